@@ -1,0 +1,190 @@
+#!/usr/bin/env python3
+"""Check the level images and rosters the game ships.
+
+    python3 tools/levels/validate.py [--levels DIR] [--src DIR]
+
+Every level must decode to 26x26 in key colours only, keep the fixed layout
+(three spawn points, the base in its ring, a free start for the player), let
+a 2x2 tank get from every spawn point to the player's start, differ from every
+other level (mirror images included) and match its text source. Exit status
+0 when everything holds, 1 otherwise.
+"""
+
+import argparse
+import sys
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+import levelkit as lk  # noqa: E402
+import make_levels  # noqa: E402
+
+# Two levels closer than this (in cells, also after mirroring) count as the
+# same level with a few bricks moved.
+MIN_CELL_DIFFERENCE = 12
+# A roster may be a little easier than the hardest one before it, not more.
+ROSTER_SLACK = 0.25
+ROSTER_COUNT, ROSTER_LENGTH = 35, 20
+PICTURE_CODES = frozenset((lk.FREE, lk.BRICK, lk.STEEL, lk.WOODS, lk.WATER))
+
+
+def check_layout(grid):
+    """Problems with the fixed layout and reachability of one level grid."""
+    problems = []
+    if len(grid) != lk.SIZE or any(len(row) != lk.SIZE for row in grid):
+        return [f"grid is not {lk.SIZE}x{lk.SIZE}"]
+
+    spawns = sorted((r, c) for r in range(lk.SIZE) for c in range(lk.SIZE) if grid[r][c] == lk.SPAWN)
+    if spawns != sorted(lk.SPAWN_ANCHORS):
+        problems.append(f"spawn points at {spawns}, want {sorted(lk.SPAWN_ANCHORS)}")
+    for anchor in lk.SPAWN_ANCHORS:
+        for r, c in lk.footprint(anchor)[1:]:
+            if grid[r][c] != lk.FREE:
+                problems.append(f"spawn {anchor}: cell ({r}, {c}) of its footprint is not free")
+
+    bases = {(r, c) for r in range(lk.SIZE) for c in range(lk.SIZE) if grid[r][c] == lk.BASE}
+    if bases != set(lk.BASE_CELLS):
+        problems.append(f"base cells at {sorted(bases)}, want {sorted(lk.BASE_CELLS)}")
+    ring = {(r, c) for r in range(lk.SIZE) for c in range(lk.SIZE) if grid[r][c] == lk.RING}
+    if ring != set(lk.RING_CELLS):
+        problems.append(f"base ring cells at {sorted(ring)}, want {sorted(lk.RING_CELLS)}")
+
+    for r, c in lk.START_FREE_CELLS:
+        if grid[r][c] != lk.FREE:
+            problems.append(f"start cell ({r}, {c}) is not free")
+
+    for anchor in lk.SPAWN_ANCHORS:
+        if lk.PLAYER_ANCHOR not in lk.reachable_anchors(grid, anchor):
+            problems.append(f"spawn {anchor} cannot reach the start {lk.PLAYER_ANCHOR}")
+    return problems
+
+
+def check_picture(grid):
+    problems = []
+    if not grid or len(grid) > lk.SIZE or len(grid[0]) > lk.SIZE:
+        problems.append(f"picture is larger than {lk.SIZE}x{lk.SIZE}")
+    codes = {code for row in grid for code in row}
+    if codes - PICTURE_CODES:
+        problems.append(f"picture uses codes {sorted(codes - PICTURE_CODES)}")
+    if codes <= {lk.FREE}:
+        problems.append("picture is empty")
+    return problems
+
+
+def check_image(data, source_grid, exact_size=True):
+    """Problems with one PNG against its text source (None: no source)."""
+    try:
+        grid, unknown = lk.png_to_grid(data)
+    except lk.PngError as exc:
+        return None, [f"image does not decode: {exc}"]
+    problems = []
+    if exact_size and (len(grid) != lk.SIZE or len(grid[0]) != lk.SIZE):
+        problems.append(f"image is {len(grid[0])}x{len(grid)}, want {lk.SIZE}x{lk.SIZE}")
+    if unknown:
+        problems.append(f"colours outside the key: {sorted(unknown)[:4]}")
+    if source_grid is not None and grid != source_grid:
+        problems.append("image differs from its text source")
+    return grid, problems
+
+
+def check_distinct(grids):
+    """grids: {level: grid}. Problems naming pairs that are (nearly) alike."""
+    problems = []
+    items = sorted(grids.items())
+    for i, (a, ga) in enumerate(items):
+        for b, gb in items[i + 1:]:
+            same = lk.cell_difference(ga, gb)
+            mirrored = lk.cell_difference(ga, lk.mirror(gb))
+            if same < MIN_CELL_DIFFERENCE:
+                problems.append((a, f"differs from level {b} in only {same} cells"))
+            elif mirrored < MIN_CELL_DIFFERENCE:
+                problems.append((a, f"is a mirror image of level {b} but for {mirrored} cells"))
+    return problems
+
+
+def check_rosters(text):
+    problems = []
+    lines = text.splitlines()
+    if len(lines) != ROSTER_COUNT:
+        problems.append(f"{len(lines)} roster lines, want {ROSTER_COUNT}")
+    means = []
+    for n, line in enumerate(lines, 1):
+        if len(line) != ROSTER_LENGTH or any(ch not in "1234" for ch in line):
+            problems.append(f"roster {n}: {line!r} is not {ROSTER_LENGTH} digits 1-4")
+            continue
+        means.append((n, sum(map(int, line)) / ROSTER_LENGTH))
+    hardest = 0.0
+    for n, mean in means:
+        if mean < hardest - ROSTER_SLACK:
+            problems.append(f"roster {n}: mean grade {mean:.2f} falls below the {hardest:.2f} before it")
+        hardest = max(hardest, mean)
+    if len(means) == ROSTER_COUNT and means[-1][1] - means[0][1] < 1.0:
+        problems.append("rosters barely get harder from the first level to the last")
+    return problems
+
+
+def validate(levels_dir, src_dir=None, levels=None):
+    """-> {subject: [problem, ...]} for every subject with problems."""
+    levels = list(levels or range(1, lk.LEVEL_COUNT + 1))
+    report = {}
+    grids = {}
+
+    def source(number):
+        if src_dir is None:
+            return None
+        path = Path(src_dir) / make_levels.source_name(number)
+        if not path.exists():
+            report.setdefault(f"level {number}", []).append(f"no source {path.name}")
+            return None
+        try:
+            return lk.read_source(path, exact_size=number <= lk.LEVEL_COUNT)[1]
+        except lk.SourceError as exc:
+            report.setdefault(f"level {number}", []).append(str(exc))
+            return None
+
+    for number in levels + list(lk.PICTURES):
+        path = Path(levels_dir) / f"{number}.png"
+        subject = f"level {number}" if number <= lk.LEVEL_COUNT else f"picture {number}"
+        if not path.exists():
+            report.setdefault(subject, []).append(f"missing {path.name}")
+            continue
+        grid, problems = check_image(path.read_bytes(), source(number), number <= lk.LEVEL_COUNT)
+        if grid is not None:
+            if number <= lk.LEVEL_COUNT:
+                problems += check_layout(grid)
+                grids[number] = grid
+            else:
+                problems += check_picture(grid)
+        if problems:
+            report.setdefault(subject, []).extend(problems)
+
+    for number, problem in check_distinct(grids):
+        report.setdefault(f"level {number}", []).append(problem)
+
+    rosters = Path(levels_dir) / "rosters.txt"
+    if rosters.exists():
+        problems = check_rosters(rosters.read_text(encoding="ascii", errors="replace"))
+    else:
+        problems = ["missing rosters.txt"]
+    if problems:
+        report["rosters"] = problems
+    return report
+
+
+def main(argv=None):
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--levels", type=Path, default=make_levels.DEFAULT_OUT)
+    parser.add_argument("--src", type=Path, default=make_levels.DEFAULT_SRC)
+    args = parser.parse_args(argv)
+    report = validate(args.levels, args.src)
+    for subject, problems in report.items():
+        for problem in problems:
+            print(f"{subject}: {problem}")
+    if report:
+        print(f"validate: {sum(map(len, report.values()))} problems in {len(report)} files")
+        return 1
+    print(f"validate: {lk.LEVEL_COUNT} levels, {len(lk.PICTURES)} pictures and the rosters are fine")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
