@@ -1,0 +1,46 @@
+#include "engine/core/Behaviour.h"
+
+#include "engine/core/World.h"
+
+namespace engine {
+
+SequenceId Behaviour::startSequence(Sequence seq) { return world().startSequence(this, std::move(seq)); }
+void Behaviour::stopSequence(SequenceId id) { world().stopSequence(id); }
+void Behaviour::stopAllSequences() { world().stopSequencesOf(this); }
+
+void Behaviour::engineAwake() {
+    if (awoken_) return;
+    awoken_ = true;
+    World& w = world();
+    if (!registered_) {
+        registered_ = true;
+        index_ = w.behaviours_.size();
+        w.behaviours_.push_back(this);
+    }
+    awake();
+}
+
+void Behaviour::engineEnable() {
+    World& w = world();
+    if (!started_ && !startQueued_) {
+        startQueued_ = true;
+        w.startQueue_.push_back(this);
+    }
+    onEnable();
+}
+
+void Behaviour::engineDisable() {
+    if (world().tearingDown_) return;
+    onDisable();
+}
+
+void Behaviour::engineDetach() {
+    World& w = world();
+    if (registered_ && index_ < w.behaviours_.size() && w.behaviours_[index_] == this) {
+        w.behaviours_[index_] = nullptr;
+        ++w.behaviourIndexDirty_;
+    }
+    registered_ = false;
+}
+
+} // namespace engine

@@ -1,0 +1,67 @@
+#pragma once
+// Behaviours: the game's code, attached to scene objects. The World calls the
+// hooks below in the frame order documented in World.h.
+#include <cstddef>
+
+#include "engine/core/Object.h"
+#include "engine/core/Sequence.h"
+
+namespace engine {
+
+class Collider;
+struct PointerEvent;
+
+class Behaviour : public Component {
+public:
+    // Called once when the object is created (or first activated if it was
+    // created inactive), after a template or scene has been fully built.
+    virtual void awake() {}
+    virtual void onEnable() {}
+    virtual void onDisable() {}
+    // Once, in the frame after the behaviour became active, before its first update.
+    virtual void start() {}
+    virtual void update() {}
+    virtual void fixedUpdate() {}
+    virtual void lateUpdate() {}
+    // Trigger contacts, delivered after every fixedUpdate of the physics step.
+    virtual void onTriggerEnter(Collider& /*other*/) {}
+    virtual void onTriggerStay(Collider& /*other*/) {}
+    virtual void onTriggerExit(Collider& /*other*/) {}
+    // A sprite on this object left the view of every camera.
+    virtual void onBecameInvisible() {}
+    virtual void onBecameVisible() {}
+    virtual void onApplicationFocus(bool /*focused*/) {}
+    virtual void onApplicationPause(bool /*paused*/) {}
+    virtual void onDestroy() {}
+
+    // Pointer routing for UI objects: a behaviour that returns true here takes
+    // pointer presses on its own rectangle (or a child graphic's).
+    virtual bool handlesPointer() const { return false; }
+    virtual void onPointerDown(const PointerEvent& /*e*/) {}
+    virtual void onPointerDrag(const PointerEvent& /*e*/) {}
+    virtual void onPointerUp(const PointerEvent& /*e*/) {}
+
+    // Sequences owned by this behaviour.
+    SequenceId startSequence(Sequence seq);
+    void stopSequence(SequenceId id);
+    void stopAllSequences();
+
+    bool awoken() const { return awoken_; }
+    bool started() const { return started_; }
+
+protected:
+    void engineEnable() override;
+    void engineDisable() override;
+    void engineAwake() override;
+    void engineDetach() override;
+
+private:
+    friend class World;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool startQueued_ = false;
+    bool registered_ = false;
+    size_t index_ = 0; // position in the World's behaviour list
+};
+
+} // namespace engine

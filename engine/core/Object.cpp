@@ -1,0 +1,182 @@
+#include "engine/core/Object.h"
+
+#include "engine/core/World.h"
+
+namespace engine {
+
+// ---- slots ------------------------------------------------------------------
+
+std::vector<ObjectSlots::Slot>& ObjectSlots::table() {
+    static std::vector<Slot> t;
+    return t;
+}
+std::vector<uint32_t>& ObjectSlots::freeList() {
+    static std::vector<uint32_t> f;
+    return f;
+}
+
+uint32_t ObjectSlots::acquire(void* ptr, uint32_t& generation) {
+    auto& t = table();
+    auto& f = freeList();
+    uint32_t index;
+    if (!f.empty()) {
+        index = f.back();
+        f.pop_back();
+    } else {
+        index = static_cast<uint32_t>(t.size());
+        t.push_back({});
+    }
+    t[index].ptr = ptr;
+    generation = t[index].generation;
+    return index;
+}
+
+void ObjectSlots::release(uint32_t index) {
+    auto& t = table();
+    t[index].ptr = nullptr;
+    ++t[index].generation; // every Ref to the old occupant now reads null
+    freeList().push_back(index);
+}
+
+namespace {
+uint64_t gNextSerial = 1;
+}
+
+Object::Object() : serial_(gNextSerial++), slot_(ObjectSlots::acquire(this, generation_)) {}
+Object::~Object() { ObjectSlots::release(slot_); }
+
+// ---- Component --------------------------------------------------------------
+
+Component::~Component() = default;
+
+World& Component::world() const { return gameObject_->world(); }
+
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && gameObject_ && !gameObject_->isDestroyed() && gameObject_->activeInHierarchy();
+}
+
+void Component::setEnabled(bool on) {
+    if (enabled_ == on) return;
+    enabled_ = on;
+    if (!attached_ || !gameObject_ || gameObject_->isDestroyed()) return;
+    if (gameObject_->activeInHierarchy()) gameObject_->world().runLifecycle(this);
+}
+
+// ---- GameObject -------------------------------------------------------------
+
+GameObject::GameObject(World* world, std::string name) : world_(world), name_(std::move(name)) {}
+
+GameObject::~GameObject() = default;
+
+bool GameObject::activeInHierarchy() const {
+    for (const GameObject* o = this; o; o = o->parent_)
+        if (!o->activeSelf_ || o->prototype_) return false;
+    return true;
+}
+
+void GameObject::setActive(bool on) {
+    if (activeSelf_ == on) return;
+    const bool was = activeInHierarchy();
+    activeSelf_ = on;
+    refreshActive(was);
+}
+
+void GameObject::refreshActive(bool wasActive) {
+    if (destroyed_) return;
+    const bool now = activeInHierarchy();
+    if (wasActive == now) return;
+    if (now) world_->activateTree(this);
+    else world_->deactivateTree(this);
+}
+
+Vec3 GameObject::position() const {
+    if (!parent_) return localPosition_;
+    return parent_->transformPoint(localPosition_);
+}
+
+Vec3 GameObject::transformPoint(Vec3 local) const {
+    const Vec3 s = lossyScale();
+    const float r = rotation() * kPi / 180.f;
+    const float c = std::cos(r), sn = std::sin(r);
+    const float lx = local.x * s.x, ly = local.y * s.y;
+    const Vec3 p = position();
+    return {p.x + lx * c - ly * sn, p.y + lx * sn + ly * c, p.z + local.z * s.z};
+}
+
+void GameObject::setPosition(Vec3 p) {
+    if (!parent_) {
+        localPosition_ = p;
+        return;
+    }
+    const Vec3 pp = parent_->position();
+    const Vec3 s = parent_->lossyScale();
+    const float r = -parent_->rotation() * kPi / 180.f;
+    const float c = std::cos(r), sn = std::sin(r);
+    const float dx = p.x - pp.x, dy = p.y - pp.y;
+    const float lx = dx * c - dy * sn, ly = dx * sn + dy * c;
+    localPosition_ = {s.x != 0 ? lx / s.x : 0, s.y != 0 ? ly / s.y : 0, s.z != 0 ? (p.z - pp.z) / s.z : 0};
+}
+
+float GameObject::rotation() const {
+    float r = localRotation_;
+    for (const GameObject* o = parent_; o; o = o->parent_) r += o->localRotation_;
+    return r;
+}
+
+void GameObject::setRotation(float degrees) {
+    localRotation_ = degrees - (parent_ ? parent_->rotation() : 0.f);
+}
+
+Vec3 GameObject::lossyScale() const {
+    Vec3 s = localScale_;
+    for (const GameObject* o = parent_; o; o = o->parent_)
+        s = {s.x * o->localScale_.x, s.y * o->localScale_.y, s.z * o->localScale_.z};
+    return s;
+}
+
+Vec2 GameObject::up() const {
+    const float r = rotation() * kPi / 180.f;
+    return {-std::sin(r), std::cos(r)};
+}
+
+void GameObject::setParent(GameObject* parent, bool keepWorldPosition) {
+    if (parent == parent_ || parent == this) return;
+    const bool was = activeInHierarchy();
+    const Vec3 wp = position();
+    const float wr = rotation();
+    if (parent_) {
+        auto& sib = parent_->children_;
+        for (auto it = sib.begin(); it != sib.end(); ++it)
+            if (*it == this) {
+                sib.erase(it);
+                break;
+            }
+    }
+    parent_ = parent;
+    if (parent_) parent_->children_.push_back(this);
+    if (keepWorldPosition) {
+        setPosition(wp);
+        setRotation(wr);
+    }
+    refreshActive(was);
+}
+
+GameObject* GameObject::child(int index) const {
+    if (index < 0 || index >= static_cast<int>(children_.size())) return nullptr;
+    return children_[static_cast<size_t>(index)];
+}
+
+GameObject* GameObject::findChild(const std::string& name) const {
+    for (auto* c : children_)
+        if (c->name_ == name) return c;
+    return nullptr;
+}
+
+void GameObject::attach(std::unique_ptr<Component> c) {
+    c->gameObject_ = this;
+    Component* raw = c.get();
+    components_.push_back(std::move(c));
+    world_->onComponentAttached(raw);
+}
+
+} // namespace engine

@@ -1,0 +1,227 @@
+#pragma once
+// Scene objects and the components attached to them.
+//
+// Every GameObject and Component owns a slot in a process-wide table; a Ref
+// holds (slot, generation) so a reference to something destroyed reads as
+// null instead of dangling. Static lists that outlive a scene (the game keeps
+// several) hold Refs for that reason.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class World;
+class GameObject;
+class Component;
+class Behaviour;
+
+class ObjectSlots {
+public:
+    static uint32_t acquire(void* ptr, uint32_t& generation);
+    static void release(uint32_t index);
+    static void* lookup(uint32_t index, uint32_t generation) {
+        if (index >= table().size()) return nullptr;
+        const Slot& s = table()[index];
+        return s.generation == generation ? s.ptr : nullptr;
+    }
+private:
+    struct Slot {
+        void* ptr = nullptr;
+        uint32_t generation = 1;
+    };
+    static std::vector<Slot>& table();
+    static std::vector<uint32_t>& freeList();
+};
+
+// Common base of GameObject and Component: identity and liveness.
+class Object {
+public:
+    Object();
+    virtual ~Object();
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    // Creation order over the whole process; used for stable ordering.
+    uint64_t serial() const { return serial_; }
+    uint32_t slotIndex() const { return slot_; }
+    uint32_t slotGeneration() const { return generation_; }
+private:
+    uint64_t serial_;
+    uint32_t slot_;
+    uint32_t generation_ = 0;
+};
+
+template <class T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(T* p) {
+        if (p) {
+            index_ = static_cast<const Object*>(p)->slotIndex();
+            generation_ = static_cast<const Object*>(p)->slotGeneration();
+            ptr_ = p;
+        }
+    }
+    T* get() const {
+        if (!ptr_) return nullptr;
+        return ObjectSlots::lookup(index_, generation_) ? ptr_ : nullptr;
+    }
+    T* operator->() const { return get(); }
+    T& operator*() const { return *get(); }
+    explicit operator bool() const { return get() != nullptr; }
+    bool operator==(const Ref& o) const { return ptr_ == o.ptr_ && generation_ == o.generation_; }
+    // The raw pointer it was made from, alive or not (for identity only).
+    T* raw() const { return ptr_; }
+private:
+    T* ptr_ = nullptr;
+    uint32_t index_ = 0;
+    uint32_t generation_ = 0;
+};
+
+class Component : public Object {
+public:
+    ~Component() override;
+
+    GameObject* gameObject() const { return gameObject_; }
+    World& world() const;
+
+    // The component's own switch. Behaviours, colliders, sprites and sound
+    // sources honour it; what it means is up to the component kind.
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool on);
+    // Enabled and its object active in the hierarchy.
+    bool isActiveAndEnabled() const;
+
+protected:
+    // Engine hooks, called when isActiveAndEnabled changes (never twice in a row
+    // with the same value). Behaviours turn them into onEnable/onDisable.
+    virtual void engineEnable() {}
+    virtual void engineDisable() {}
+    // Called once when the component is attached (before any enable).
+    virtual void engineAttach() {}
+    // Called once right before the component is freed.
+    virtual void engineDetach() {}
+    // Behaviours are awakened; other components ignore it.
+    virtual void engineAwake() {}
+
+private:
+    friend class GameObject;
+    friend class World;
+    GameObject* gameObject_ = nullptr;
+    bool enabled_ = true;
+    bool live_ = false;        // engineEnable has been called more recently than engineDisable
+    bool attached_ = false;    // lifecycle begun (outside template construction)
+};
+
+class GameObject : public Object {
+public:
+    ~GameObject() override;
+
+    const std::string& name() const { return name_; }
+    void setName(std::string n) { name_ = std::move(n); }
+    const std::string& tag() const { return tag_; }
+    void setTag(std::string t) { tag_ = std::move(t); }
+    World& world() const { return *world_; }
+
+    // Activation. activeInHierarchy is true only when this object and every
+    // parent are active, and the object is part of the scene (not a template).
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const;
+    void setActive(bool on);
+    bool isDestroyed() const { return destroyed_; }
+    bool isTemplate() const { return prototype_; }
+    // The template this object was built from ("" for scene objects).
+    const std::string& templateName() const { return templateName_; }
+
+    // Transform: position and rotation in world space unless "local".
+    // Rotation is in degrees about the axis out of the screen, counter-clockwise.
+    Vec3 position() const;
+    void setPosition(Vec3 p);
+    Vec3 localPosition() const { return localPosition_; }
+    void setLocalPosition(Vec3 p) { localPosition_ = p; }
+    float rotation() const;
+    void setRotation(float degrees);
+    float localRotation() const { return localRotation_; }
+    void setLocalRotation(float degrees) { localRotation_ = degrees; }
+    Vec3 localScale() const { return localScale_; }
+    void setLocalScale(Vec3 s) { localScale_ = s; }
+    Vec3 lossyScale() const;
+    void translate(Vec3 delta) { setPosition(position() + delta); }
+    // Unit vector the object faces ("up" in its own frame).
+    Vec2 up() const;
+    // Maps a point from this object's local space to world space.
+    Vec3 transformPoint(Vec3 local) const;
+
+    GameObject* parent() const { return parent_; }
+    void setParent(GameObject* parent, bool keepWorldPosition = true);
+    int childCount() const { return static_cast<int>(children_.size()); }
+    // "Part N" of an object.
+    GameObject* child(int index) const;
+    const std::vector<GameObject*>& children() const { return children_; }
+    GameObject* findChild(const std::string& name) const;
+
+    template <class T, class... Args>
+    T* addComponent(Args&&... args) {
+        auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        T* raw = c.get();
+        attach(std::move(c));
+        return raw;
+    }
+    template <class T>
+    T* getComponent() const {
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> getComponents() const {
+        std::vector<T*> out;
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        return out;
+    }
+    // Depth-first over this object and its descendants.
+    template <class T>
+    T* getComponentInChildren(bool includeInactive = false) const {
+        if (includeInactive || activeInHierarchy())
+            if (auto* t = getComponent<T>()) return t;
+        for (auto* ch : children_)
+            if (auto* t = ch->getComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <class T>
+    T* getComponentInParent() const {
+        for (const GameObject* o = this; o; o = o->parent_)
+            if (auto* t = o->getComponent<T>()) return t;
+        return nullptr;
+    }
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+private:
+    friend class World;
+    GameObject(World* world, std::string name);
+    void attach(std::unique_ptr<Component> c);
+    void refreshActive(bool wasActive);
+
+    World* world_;
+    std::string name_;
+    std::string tag_ = "Untagged";
+    std::string templateName_;
+    bool activeSelf_ = true;
+    bool destroyed_ = false;
+    bool prototype_ = false;
+    GameObject* parent_ = nullptr;
+    std::vector<GameObject*> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+    Vec3 localPosition_;
+    float localRotation_ = 0;
+    Vec3 localScale_{1, 1, 1};
+};
+
+} // namespace engine

@@ -1,0 +1,227 @@
+#pragma once
+// The World holds the scene's objects and runs frames. One frame, in order:
+//  1. input events; focus and pause notifications
+//  2. `start` of behaviours that became active since the last frame
+//  3. physics steps of 0.02 s of scaled time (bounded catch-up; none while the
+//     time scale is 0): fixedUpdate of all, contact callbacks, then sequences
+//     waiting for a physics step
+//  4. update of all, sequences waiting for the next frame or for seconds,
+//     lateUpdate of all (then animators and sound sources advance)
+//  5. render (or headless, the same culling); became-invisible callbacks
+//  6. sequences waiting for the end of the frame
+//  7. destruction of objects marked by destroy(), then a requested scene load
+//
+// Objects created or destroyed inside any callback are safe: passes walk a
+// snapshot and skip whatever was destroyed or deactivated meanwhile.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Object.h"
+#include "engine/core/Sequence.h"
+
+namespace engine {
+
+struct TimeState {
+    double timeScale = 1;
+    double deltaTime = 0;          // scaled, this frame (fixed step inside a physics step)
+    double unscaledDeltaTime = 0;
+    double fixedDeltaTime = 0.02;
+    double time = 0;               // scaled seconds since start
+    double unscaledTime = 0;       // real seconds since start
+    double maximumDeltaTime = 0.1; // a long hitch counts as this much
+    int maxStepsPerFrame = 8;
+    uint64_t frameCount = 0;
+    uint64_t stepCount = 0;
+    bool inFixedStep = false;
+    double accumulator = 0;
+};
+
+// Engine subsystems that take part in the frame (contacts, animation, audio,
+// drawing, UI). Each one lives in the World and is found by type.
+class System {
+public:
+    virtual ~System() = default;
+    virtual void frameInput(World&) {}      // step 1
+    virtual void afterFixedUpdate(World&) {} // step 3, contacts
+    virtual void afterLateUpdate(World&) {}  // step 4 tail
+    virtual void render(World&) {}           // step 5
+    virtual void frameEnd(World&) {}         // after step 7
+    virtual void sceneUnloaded(World&) {}
+};
+
+using SceneBuilder = std::function<void(World&)>;
+using TemplateRecipe = std::function<GameObject*(World&)>;
+
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // The world the behaviours live in (the last one constructed and alive).
+    static World& current();
+    static bool hasCurrent();
+
+    // --- objects -------------------------------------------------------
+    GameObject* createObject(const std::string& name, GameObject* parent = nullptr);
+    // Marks the object and its subtree; they are freed at the end of the frame
+    // and get no callbacks from now on but onDisable/onDestroy.
+    void destroy(GameObject* obj);
+    void destroy(Ref<GameObject> obj) { if (auto* o = obj.get()) destroy(o); }
+
+    GameObject* findByName(const std::string& name) const;
+    GameObject* findWithTag(const std::string& tag) const;
+    std::vector<GameObject*> findAllWithTag(const std::string& tag) const;
+    template <class T>
+    T* findObjectOfType() const {
+        for (const auto& o : objects_)
+            if (o && !o->destroyed_ && o->activeInHierarchy())
+                if (auto* t = o->getComponent<T>()) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> findObjectsOfType() const {
+        std::vector<T*> out;
+        for (const auto& o : objects_)
+            if (o && !o->destroyed_ && o->activeInHierarchy())
+                for (auto* t : o->getComponents<T>()) out.push_back(t);
+        return out;
+    }
+    // Every live scene object, in creation order (active or not).
+    std::vector<GameObject*> allObjects() const;
+
+    // Building a tree: awake/onEnable of everything added inside a
+    // construction run once it ends, so recipes can wire fields first.
+    void beginConstruction() { ++constructionDepth_; }
+    void endConstruction();
+
+    // --- templates -----------------------------------------------------
+    void registerTemplate(const std::string& name, TemplateRecipe recipe);
+    bool hasTemplate(const std::string& name) const;
+    // The template's own object, built once and never placed: its data can be
+    // read (and it can be passed back to instantiate). Null if unknown.
+    GameObject* templateObject(const std::string& name);
+    GameObject* instantiate(const std::string& templateName, Vec3 position = {}, float rotation = 0,
+                            GameObject* parent = nullptr);
+    GameObject* instantiate(const GameObject* templateObj, Vec3 position = {}, float rotation = 0,
+                            GameObject* parent = nullptr);
+
+    // --- scenes --------------------------------------------------------
+    static constexpr int kDemoScene = 100;
+    void registerScene(int index, SceneBuilder builder);
+    bool hasScene(int index) const { return scenes_.count(index) != 0; }
+    // Takes effect at the end of the frame.
+    void loadScene(int index);
+    // Loads at once (start-up, tests).
+    void loadSceneNow(int index);
+    int sceneIndex() const { return sceneIndex_; }
+
+    // --- frames --------------------------------------------------------
+    // Runs one whole frame with the given real frame time in seconds.
+    void runFrame(double unscaledDt);
+    TimeState& time() { return time_; }
+    const TimeState& time() const { return time_; }
+    void notifyFocus(bool focused) { pendingFocus_.push_back(focused); }
+    void notifyPause(bool paused) { pendingPause_.push_back(paused); }
+    bool quitRequested() const { return quitRequested_; }
+    void requestQuit() { quitRequested_ = true; }
+
+    // --- sequences -----------------------------------------------------
+    SequenceId startSequence(Behaviour* owner, Sequence seq);
+    void stopSequence(SequenceId id);
+    void stopSequencesOf(Behaviour* owner);
+    size_t sequenceCount() const;
+
+    // --- systems -------------------------------------------------------
+    template <class T>
+    T& system() {
+        auto it = systems_.find(std::type_index(typeid(T)));
+        if (it != systems_.end()) return *static_cast<T*>(it->second);
+        auto owned = std::make_unique<T>(*this);
+        T* raw = owned.get();
+        systemOrder_.push_back(std::move(owned));
+        systems_[std::type_index(typeid(T))] = raw;
+        return *raw;
+    }
+    template <class T>
+    T* findSystem() const {
+        auto it = systems_.find(std::type_index(typeid(T)));
+        return it == systems_.end() ? nullptr : static_cast<T*>(it->second);
+    }
+
+    // Behaviours in registration order (nulls where removed).
+    const std::vector<Behaviour*>& behaviours() const { return behaviours_; }
+
+    // Internal, used by Sequence waits.
+    void registerWait(SequenceEntry* e, WaitKind kind, double seconds);
+
+private:
+    friend class GameObject;
+    friend class Component;
+    friend class Behaviour;
+
+    void onComponentAttached(Component* c);
+    void runLifecycle(Component* c);
+    void activateTree(GameObject* o);
+    void deactivateTree(GameObject* o);
+    void setLive(Component* c, bool live);
+    void unloadScene();
+    void processDestroyed();
+    void resumeWaiting(WaitKind kind);
+    void resumeEntry(SequenceEntry* e);
+    void sweepSequences();
+    void callAll(void (Behaviour::*fn)());
+    bool callable(Behaviour* b) const;
+    GameObject* buildTemplate(const std::string& name, bool prototype);
+
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<std::unique_ptr<GameObject>> prototypes_;
+    std::vector<Behaviour*> behaviours_;
+    std::vector<Behaviour*> startQueue_;
+    std::vector<GameObject*> destroyQueue_;
+    std::vector<Component*> pendingLifecycle_;
+    int constructionDepth_ = 0;
+    bool buildingPrototype_ = false;
+
+    std::map<std::string, TemplateRecipe> recipes_;
+    std::map<std::string, GameObject*> templateObjects_;
+    std::map<int, SceneBuilder> scenes_;
+    int sceneIndex_ = -1;
+    int pendingScene_ = -1;
+    bool quitRequested_ = false;
+
+    std::vector<std::unique_ptr<SequenceEntry>> sequences_;
+    uint64_t nextSequenceId_ = 1;
+    bool sequencesNeedSweep_ = false;
+
+    std::vector<bool> pendingFocus_, pendingPause_;
+    TimeState time_;
+
+    std::vector<std::unique_ptr<System>> systemOrder_;
+    std::unordered_map<std::type_index, System*> systems_;
+    World* previous_ = nullptr;
+    bool tearingDown_ = false;
+    int behaviourIndexDirty_ = 0;
+};
+
+// Static time access for behaviours, in the style the game code is written in.
+struct Time {
+    static float deltaTime() { return static_cast<float>(World::current().time().deltaTime); }
+    static float unscaledDeltaTime() { return static_cast<float>(World::current().time().unscaledDeltaTime); }
+    static float fixedDeltaTime() { return static_cast<float>(World::current().time().fixedDeltaTime); }
+    static float timeScale() { return static_cast<float>(World::current().time().timeScale); }
+    static void setTimeScale(float s) { World::current().time().timeScale = s < 0 ? 0 : s; }
+    static double time() { return World::current().time().time; }
+    static double unscaledTime() { return World::current().time().unscaledTime; }
+    static uint64_t frameCount() { return World::current().time().frameCount; }
+};
+
+} // namespace engine
