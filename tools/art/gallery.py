@@ -1,0 +1,57 @@
+"""Draws every sprite, clip frame and screen piece on one sheet: docs/gallery.png.
+
+Groups in the order the generators made them, field sprites at x3 and screen
+pieces at x1 or x2 (their real size on the 1920x1080 canvas is 4x), with the
+name of each picture under it in Bastion Pixel.
+"""
+
+import pixfont
+from canvas import Image
+
+WIDTH = 1920
+PAD = 10
+
+
+def _scale_for(img, ui):
+    if not ui:
+        return 3 if img.w <= 32 and img.h <= 32 else 2
+    if img.w >= 200 or img.h >= 150:
+        return 1
+    return 2
+
+
+def render(reg):
+    entries = {e["path"]: e for e in reg.entries if e["kind"] == "image"}
+    placed = []   # (x, y, img, label)
+    y = PAD
+    for title, paths in reg.groups:
+        heads = [(PAD, y, None, title)]
+        y += 9 * 2 + 8
+        x = PAD
+        row_h = 0
+        for path in paths:
+            img = reg.images[path]
+            ui = "screen_size" in entries[path]
+            s = _scale_for(img, ui)
+            label = path.split("/")[-1]
+            w = max(img.w * s, pixfont.text_width(label)) + 6
+            h = img.h * s + 16
+            if x + w > WIDTH - PAD and x > PAD:
+                x = PAD
+                y += row_h + 8
+                row_h = 0
+            placed.append((x, y, img.scaled(s) if s > 1 else img, label, w))
+            x += w + 6
+            row_h = max(row_h, h)
+        placed.extend(heads)
+        y += row_h + 16
+    sheet = Image(WIDTH, y, "INK")
+    for item in placed:
+        if item[2] is None:
+            pixfont.draw(sheet, item[0], item[1], item[3].upper(), "GOLD3", scale=2, shadow="GOLD0")
+            continue
+        x, yy, img, label, w = item
+        sheet.rect(x, yy, w, img.h + 6, "NIGHT")
+        sheet.blit(img, x + (w - img.w) // 2, yy + 3)
+        pixfont.draw(sheet, x + (w - pixfont.text_width(label)) // 2, yy + img.h + 7, label, "GREY4")
+    return sheet
