@@ -42,7 +42,7 @@ namespace {
 uint64_t gNextSerial = 1;
 }
 
-Object::Object() : serial_(gNextSerial++), slot_(ObjectSlots::acquire(this, generation_)) {}
+Object::Object() : serial_(gNextSerial++), generation_(0), slot_(ObjectSlots::acquire(this, generation_)) {}
 Object::~Object() { ObjectSlots::release(slot_); }
 
 // ---- Component --------------------------------------------------------------

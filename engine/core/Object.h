@@ -52,8 +52,8 @@ public:
     uint32_t slotGeneration() const { return generation_; }
 private:
     uint64_t serial_;
+    uint32_t generation_; // written by acquire() while slot_ is initialised
     uint32_t slot_;
-    uint32_t generation_ = 0;
 };
 
 template <class T>

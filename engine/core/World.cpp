@@ -134,6 +134,9 @@ void World::destroy(GameObject* obj) {
         GameObject* o = stack.back();
         stack.pop_back();
         o->destroyed_ = true;
+        // Its sequences end now: a destroyed object gets no further callbacks.
+        for (auto& c : o->components_)
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) stopSequencesOf(b);
         for (auto* k : o->children_) stack.push_back(k);
     }
 }

@@ -1,0 +1,254 @@
+// The frame order, the lifecycle and the sequences, recorded call by call.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/World.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string> gLog;
+
+struct Recorder : Behaviour {
+    std::string id;
+    explicit Recorder(std::string i) : id(std::move(i)) {}
+    void awake() override { gLog.push_back(id + ".awake"); }
+    void onEnable() override { gLog.push_back(id + ".onEnable"); }
+    void onDisable() override { gLog.push_back(id + ".onDisable"); }
+    void start() override { gLog.push_back(id + ".start"); }
+    void update() override { gLog.push_back(id + ".update"); }
+    void fixedUpdate() override { gLog.push_back(id + ".fixedUpdate"); }
+    void lateUpdate() override { gLog.push_back(id + ".lateUpdate"); }
+    void onDestroy() override { gLog.push_back(id + ".onDestroy"); }
+};
+
+std::vector<std::string> take() {
+    auto out = gLog;
+    gLog.clear();
+    return out;
+}
+
+using V = std::vector<std::string>;
+
+} // namespace
+
+TEST(World, LifecycleOrderOfOneFrame) {
+    gLog.clear();
+    World w;
+    GameObject* o = w.createObject("o");
+    o->addComponent<Recorder>("a");
+    EXPECT_EQ(take(), (V{"a.awake", "a.onEnable"}));
+    w.runFrame(0.02);
+    EXPECT_EQ(take(), (V{"a.start", "a.fixedUpdate", "a.update", "a.lateUpdate"}));
+    w.destroy(o);
+    w.runFrame(0.02);
+    // Destroyed objects get no further callbacks but their teardown.
+    EXPECT_EQ(take(), (V{"a.onDisable", "a.onDestroy"}));
+    EXPECT_EQ(w.findByName("o"), nullptr);
+}
+
+TEST(World, ConstructionDefersAwakeAndCreatedInactiveAwakesOnActivation) {
+    gLog.clear();
+    World w;
+    w.beginConstruction();
+    GameObject* p = w.createObject("p");
+    p->addComponent<Recorder>("p");
+    GameObject* c = w.createObject("c", p);
+    c->addComponent<Recorder>("c");
+    c->setActive(false);
+    EXPECT_TRUE(take().empty());
+    w.endConstruction();
+    EXPECT_EQ(take(), (V{"p.awake", "p.onEnable"}));
+    c->setActive(true);
+    EXPECT_EQ(take(), (V{"c.awake", "c.onEnable"}));
+    p->setActive(false);
+    EXPECT_EQ(take(), (V{"p.onDisable", "c.onDisable"}));
+    EXPECT_FALSE(c->activeInHierarchy());
+    EXPECT_EQ(w.findByName("c"), nullptr);
+    p->setActive(true);
+    EXPECT_EQ(take(), (V{"p.onEnable", "c.onEnable"}));
+}
+
+namespace {
+struct Spawner : Behaviour {
+    void update() override {
+        if (done) return;
+        done = true;
+        // Creating and destroying inside a pass must be safe.
+        GameObject* n = world().createObject("new");
+        n->addComponent<Recorder>("n");
+        world().destroy(victim);
+    }
+    GameObject* victim = nullptr;
+    bool done = false;
+};
+} // namespace
+
+TEST(World, CreateAndDestroyInsideCallbacks) {
+    gLog.clear();
+    World w;
+    auto* s = w.createObject("s")->addComponent<Spawner>();
+    GameObject* v = w.createObject("v");
+    v->addComponent<Recorder>("v");
+    s->victim = v;
+    take();
+    w.runFrame(0.01); // below one physics step
+    // v was destroyed in s.update before its own update ran: no update for it.
+    EXPECT_EQ(take(), (V{"v.start", "n.awake", "n.onEnable", "v.onDisable", "v.onDestroy"}));
+    w.runFrame(0.01);
+    EXPECT_EQ(take(), (V{"n.start", "n.fixedUpdate", "n.update", "n.lateUpdate"}));
+}
+
+TEST(World, RefReadsNullAfterDestroy) {
+    World w;
+    GameObject* o = w.createObject("x");
+    Ref<GameObject> r(o);
+    EXPECT_EQ(r.get(), o);
+    w.destroy(o);
+    EXPECT_TRUE(r); // still there until the end of the frame
+    w.runFrame(0.0);
+    EXPECT_FALSE(r);
+}
+
+namespace {
+struct Seq : Behaviour {
+    std::vector<std::string>* out;
+    explicit Seq(std::vector<std::string>* o) : out(o) {}
+    Sequence waits(WaitKind k, double s, std::string label) {
+        out->push_back(label + ".begin");
+        switch (k) {
+        case WaitKind::ScaledSeconds: co_await seconds(s); break;
+        case WaitKind::RealSeconds: co_await realSeconds(s); break;
+        case WaitKind::NextFrame: co_await nextFrame(); break;
+        case WaitKind::EndOfFrame: co_await endOfFrame(); break;
+        case WaitKind::PhysicsStep: co_await nextPhysicsStep(); break;
+        default: break;
+        }
+        out->push_back(label + ".end@" + std::to_string(Time::frameCount()));
+    }
+    Sequence child(std::string label) {
+        out->push_back(label + ".child");
+        co_await nextFrame();
+        out->push_back(label + ".childDone@" + std::to_string(Time::frameCount()));
+    }
+    Sequence parent() {
+        co_await child("c");
+        out->push_back("parent.after@" + std::to_string(Time::frameCount()));
+    }
+};
+} // namespace
+
+TEST(Sequences, EveryWaitUnderScaleOneAndZero) {
+    struct Case {
+        WaitKind kind;
+        double secs;
+        float scale;
+        int framesToEnd; // -1: never within 20 frames
+    };
+    const Case cases[] = {
+        {WaitKind::NextFrame, 0, 1, 1},         {WaitKind::NextFrame, 0, 0, 1},
+        {WaitKind::EndOfFrame, 0, 1, 1},        {WaitKind::EndOfFrame, 0, 0, 1},
+        {WaitKind::ScaledSeconds, 0.1, 1, 10},  {WaitKind::ScaledSeconds, 0.1, 0, -1},
+        {WaitKind::RealSeconds, 0.1, 1, 10},    {WaitKind::RealSeconds, 0.1, 0, 10},
+        {WaitKind::PhysicsStep, 0, 1, 1},       {WaitKind::PhysicsStep, 0, 0, -1},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> out;
+        World w;
+        w.time().timeScale = c.scale;
+        auto* b = w.createObject("o")->addComponent<Seq>(&out);
+        w.runFrame(0.01); // frame 1
+        b->startSequence(b->waits(c.kind, c.secs, "w"));
+        ASSERT_EQ(out.size(), 1u) << "starts at once, up to its first wait";
+        int ended = -1;
+        for (int f = 1; f <= 20 && ended < 0; ++f) {
+            w.runFrame(0.01);
+            if (out.size() == 2) ended = f;
+        }
+        EXPECT_EQ(ended, c.framesToEnd) << "kind " << static_cast<int>(c.kind) << " scale " << c.scale;
+    }
+}
+
+TEST(Sequences, DeactivationKillsForGoodDisablingDoesNot) {
+    std::vector<std::string> out;
+    World w;
+    GameObject* o = w.createObject("o");
+    auto* b = o->addComponent<Seq>(&out);
+    b->startSequence(b->waits(WaitKind::NextFrame, 0, "a"));
+    b->setEnabled(false);
+    w.runFrame(0.01);
+    EXPECT_EQ(out.back(), "a.end@1");
+    b->setEnabled(true);
+    b->startSequence(b->waits(WaitKind::ScaledSeconds, 0.05, "b"));
+    o->setActive(false);
+    o->setActive(true);
+    for (int i = 0; i < 10; ++i) w.runFrame(0.01);
+    EXPECT_EQ(out.back(), "b.begin");
+    EXPECT_EQ(w.sequenceCount(), 0u);
+}
+
+TEST(Sequences, AwaitAnother) {
+    std::vector<std::string> out;
+    World w;
+    auto* b = w.createObject("o")->addComponent<Seq>(&out);
+    b->startSequence(b->parent());
+    w.runFrame(0.01);
+    w.runFrame(0.01);
+    EXPECT_EQ(out, (V{"c.child", "c.childDone@1", "parent.after@1"}));
+    EXPECT_EQ(w.sequenceCount(), 0u);
+}
+
+TEST(Sequences, DestroyWhileWaitingFreesTheFrame) {
+    std::vector<std::string> out;
+    World w;
+    GameObject* o = w.createObject("o");
+    auto* b = o->addComponent<Seq>(&out);
+    b->startSequence(b->parent());
+    w.destroy(o);
+    w.runFrame(0.01);
+    w.runFrame(0.01);
+    EXPECT_EQ(out, (V{"c.child"}));
+    EXPECT_EQ(w.sequenceCount(), 0u);
+}
+
+TEST(World, TemplatesReadWithoutPlacingAndInstantiateRunsAwake) {
+    gLog.clear();
+    World w;
+    w.registerTemplate("T", [](World& world) {
+        GameObject* root = world.createObject("T");
+        root->addComponent<Recorder>("t");
+        world.createObject("part0", root);
+        return root;
+    });
+    GameObject* proto = w.templateObject("T");
+    ASSERT_NE(proto, nullptr);
+    EXPECT_TRUE(proto->isTemplate());
+    EXPECT_EQ(proto->childCount(), 1);
+    EXPECT_TRUE(take().empty()) << "template data is never alive";
+    EXPECT_EQ(w.findByName("T"), nullptr);
+    GameObject* copy = w.instantiate(proto, {64, 32, 0}, 90);
+    EXPECT_EQ(take(), (V{"t.awake", "t.onEnable"}));
+    EXPECT_EQ(copy->child(0)->position(), (Vec3{64, 32, 0}));
+    EXPECT_EQ(w.findByName("T"), copy);
+}
+
+TEST(World, SceneLoadIsDeferredToTheEndOfTheFrame) {
+    gLog.clear();
+    World w;
+    int built = 0;
+    w.registerScene(0, [&](World& world) {
+        ++built;
+        world.createObject("thing")->addComponent<Recorder>("s" + std::to_string(built));
+    });
+    w.loadSceneNow(0);
+    take();
+    w.loadScene(0);
+    EXPECT_EQ(built, 1);
+    w.runFrame(0.01);
+    EXPECT_EQ(built, 2);
+    EXPECT_EQ(take(), (V{"s1.start", "s1.update", "s1.lateUpdate", "s1.onDisable", "s1.onDestroy",
+                         "s2.awake", "s2.onEnable"}));
+}
