@@ -20,6 +20,14 @@ def _scale_for(img, ui):
     return 2
 
 
+def _halve(img):
+    out = Image(img.w // 2, img.h // 2)
+    for y in range(out.h):
+        for x in range(out.w):
+            out.set(x, y, img.get(2 * x, 2 * y))
+    return out
+
+
 def render(reg):
     entries = {e["path"]: e for e in reg.entries if e["kind"] == "image"}
     placed = []   # (x, y, img, label)
@@ -33,6 +41,9 @@ def render(reg):
             img = reg.images[path]
             ui = "screen_size" in entries[path]
             s = _scale_for(img, ui)
+            while img.w > 160 and img.w == img.h:   # big app icons: show them small
+                img = img.crop(0, 0, img.w, img.h)
+                img = _halve(img)
             label = path.split("/")[-1]
             w = max(img.w * s, pixfont.text_width(label)) + 6
             h = img.h * s + 16
