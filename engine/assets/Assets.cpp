@@ -1,0 +1,129 @@
+#include "engine/assets/Assets.h"
+
+#include <cstdio>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+std::shared_ptr<AssetReader>& readerSlot() {
+    static std::shared_ptr<AssetReader> r;
+    return r;
+}
+std::shared_ptr<ImageDecoder>& decoderSlot() {
+    static std::shared_ptr<ImageDecoder> d;
+    return d;
+}
+// Paths come from game data and scripts: refuse anything that could climb out
+// of the asset folder.
+bool safePath(const std::string& p) {
+    if (p.empty() || p[0] == '/' || p[0] == '\\') return false;
+    if (p.find("..") != std::string::npos) return false;
+    if (p.find('\0') != std::string::npos) return false;
+    return true;
+}
+} // namespace
+
+std::optional<std::vector<uint8_t>> FolderAssetReader::read(const std::string& relativePath) {
+    const std::string full = root_ + "/" + relativePath;
+    FILE* f = std::fopen(full.c_str(), "rb");
+    if (!f) return std::nullopt;
+    std::vector<uint8_t> data;
+    uint8_t buf[65536];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) data.insert(data.end(), buf, buf + n);
+    const bool bad = std::ferror(f) != 0;
+    std::fclose(f);
+    if (bad) return std::nullopt;
+    return data;
+}
+
+void Assets::setReader(std::shared_ptr<AssetReader> reader) { readerSlot() = std::move(reader); }
+void Assets::setDecoder(std::shared_ptr<ImageDecoder> decoder) { decoderSlot() = std::move(decoder); }
+AssetReader* Assets::reader() { return readerSlot().get(); }
+
+std::optional<std::vector<uint8_t>> Assets::readFile(const std::string& path) {
+    if (!safePath(path)) {
+        Log::error("asset path refused: \"" + path + "\"");
+        return std::nullopt;
+    }
+    if (!readerSlot()) {
+        Log::error("no asset reader installed (reading \"" + path + "\")");
+        return std::nullopt;
+    }
+    return readerSlot()->read(path);
+}
+
+std::optional<std::string> Assets::loadText(const std::string& path) {
+    for (const char* ext : {"", ".xml", ".txt", ".json"}) {
+        if (!safePath(path)) break;
+        if (!readerSlot()) break;
+        if (auto bytes = readerSlot()->read(path + ext))
+            return std::string(bytes->begin(), bytes->end());
+    }
+    Log::error("text asset missing: \"" + path + "\"");
+    return std::nullopt;
+}
+
+bool Assets::pngSize(const std::vector<uint8_t>& b, int& w, int& h) {
+    static const uint8_t sig[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    if (b.size() < 24) return false;
+    for (int i = 0; i < 8; ++i)
+        if (b[static_cast<size_t>(i)] != sig[i]) return false;
+    if (b[12] != 'I' || b[13] != 'H' || b[14] != 'D' || b[15] != 'R') return false;
+    auto be32 = [&](size_t o) {
+        return (uint32_t(b[o]) << 24) | (uint32_t(b[o + 1]) << 16) | (uint32_t(b[o + 2]) << 8) | uint32_t(b[o + 3]);
+    };
+    const uint32_t uw = be32(16), uh = be32(20);
+    if (uw > 0x7FFFFFFFu || uh > 0x7FFFFFFFu) return false;
+    w = static_cast<int>(uw);
+    h = static_cast<int>(uh);
+    return true;
+}
+
+std::optional<Image> Assets::decodeImage(const std::vector<uint8_t>& bytes, const std::string& name) {
+    int w = 0, h = 0;
+    if (pngSize(bytes, w, h)) {
+        // Checked before decoding, so a hostile header cannot make us allocate gigabytes.
+        if (w <= 0 || h <= 0 || w > kMaxImageSide || h > kMaxImageSide) {
+            Log::error("image \"" + name + "\" refused: " + std::to_string(w) + "x" + std::to_string(h) +
+                       " is outside 1.." + std::to_string(kMaxImageSide));
+            return std::nullopt;
+        }
+    }
+    if (!decoderSlot()) {
+        Log::error("no image decoder installed (decoding \"" + name + "\")");
+        return std::nullopt;
+    }
+    Image img;
+    std::string err;
+    if (!decoderSlot()->decode(bytes, img, err) || img.empty()) {
+        Log::error("image \"" + name + "\" is broken or not an image: " + err);
+        return std::nullopt;
+    }
+    if (img.width > kMaxImageSide || img.height > kMaxImageSide) {
+        Log::error("image \"" + name + "\" refused: too large");
+        return std::nullopt;
+    }
+    return img;
+}
+
+std::optional<Image> Assets::loadImage(const std::string& path) {
+    if (!safePath(path)) {
+        Log::error("asset path refused: \"" + path + "\"");
+        return std::nullopt;
+    }
+    std::optional<std::vector<uint8_t>> bytes;
+    if (readerSlot()) {
+        bytes = readerSlot()->read(path + ".png");
+        if (!bytes) bytes = readerSlot()->read(path);
+    }
+    if (!bytes) {
+        Log::error("image missing: \"" + path + "\"");
+        return std::nullopt;
+    }
+    return decodeImage(*bytes, path);
+}
+
+} // namespace engine

@@ -1,0 +1,127 @@
+#include "engine/input/Input.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+constexpr const char* kKeyNames[] = {"Up", "Down", "Left", "Right", "W", "A", "S", "D",
+                                     "Space", "Escape", "Return", "F11", "Back"};
+constexpr const char* kPadNames[] = {"South", "East", "West", "North", "Start",
+                                     "Back", "DPadUp", "DPadDown", "DPadLeft", "DPadRight"};
+} // namespace
+
+Input::State& Input::state() {
+    static State s;
+    return s;
+}
+
+float Input::getAxis(const std::string& name) {
+    State& s = state();
+    auto held = [&](Key k) {
+        const auto i = static_cast<size_t>(k);
+        return s.keys[i] && !s.suppressed[i] ? 1.f : 0.f;
+    };
+    auto pad = [&](PadButton b) {
+        const auto i = static_cast<size_t>(b);
+        return s.pad[i] && !s.padSuppressed[i] ? 1.f : 0.f;
+    };
+    const Vec2 stick = s.stickSuppressed ? Vec2{} : s.stick;
+    float v = 0;
+    if (name == "Horizontal") {
+        v = std::max(held(Key::Right), held(Key::D)) - std::max(held(Key::Left), held(Key::A)) +
+            pad(PadButton::DPadRight) - pad(PadButton::DPadLeft) + stick.x + s.scripted.x;
+    } else if (name == "Vertical") {
+        v = std::max(held(Key::Up), held(Key::W)) - std::max(held(Key::Down), held(Key::S)) +
+            pad(PadButton::DPadUp) - pad(PadButton::DPadDown) + stick.y + s.scripted.y;
+    } else {
+        return 0;
+    }
+    return std::clamp(v, -1.f, 1.f);
+}
+
+void Input::resetAxes() {
+    State& s = state();
+    for (size_t i = 0; i < s.keys.size(); ++i) s.suppressed[i] = s.keys[i];
+    for (size_t i = 0; i < s.pad.size(); ++i) s.padSuppressed[i] = s.pad[i];
+    s.stickSuppressed = std::fabs(s.stick.x) > 0 || std::fabs(s.stick.y) > 0;
+    s.scripted = {};
+}
+
+void Input::beginFrame() {
+    State& s = state();
+    s.keysDown.fill(false);
+    s.keysUp.fill(false);
+    s.padDown.fill(false);
+}
+
+void Input::keyEvent(Key k, bool down) {
+    State& s = state();
+    const auto i = static_cast<size_t>(k);
+    if (down && !s.keys[i]) s.keysDown[i] = true;
+    if (!down && s.keys[i]) {
+        s.keysUp[i] = true;
+        s.suppressed[i] = false;
+    }
+    s.keys[i] = down;
+}
+
+void Input::padEvent(PadButton b, bool down) {
+    State& s = state();
+    const auto i = static_cast<size_t>(b);
+    if (down && !s.pad[i]) s.padDown[i] = true;
+    if (!down) s.padSuppressed[i] = false;
+    s.pad[i] = down;
+}
+
+void Input::padStick(float x, float y) {
+    State& s = state();
+    // Radial dead zone against stick drift; past it the raw value passes, so the
+    // game's own thresholds see what the player pushes.
+    if (std::sqrt(x * x + y * y) < kStickDeadZone) x = y = 0;
+    s.stick = {std::clamp(x, -1.f, 1.f), std::clamp(y, -1.f, 1.f)};
+    if (x == 0 && y == 0) s.stickSuppressed = false;
+}
+
+void Input::setAxis(const std::string& name, float value) {
+    State& s = state();
+    value = std::clamp(value, -1.f, 1.f);
+    if (name == "Horizontal") s.scripted.x = value;
+    else if (name == "Vertical") s.scripted.y = value;
+}
+
+void Input::pointerEvent(const PointerEvent& e) { state().pointers.push_back(e); }
+
+std::vector<PointerEvent> Input::takePointerEvents() {
+    std::vector<PointerEvent> out;
+    out.swap(state().pointers);
+    return out;
+}
+
+void Input::clearAll() { state() = State{}; }
+
+bool Input::keyFromName(const std::string& name, Key& out) {
+    for (size_t i = 0; i < std::size(kKeyNames); ++i)
+        if (name == kKeyNames[i]) {
+            out = static_cast<Key>(i);
+            return true;
+        }
+    return false;
+}
+
+bool Input::padFromName(const std::string& name, PadButton& out) {
+    for (size_t i = 0; i < std::size(kPadNames); ++i)
+        if (name == kPadNames[i]) {
+            out = static_cast<PadButton>(i);
+            return true;
+        }
+    return false;
+}
+
+const char* Input::keyName(Key k) {
+    const auto i = static_cast<size_t>(k);
+    return i < std::size(kKeyNames) ? kKeyNames[i] : "?";
+}
+
+} // namespace engine

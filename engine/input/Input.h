@@ -1,0 +1,78 @@
+#pragma once
+// Keyboard, gamepad and pointer state for one frame. The platform feeds raw
+// events; behaviours read axes and keys; the UI system routes pointers.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+enum class Key : uint8_t { Up, Down, Left, Right, W, A, S, D, Space, Escape, Return, F11, Back, Count };
+enum class PadButton : uint8_t {
+    South, East, West, North, Start, Back, DPadUp, DPadDown, DPadLeft, DPadRight, Count
+};
+
+// A pointer (mouse or finger) event as the UI sees it. Positions are screen
+// pixels with the origin at the top-left corner.
+struct PointerEvent {
+    enum class Phase : uint8_t { Down, Drag, Up };
+    Phase phase = Phase::Down;
+    int pointerId = 0; // 0 = mouse / first finger
+    Vec2 screen;
+    Vec2 delta;
+};
+
+class Input {
+public:
+    // --- reading (behaviours) ---
+    // "Horizontal" or "Vertical", -1..1: keys, gamepad stick and pad, and axes
+    // set directly (input scripts), clamped together.
+    static float getAxis(const std::string& name);
+    static float getAxisRaw(const std::string& name) { return getAxis(name); }
+    static bool getKey(Key k) { return state().keys[static_cast<size_t>(k)]; }
+    static bool getKeyDown(Key k) { return state().keysDown[static_cast<size_t>(k)]; }
+    static bool getKeyUp(Key k) { return state().keysUp[static_cast<size_t>(k)]; }
+    static bool getPadButton(PadButton b) { return state().pad[static_cast<size_t>(b)]; }
+    static bool getPadButtonDown(PadButton b) { return state().padDown[static_cast<size_t>(b)]; }
+    // Escape or the Android back key went down this frame.
+    static bool escapePressed() { return getKeyDown(Key::Escape) || getKeyDown(Key::Back); }
+    // Forget every held direction, so nothing carries over (until the key is
+    // pressed again).
+    static void resetAxes();
+
+    // --- feeding (platform, scripts, tests) ---
+    static void beginFrame(); // clears the per-frame edges
+    static void keyEvent(Key k, bool down);
+    static void padEvent(PadButton b, bool down);
+    // Gamepad stick, -1..1 each; a small dead zone is applied here.
+    static void padStick(float x, float y);
+    static void setAxis(const std::string& name, float value); // scripts: like a stick held there
+    static void pointerEvent(const PointerEvent& e);
+    // Pointer events of this frame, in order, for the UI router.
+    static std::vector<PointerEvent> takePointerEvents();
+    static void clearAll();
+
+    static constexpr float kStickDeadZone = 0.1f;
+    static bool keyFromName(const std::string& name, Key& out);
+    static bool padFromName(const std::string& name, PadButton& out);
+    static const char* keyName(Key k);
+
+private:
+    struct State {
+        std::array<bool, static_cast<size_t>(Key::Count)> keys{}, keysDown{}, keysUp{};
+        std::array<bool, static_cast<size_t>(PadButton::Count)> pad{}, padDown{};
+        Vec2 stick;
+        Vec2 scripted;
+        std::vector<PointerEvent> pointers;
+        // Keys held when the axes were reset stay ignored until released.
+        std::array<bool, static_cast<size_t>(Key::Count)> suppressed{};
+        std::array<bool, static_cast<size_t>(PadButton::Count)> padSuppressed{};
+        bool stickSuppressed = false;
+    };
+    static State& state();
+};
+
+} // namespace engine
