@@ -22,7 +22,9 @@ sys.path.insert(0, str(Path(__file__).resolve().parent))
 import levelkit as lk  # noqa: E402
 import make_levels  # noqa: E402
 from drafting import open_paths, stamp_fixed, to_grid  # noqa: E402
-from level_worlds import PAINTERS  # noqa: E402
+from worlds import classic, glacier, ironworks, rivers, wildwood  # noqa: E402
+
+PAINTERS = {1: classic.paint, 2: rivers.paint, 3: glacier.paint, 4: ironworks.paint, 5: wildwood.paint}
 
 # Painters return (canvas, name, opener); the opener says what a blocking
 # cell turns into when a way has to be cut through it.

@@ -221,19 +221,37 @@ FONT = {
 }
 
 
-def text(c, y, x, word, v, scale=1, gap=1):
+def text(c, y, x, word, v, scale=1, gap=1, yscale=None):
+    yscale = yscale or scale
     for ch in word:
         glyph = FONT[ch]
         for gy, row in enumerate(glyph):
             for gx, px in enumerate(row):
                 if px == "#":
-                    c.rect(y + gy * scale, x + gx * scale,
-                           y + gy * scale + scale - 1, x + gx * scale + scale - 1, v, "")
+                    c.rect(y + gy * yscale, x + gx * scale,
+                           y + gy * yscale + yscale - 1, x + gx * scale + scale - 1, v, "")
         x += len(glyph[0]) * scale + gap
 
 
 def text_width(word, scale=1, gap=1):
     return sum(len(FONT[ch][0]) * scale for ch in word) + gap * (len(word) - 1)
+
+
+def run_plan(plan, i, rng, opener, steel=(0.05, 0.3), steel_from=12, decorate=None):
+    """Paint level i of a world from its plan: a list of (motif, variant)
+    in play order. A motif paints the canvas and returns the level's name;
+    then come the world's touches, armour that thickens towards the end of
+    the world, and the walls round the base."""
+    d = i / 34
+    motif, variant = plan[i]
+    c = Canvas()
+    name = motif(c, rng, d, variant)
+    if decorate:
+        decorate(c, rng, d, variant)
+    if steel and not getattr(motif, "keeps_steel", False):
+        steelify(c, rng, steel[0] + steel[1] * d, region=lambda y, x: y > 8)
+    base_fort(c, i, steel_from)
+    return c, name, opener
 
 
 def half_maze(rng, rows, cols, braid=0.0):
@@ -261,3 +279,20 @@ def half_maze(rng, rows, cols, braid=0.0):
     return links
 
 
+
+
+def room_maze(c, rng, rows, cols, y0, x0, wall, room, braid=0.0, step=3):
+    """A maze of 2x2 rooms on a lattice of the given step, drawn for the left
+    half (mirrored by the canvas); walls in `wall`, rooms and openings in
+    `room`."""
+    links = half_maze(rng, rows, cols, braid)
+    c.rect(y0 - 1, x0 - 1, y0 + rows * step - 1, x0 + cols * step - 1, wall)
+    for r in range(rows):
+        for q in range(cols):
+            y, x = y0 + r * step, x0 + q * step
+            c.rect(y, x, y + 1, x + 1, room)
+            if frozenset(((r, q), (r + 1, q))) in links:
+                c.rect(y + 2, x, y + step - 1, x + 1, room)
+            if frozenset(((r, q), (r, q + 1))) in links:
+                c.rect(y, x + 2, y + 1, x + step - 1, room)
+    return links

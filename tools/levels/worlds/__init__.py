@@ -1,0 +1,1 @@
+"""One module per world: its motifs and the plan that orders them."""
