@@ -163,8 +163,23 @@ PLAN = [
 ]
 
 
+def boulders(c, rng, d):
+    """Frozen boulders on bare ice, so no field is only a skating rink."""
+    spots = [(5, 1), (5, 9), (9, 5), (13, 1), (13, 9), (17, 5), (9, 11), (17, 11)]
+    rng.shuffle(spots)
+    placed = 0
+    for y, x in spots:
+        if placed >= 2 + round(3 * d):
+            break
+        if all(c.get(y + dy, x + dx) in (I, F) for dy in (-1, 0, 1, 2) for dx in (-1, 0, 1, 2)):
+            c.rect(y, x, y + 1, x + 1, S if rng.random() < 0.2 + d / 2 else B)
+            placed += 1
+
+
 def paint(i, rng):
     def decorate(c, rng, d, v):
         if d > 0.55:  # late levels: the ice reaches the base
             c.rect(19, 0, 21, 8, I)
+        if sum(v in (B, S) for row in c.g for v in row) < 60:
+            boulders(c, rng, d)
     return run_plan(PLAN, i, rng, opener, steel=(0.1, 0.3), decorate=decorate)

@@ -32,6 +32,9 @@ def lattice_maze(c, rng, braid, brick_doors, shut_doors):
             if c.get(y, x) == S and (y % 3 == 2) != (x % 3 == 2) and rng.random() < brick_doors:
                 c.put(y, x, B)
     c.rect(24, 0, 25, 10, F)
+    # a tank must be able to leave its spawn room without shooting first
+    c.rect(0, 2, 1, 2, F)
+    c.rect(2, 12, 2, 13, F)
 
 
 def labyrinth(c, rng, d, v):

@@ -165,4 +165,6 @@ PLAN = [
 
 
 def paint(i, rng):
-    return run_plan(PLAN, i, rng, opener, steel=(0.05, 0.25))
+    def decorate(c, rng, d, v):
+        hidden(c, rng, round(4 + 12 * d), 0.1 + 0.5 * d)
+    return run_plan(PLAN, i, rng, opener, steel=(0.05, 0.25), decorate=decorate)
