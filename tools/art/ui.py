@@ -197,8 +197,11 @@ def label_art(world, w, h):
         t = tanks.tank("player", 1, 0)
         im.blit(t, w // 2 - 16, h // 2 - 10)
         woods = sprites.woods()
-        im.blit(woods.with_alpha(200), w // 2 - 16, h // 2 - 10)
-        im.blit(woods.with_alpha(200), w // 2, h // 2 + 6)
+        for ox, oy in ((w // 2 - 16, h // 2 - 10), (w // 2, h // 2 + 6)):
+            for y in range(16):          # a dither, not a blend: stays in the palette
+                for x in range(16):
+                    if (x + y) % 2 == 0 and woods.opaque(x, y):
+                        im.set(ox + x, oy + y, woods.get(x, y))
     return im
 
 
