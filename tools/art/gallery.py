@@ -28,6 +28,62 @@ def _halve(img):
     return out
 
 
+def field_sample(reg):
+    """A corner of a level, to judge the tiles together with the tanks."""
+    I = reg.images
+    cells = [
+        "BBBB..SS..WWWW",
+        "B..B..SS..WWWW",
+        "......~~~~..WW",
+        "..BB..~~~~..WW",
+        "..BB..IIII....",
+        "......IIII..BB",
+        "SS....IIII..BB",
+        "SS..........SS",
+        "....BBBBBB..SS",
+        "....B....B....",
+        "....B....B....",
+    ]
+    w, h = len(cells[0]) * 16 + 32, len(cells) * 16 + 32
+    im = Image(w, h, "INK")
+    for y in range(0, h, 16):
+        for x in range(0, w, 16):
+            if x < 16 or y < 16 or x >= w - 16 or y >= h - 16:
+                im.blit(I["sprites/field/border"], x, y)
+    later = []
+    for r, row in enumerate(cells):
+        for c, ch in enumerate(row):
+            x, y = 16 + c * 16, 16 + r * 16
+            if ch == "B":
+                for dy in (0, 8):
+                    for dx in (0, 8):
+                        im.blit(I["sprites/field/brick_part"], x + dx, y + dy)
+            elif ch == "S":
+                for dy in (0, 8):
+                    for dx in (0, 8):
+                        im.blit(I["sprites/field/steel_part"], x + dx, y + dy)
+            elif ch == "~":
+                im.blit(I["sprites/field/water_%d" % ((r + c) % 3)], x, y)
+            elif ch == "I":
+                im.blit(I["sprites/field/ice"], x, y)
+            elif ch == "W":
+                later.append((x, y))
+    im.blit(I["sprites/field/base"], 16 + 5 * 16, 16 + 9 * 16)
+    im.blit(I["sprites/tanks/player_2_0"], 16 + 2 * 16, 16 + 9 * 16)
+    im.blit(I["sprites/tanks/enemy_3_0"].rot90().rot90(), 16 + 10 * 16, 16 + 0 * 16)
+    im.blit(I["sprites/tanks/ship"], 16 + 6 * 16, 16 + 2 * 16)
+    im.blit(I["sprites/tanks/enemy_1_1"].rot90(), 16 + 6 * 16, 16 + 2 * 16)
+    im.blit(I["sprites/tanks/enemy_2_0"].rot90().rot90().rot90(), 16 + 7 * 16, 16 + 4 * 16)
+    im.blit(I["sprites/tanks/shield_0"], 16 + 2 * 16, 16 + 9 * 16)
+    im.blit(I["sprites/fx/bullet"], 16 + 3 * 16 - 2, 16 + 8 * 16)
+    im.blit(I["sprites/fx/explosion_small_1"], 16 + 3 * 16 - 8, 16 + 3 * 16 + 8)
+    im.blit(I["sprites/bonus/upgrade"], 16 + 1 * 16, 16 + 4 * 16)
+    im.blit(I["sprites/tanks/enemy_4_0"], 16 + 11 * 16, 16 + 0 * 16 + 16)
+    for x, y in later:
+        im.blit(I["sprites/field/woods"], x, y)
+    return im
+
+
 def render(reg):
     entries = {e["path"]: e for e in reg.entries if e["kind"] == "image"}
     placed = []   # (x, y, img, label)
@@ -56,6 +112,10 @@ def render(reg):
             row_h = max(row_h, h)
         placed.extend(heads)
         y += row_h + 16
+    sample = field_sample(reg).scaled(3)
+    placed.append((PAD, y, None, "Field sample"))
+    placed.append((PAD, y + 26, sample, "tiles, tanks, woods over a tank, ship, shield, bonus", sample.w + 6))
+    y += 26 + sample.h + 30
     sheet = Image(WIDTH, y, "INK")
     for item in placed:
         if item[2] is None:

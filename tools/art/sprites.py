@@ -116,14 +116,14 @@ def ice():
 
 
 def border():
-    """16x16 field border: grey concrete blocks."""
-    im = Image(16, 16, "GREY2")
-    for by in (0, 8):
-        off = 0 if by == 0 else 8
-        for bx in (-8 + off, off, 8 + off):
-            bevel_box(im, bx, by, 8, 8, ["GREY1", "GREY1", "GREY2", "GREY3", "GREY3"], border=True)
-    im.set(3, 4, "GREY1")
-    im.set(12, 11, "GREY1")
+    """16x16 field border: dark concrete with a hatch, plainly not a wall."""
+    im = Image(16, 16, "GREY1")
+    for y in range(16):
+        for x in range(16):
+            if (x + y) % 4 == 0:
+                im.set(x, y, "NIGHT")
+            elif (x + y) % 4 == 1 and (x // 4 + y // 4) % 2 == 0:
+                im.set(x, y, "GREY2")
     return im
 
 
@@ -258,19 +258,23 @@ def ship():
     round the tank's tracks and its bow ahead of the gun."""
     im = Image(32, 32)
     hull = [(16, 0), (22, 3), (27, 8), (31, 15), (31, 27), (28, 31), (3, 31), (0, 27), (0, 15), (4, 8), (10, 3)]
-    im.poly(hull, "GREY2")
-    deck = [(16, 2), (21, 5), (25, 9), (29, 16), (29, 26), (27, 29), (4, 29), (2, 26), (2, 16), (6, 9), (11, 5)]
+    im.poly(hull, "GREY3")
+    deck = [(16, 3), (21, 6), (25, 10), (28.5, 16), (28.5, 26), (26.5, 28.5), (4.5, 28.5), (2.5, 26), (2.5, 16), (6, 10), (11, 6)]
     im.poly(deck, "BRICK2")
-    for x in range(4, 29, 3):
-        for y in range(3, 30):
+    for y in range(6, 29, 3):                  # deck planks across the boat
+        for x in range(32):
             if im.get(x, y)[:3] == col("BRICK2")[:3]:
                 im.set(x, y, "BRICK1")
-    im.line(15, 1, 3, 13, "GREY4")
-    im.line(2, 14, 1, 26, "GREY4")
-    im.line(17, 1, 28, 13, "GREY1")
-    im.line(30, 15, 30, 27, "GREY1")
-    im.hline(3, 28, 30, "GREY1")
-    im.rect(14, 4, 4, 2, "TEAL")
+    for x in range(32):
+        for y in range(32):
+            p = im.get(x, y)[:3]
+            if p == col("GREY3")[:3]:
+                if x + y < 20 or x < 3:
+                    im.set(x, y, "GREY5")
+                elif x > 28 or y > 28 or x - y > 10:
+                    im.set(x, y, "GREY2")
+    im.hline(6, 25, 29, "TEAL")
+    im.rect(14, 1, 4, 2, "RED")                # bow light
     im.outline("INK")
     return im
 
