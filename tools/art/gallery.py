@@ -95,7 +95,7 @@ def render(reg):
         row_h = 0
         for path in paths:
             img = reg.images[path]
-            ui = "screen_size" in entries[path]
+            ui = "world_size" not in entries[path]
             s = _scale_for(img, ui)
             while img.w > 160 and img.w == img.h:   # big app icons: show them small
                 img = img.crop(0, 0, img.w, img.h)

@@ -70,6 +70,8 @@ labels): {}.
 
 
 def _size(e):
+    if "screen_size" not in e and "world_size" not in e:
+        return "%dx%d px" % (e["width"], e["height"])
     if "screen_size" in e:
         return "%dx%d px (screen %dx%d)" % (e["width"], e["height"], e["screen_size"][0], e["screen_size"][1])
     return "%dx%d px (world %dx%d)" % (e["width"], e["height"], e["world_size"][0], e["world_size"][1])

@@ -26,7 +26,9 @@ class Registry:
         assert path not in self.images, path
         e = {"path": path, "kind": "image", "file": path + ".png",
              "width": img.w, "height": img.h, "use": use}
-        if ui:
+        if ui == "icon":
+            pass                  # app icons are shown by the system at their own size
+        elif ui:
             e["screen_size"] = [img.w * UI_SCALE, img.h * UI_SCALE]
         else:
             e["world_size"] = [img.w * WORLD_SCALE, img.h * WORLD_SCALE]

@@ -351,13 +351,15 @@ def menu_click():
 SOUNDS = [
     # name, maker, loop, what plays it
     ("tank_idle", lambda: engine_loop(0.5, 54, 8, 0.25, 1, 700), True,
-     "player's tank standing still (loop); tag \"SMove\""),
+     "engine ticking over while the player's tank stands (loop, optional ambience)"),
     ("tank_moving", lambda: engine_loop(0.5, 82, 16, 0.45, 2, 1400), True,
      "player's tank driving (loop); tag \"PlayerMove\""),
+    ("enemy_moving", lambda: engine_loop(0.5, 64, 12, 0.6, 3, 900), True,
+     "enemy tanks driving, one shared source (loop); tag \"SMove\""),
     ("player_shot", shot, False, "player's gun fires"),
     ("brick_hit", brick_hit, False, "bullet removes a brick part; tag \"BrickHitted\""),
     ("steel_hit", steel_hit, False, "bullet on steel (ring); tag \"InvulBrickHitted\""),
-    ("border_hit", border_hit, False, "bullet on the field border"),
+    ("border_hit", border_hit, False, "bullet on the field border (the game may use steel_hit there, as the border rings like steel)"),
     ("enemy_explosion", enemy_explosion, False, "enemy tank destroyed; tag \"SoundDieAI\""),
     ("player_explosion", player_explosion, False, "player's tank destroyed"),
     ("base_destroyed", base_destroyed, False, "bullet on the base; tag \"Explosion\""),

@@ -688,4 +688,4 @@ def build(reg):
     small, large = app_icon(16), app_icon(32)
     for px in (16, 32, 48, 64, 128, 256, 512):
         src = small if px in (16, 48) else large
-        reg.image("icons/icon_%d" % px, src.scaled(px // src.w), "app icon %dx%d" % (px, px), I, ui=True)
+        reg.image("icons/icon_%d" % px, src.scaled(px // src.w), "app icon %dx%d" % (px, px), I, ui="icon")
