@@ -1,0 +1,87 @@
+#include "engine/app/App.h"
+
+#include "engine/app/Platform.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+bool Platform::openUrl(const std::string& url) {
+    Log::info("open URL (not available here): " + url);
+    return false;
+}
+
+void Platform::vibrate(int milliseconds) { Log::info("vibrate " + std::to_string(milliseconds) + " ms"); }
+
+std::string languageFromLocale(const std::string& language, const std::string& country) {
+    static const struct { const char* code; const char* name; } table[] = {
+        {"en", "English"}, {"ru", "Russian"}, {"uk", "Ukrainian"}, {"be", "Belarusian"},
+        {"it", "Italian"}, {"es", "Spanish"}, {"fr", "French"}, {"de", "German"},
+        {"pl", "Polish"}, {"cs", "Czech"}, {"ja", "Japanese"}, {"ko", "Korean"},
+        {"pt", "Portuguese"}, {"nl", "Dutch"}, {"sv", "Swedish"}, {"tr", "Turkish"},
+        {"fi", "Finnish"}, {"da", "Danish"}, {"no", "Norwegian"}, {"nb", "Norwegian"},
+        {"el", "Greek"}, {"he", "Hebrew"}, {"hu", "Hungarian"}, {"ro", "Romanian"},
+        {"sk", "Slovak"}, {"sl", "Slovenian"}, {"bg", "Bulgarian"}, {"ar", "Arabic"},
+        {"th", "Thai"}, {"vi", "Vietnamese"}, {"id", "Indonesian"}, {"lt", "Lithuanian"},
+        {"lv", "Latvian"}, {"et", "Estonian"}, {"ca", "Catalan"}, {"eu", "Basque"},
+        {"is", "Icelandic"}, {"af", "Afrikaans"}, {"fo", "Faroese"},
+    };
+    std::string lang;
+    for (char ch : language) lang += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    if (lang == "zh") {
+        // The plain value when the system names no region.
+        if (country.empty()) return "Chinese";
+        if (country == "TW" || country == "HK" || country == "MO" || country == "Hant") return "ChineseTraditional";
+        return "ChineseSimplified";
+    }
+    for (const auto& e : table)
+        if (lang == e.code) return e.name;
+    return lang.empty() ? "English" : "Unknown";
+}
+
+void Application::loadScene(int index) {
+    if (world_) world_->loadScene(index);
+    else if (World::hasCurrent()) World::current().loadScene(index);
+}
+
+int Application::sceneIndex() {
+    World* w = world_ ? world_ : (World::hasCurrent() ? &World::current() : nullptr);
+    return w ? w->sceneIndex() : -1;
+}
+
+void Application::quit() {
+    if (world_) world_->requestQuit();
+    else if (World::hasCurrent()) World::current().requestQuit();
+}
+
+void Application::setRunInBackground(bool on) {
+    if (platform_) platform_->setRunInBackground(on);
+}
+
+std::string Application::deviceLanguage() {
+    if (!languageOverride_.empty()) return languageOverride_;
+    return platform_ ? platform_->deviceLanguage() : "English";
+}
+
+bool Application::openURL(const std::string& url) {
+    const bool allowed = url.rfind("market://", 0) == 0 || url.rfind("https://", 0) == 0 ||
+                         url.rfind("http://", 0) == 0;
+    if (!allowed || url.find_first_of("\n\r\"'`$;|&<> ") != std::string::npos) {
+        Log::error("open URL refused: " + url);
+        return false;
+    }
+    return platform_ ? platform_->openUrl(url) : false;
+}
+
+void Application::vibrate(int milliseconds) {
+    if (platform_) platform_->vibrate(milliseconds);
+    else Log::info("vibrate " + std::to_string(milliseconds) + " ms");
+}
+
+int Application::screenWidth() { return platform_ ? platform_->screenWidth() : 1920; }
+int Application::screenHeight() { return platform_ ? platform_->screenHeight() : 1080; }
+float Application::aspect() {
+    return static_cast<float>(screenWidth()) / static_cast<float>(std::max(1, screenHeight()));
+}
+
+} // namespace engine

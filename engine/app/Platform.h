@@ -1,0 +1,43 @@
+#pragma once
+// What a backend gives the game: a clock, events, a screen and a few device
+// services. The SDL backend opens a real window and sound; the headless one
+// runs on a fixed frame time with no display and no sound card.
+#include <memory>
+#include <string>
+
+#include "engine/render/DrawList.h"
+
+namespace engine {
+
+class World;
+
+class Platform {
+public:
+    virtual ~Platform() = default;
+    // Feeds this frame's events into Input and the World (focus, pause, quit).
+    virtual void pumpEvents(World& world) = 0;
+    // Seconds the next frame should advance (measured, or fixed headless).
+    virtual double frameTime() = 0;
+    // Shows a frame (desktop only).
+    virtual void present(const DrawList&) {}
+    virtual bool drawsFrames() const { return false; }
+    virtual int screenWidth() const = 0;
+    virtual int screenHeight() const = 0;
+    // Device language as a language name ("English", "Russian", "Chinese", ...).
+    virtual std::string deviceLanguage() const { return "English"; }
+    virtual bool openUrl(const std::string& url);
+    virtual void vibrate(int milliseconds);
+    virtual void setFullscreen(bool) {}
+    virtual void setRunInBackground(bool on) { runInBackground_ = on; }
+    bool runInBackground() const { return runInBackground_; }
+    // Between frames: wait for the display (vsync) or pace the loop.
+    virtual void endFrame() {}
+protected:
+    bool runInBackground_ = false;
+};
+
+// Maps a locale language code ("ru", "zh", "pt") and optional country or
+// script to our language names.
+std::string languageFromLocale(const std::string& language, const std::string& country);
+
+} // namespace engine

@@ -1,0 +1,456 @@
+#include "engine/app/Runner.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include "engine/app/App.h"
+#include "engine/app/Platform.h"
+#include "engine/assets/Assets.h"
+#include "engine/backend/headless/HeadlessPlatform.h"
+#include "engine/backend/sdl/SdlBackend.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/prefs/PrefStore.h"
+#include "engine/render/RenderSystem.h"
+#if __has_include("engine/audio/Audio.h")
+#include "engine/audio/Audio.h"
+#define STEEL_HAVE_AUDIO 1
+#endif
+#if __has_include("engine/ui/UiDump.h")
+#include "engine/ui/Button.h"
+#include "engine/ui/UiDump.h"
+#include "engine/ui/UiSystem.h"
+#define STEEL_HAVE_UI 1
+#endif
+
+namespace engine {
+
+// ---- flags ----------------------------------------------------------------------
+
+std::string usageText() {
+    return "usage: steel-bastion [--headless] [--seed N] [--dt SECONDS] [--until SECONDS] [--input FILE]\n"
+           "                     [--dump FILE] [--dump-every SECONDS] [--screenshot T:FILE.png]...\n"
+           "                     [--prefs-dir DIR] [--assets DIR] [--lang NAME] [--scene I|demo]\n"
+           "                     [--world W --level N] [--fullscreen] [--window WxH]\n"
+           "                     [--help] [--version]\n"
+           "Without --headless the game opens its window; with it, it runs on a fixed frame time\n"
+           "with no display and no sound card (screenshots are drawn in software).\n";
+}
+
+namespace {
+
+bool parseDouble(const std::string& s, double& out) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    out = std::strtod(s.c_str(), &end);
+    return end && *end == '\0' && std::isfinite(out);
+}
+
+bool parseInt(const std::string& s, long long& out) {
+    if (s.empty()) return false;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size();
+}
+
+} // namespace
+
+bool parseArguments(int argc, const char* const* argv, RunOptions& o, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string flag = argv[i];
+        auto value = [&](std::string& v) {
+            if (i + 1 >= argc) {
+                error = flag + " needs a value";
+                return false;
+            }
+            v = argv[++i];
+            return true;
+        };
+        std::string v;
+        double d = 0;
+        long long n = 0;
+        if (flag == "--headless") o.headless = true;
+        else if (flag == "--help" || flag == "-h") o.help = true;
+        else if (flag == "--version") o.version = true;
+        else if (flag == "--fullscreen") o.fullscreen = true;
+        else if (flag == "--seed") {
+            if (!value(v)) return false;
+            if (!parseInt(v, n) || n < 0) { error = "--seed: not a whole number >= 0: " + v; return false; }
+            o.seed = static_cast<uint64_t>(n);
+        } else if (flag == "--dt") {
+            if (!value(v)) return false;
+            if (!parseDouble(v, d) || d <= 0 || d > 1) { error = "--dt: needs seconds in (0, 1]: " + v; return false; }
+            o.dt = d;
+        } else if (flag == "--until") {
+            if (!value(v)) return false;
+            if (!parseDouble(v, d) || d < 0) { error = "--until: needs seconds >= 0: " + v; return false; }
+            o.until = d;
+        } else if (flag == "--input") {
+            if (!value(o.inputFile)) return false;
+        } else if (flag == "--dump") {
+            if (!value(o.dumpFile)) return false;
+        } else if (flag == "--dump-every") {
+            if (!value(v)) return false;
+            if (!parseDouble(v, d) || d <= 0) { error = "--dump-every: needs seconds > 0: " + v; return false; }
+            o.dumpEvery = d;
+        } else if (flag == "--screenshot") {
+            if (!value(v)) return false;
+            const auto colon = v.find(':');
+            if (colon == std::string::npos || !parseDouble(v.substr(0, colon), d) || d < 0 ||
+                colon + 1 >= v.size()) {
+                error = "--screenshot: needs T:FILE.png, got " + v;
+                return false;
+            }
+            o.screenshots.push_back({d, v.substr(colon + 1)});
+        } else if (flag == "--prefs-dir") {
+            if (!value(o.prefsDir)) return false;
+        } else if (flag == "--assets") {
+            if (!value(o.assetsDir)) return false;
+        } else if (flag == "--lang") {
+            if (!value(o.lang)) return false;
+            bool ok = !o.lang.empty();
+            for (char c : o.lang) ok = ok && std::isalpha(static_cast<unsigned char>(c));
+            if (!ok) { error = "--lang: needs a language name such as English: " + o.lang; return false; }
+        } else if (flag == "--scene") {
+            if (!value(v)) return false;
+            if (v == "demo") o.scene = World::kDemoScene;
+            else if (parseInt(v, n) && n >= 0 && n <= 2) o.scene = static_cast<int>(n);
+            else { error = "--scene: needs 0, 1, 2 or demo: " + v; return false; }
+        } else if (flag == "--world") {
+            if (!value(v)) return false;
+            if (!parseInt(v, n) || n < 1 || n > 5) { error = "--world: needs 1 to 5: " + v; return false; }
+            o.world = static_cast<int>(n);
+        } else if (flag == "--level") {
+            if (!value(v)) return false;
+            if (!parseInt(v, n) || n < 1 || n > 35) { error = "--level: needs 1 to 35: " + v; return false; }
+            o.level = static_cast<int>(n);
+        } else if (flag == "--window") {
+            if (!value(v)) return false;
+            const auto x = v.find('x');
+            long long w = 0, h = 0;
+            if (x == std::string::npos || !parseInt(v.substr(0, x), w) || !parseInt(v.substr(x + 1), h) ||
+                w < 320 || h < 200 || w > 16384 || h > 16384) {
+                error = "--window: needs WxH such as 1280x720: " + v;
+                return false;
+            }
+            o.windowWidth = static_cast<int>(w);
+            o.windowHeight = static_cast<int>(h);
+        } else {
+            error = "unknown flag: " + flag;
+            return false;
+        }
+    }
+    if ((o.world < 0) != (o.level < 0)) {
+        error = o.world < 0 ? "--level needs --world" : "--world needs --level";
+        return false;
+    }
+    return true;
+}
+
+// ---- dump -------------------------------------------------------------------------
+
+namespace {
+std::vector<std::pair<std::string, Dump::Section>>& sections() {
+    static std::vector<std::pair<std::string, Dump::Section>> s;
+    return s;
+}
+} // namespace
+
+void Dump::registerSection(const std::string& name, Section fn) {
+    for (auto& s : sections())
+        if (s.first == name) {
+            s.second = std::move(fn);
+            return;
+        }
+    sections().push_back({name, std::move(fn)});
+}
+
+void Dump::clearSections() { sections().clear(); }
+
+double Dump::round3(double v) {
+    const double r = std::round(v * 1000.0) / 1000.0;
+    return r == 0 ? 0.0 : r; // no "-0"
+}
+
+nlohmann::ordered_json Dump::line(World& w, double clock) {
+    nlohmann::ordered_json j;
+    j["t"] = round3(clock);
+    j["frame"] = w.time().frameCount;
+    if (w.sceneIndex() == World::kDemoScene) j["scene"] = "demo";
+    else j["scene"] = w.sceneIndex();
+    for (auto& [name, fn] : sections()) j[name] = fn(w);
+    return j;
+}
+
+namespace {
+nlohmann::ordered_json objectsSection(World& w) {
+    nlohmann::ordered_json arr = nlohmann::ordered_json::array();
+    for (GameObject* o : w.allObjects()) {
+        if (!o->activeInHierarchy()) continue;
+        const Vec3 p = o->position();
+        nlohmann::ordered_json e;
+        e["name"] = o->name();
+        e["tag"] = o->tag();
+        e["active"] = true;
+        e["x"] = Dump::round3(p.x);
+        e["y"] = Dump::round3(p.y);
+        arr.push_back(std::move(e));
+    }
+    return arr;
+}
+
+nlohmann::ordered_json logSection(World&) {
+    nlohmann::ordered_json arr = nlohmann::ordered_json::array();
+    for (const auto& l : Log::ring())
+        if (l.level == LogLevel::Error) arr.push_back(l.text);
+    return arr;
+}
+} // namespace
+
+// ---- runner ------------------------------------------------------------------------
+
+Runner::Runner(RunOptions options, GameHooks hooks) : options_(std::move(options)), hooks_(std::move(hooks)) {}
+
+Runner::~Runner() {
+    if (dump_) std::fclose(dump_);
+    world_.reset();
+    platform_.reset();
+    sdl::shutdown();
+}
+
+namespace {
+std::string findAssets(const RunOptions& o) {
+    namespace fs = std::filesystem;
+    if (!o.assetsDir.empty()) return o.assetsDir;
+    std::error_code ec;
+    const std::string base = sdl::basePath();
+    for (const std::string& c : {base + "assets", base + "../share/steel-bastion/assets", base + "../assets",
+                                 std::string(STEEL_SOURCE_ASSETS)})
+        if (!c.empty() && fs::is_directory(c, ec)) return c;
+    return "assets";
+}
+} // namespace
+
+bool Runner::init(int& status) {
+    status = 0;
+    if (!options_.inputFile.empty()) {
+        auto res = loadInputScript(options_.inputFile);
+        if (auto* err = std::get_if<ScriptError>(&res)) {
+            std::fprintf(stderr, "%s\n", err->message().c_str());
+            status = 2;
+            return false;
+        }
+        script_ = std::get<std::vector<ScriptEvent>>(std::move(res));
+    }
+    std::string error;
+    if (!sdl::initCore(error)) {
+        std::fprintf(stderr, "cannot start: %s\n", error.c_str());
+        status = 1;
+        return false;
+    }
+    const std::string assets = findAssets(options_);
+    if (!std::filesystem::is_directory(assets)) Log::error("asset folder not found: " + assets);
+    Assets::setRoot(assets);
+    Assets::setReader(sdl::makeAssetReader(assets));
+    Assets::setDecoder(sdl::makeImageDecoder());
+
+    if (options_.headless) {
+        platform_ = std::make_unique<HeadlessPlatform>(options_.dt);
+    } else {
+        WindowOptions wo;
+        wo.width = options_.windowWidth;
+        wo.height = options_.windowHeight;
+        wo.fullscreen = options_.fullscreen;
+        platform_ = sdl::makeDesktopPlatform(wo, error);
+        if (!platform_) {
+            std::fprintf(stderr, "cannot open the window: %s\n(try --headless)\n", error.c_str());
+            status = 1;
+            return false;
+        }
+    }
+
+    std::string prefs = options_.prefsDir;
+    if (prefs.empty()) prefs = sdl::prefPath();
+    if (prefs.empty()) prefs = "prefs";
+    PrefStore::instance().open(prefs);
+
+    Random::seed(options_.seed);
+    Input::clearAll();
+    world_ = std::make_unique<World>();
+    Application::install(platform_.get(), world_.get());
+    if (!options_.lang.empty()) Application::setLanguageOverride(options_.lang);
+
+    auto& render = world_->system<RenderSystem>();
+    render.setScreenSize(platform_->screenWidth(), platform_->screenHeight());
+    if (platform_->drawsFrames()) {
+        Platform* p = platform_.get();
+        render.setPresenter([p](const DrawList& l) { p->present(l); });
+        render.setDrawEveryFrame(true);
+    }
+
+    Dump::registerSection("objects", objectsSection);
+#ifdef STEEL_HAVE_AUDIO
+    Dump::registerSection("audio", [](World& w) { return nlohmann::ordered_json(w.system<AudioSystem>().dumpJson()); });
+#endif
+#ifdef STEEL_HAVE_UI
+    Dump::registerSection("ui", [](World& w) { return nlohmann::ordered_json(uiDumpJson(w)); });
+#endif
+    if (hooks_.registerContent) hooks_.registerContent(*world_);
+    Dump::registerSection("errors", logSection);
+    if (hooks_.applyOptions) hooks_.applyOptions(*world_, options_);
+
+    if (!options_.dumpFile.empty()) {
+        dump_ = std::fopen(options_.dumpFile.c_str(), "wb");
+        if (!dump_) {
+            std::fprintf(stderr, "--dump: cannot write %s\n", options_.dumpFile.c_str());
+            status = 2;
+            return false;
+        }
+    }
+    pendingShots_ = options_.screenshots;
+    std::stable_sort(pendingShots_.begin(), pendingShots_.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    nextDumpAt_ = options_.dumpEvery;
+
+    const int scene = options_.scene >= 0 ? options_.scene : hooks_.firstScene;
+    if (!world_->hasScene(scene)) {
+        std::fprintf(stderr, "--scene: this build has no scene %d\n", scene);
+        status = 2;
+        return false;
+    }
+    world_->loadSceneNow(scene);
+    return true;
+}
+
+void Runner::applyScriptEvents() {
+    const double now = clock();
+    while (nextEvent_ < script_.size() && script_[nextEvent_].time <= now + 1e-9) {
+        const ScriptEvent& e = script_[nextEvent_++];
+        using T = ScriptEvent::Type;
+        switch (e.type) {
+        case T::KeyDown:
+        case T::KeyUp: {
+            Key k;
+            if (Input::keyFromName(e.name, k)) Input::keyEvent(k, e.type == T::KeyDown);
+            break;
+        }
+        case T::PadDown:
+        case T::PadUp: {
+            PadButton b;
+            if (Input::padFromName(e.name, b)) Input::padEvent(b, e.type == T::PadDown);
+            break;
+        }
+        case T::Axis: Input::setAxis(e.name, e.value); break;
+        case T::PointerDown:
+        case T::PointerDrag:
+        case T::PointerUp: {
+            PointerEvent p;
+            p.phase = e.type == T::PointerDown ? PointerEvent::Phase::Down
+                      : e.type == T::PointerDrag ? PointerEvent::Phase::Drag : PointerEvent::Phase::Up;
+            p.pointerId = e.pointerId;
+            p.screen = {e.x, e.y};
+            Input::pointerEvent(p);
+            break;
+        }
+        case T::Press:
+        case T::Click: {
+#ifdef STEEL_HAVE_UI
+            GameObject* o = findUiObject(*world_, e.name);
+            if (!o) {
+                Log::error("input script line " + std::to_string(e.line) + ": no UI object named " + e.name);
+                break;
+            }
+            if (e.type == T::Click) {
+                if (auto* b = o->getComponent<Button>()) b->invokeClick();
+                else Log::error("input script line " + std::to_string(e.line) + ": " + e.name + " is not a button");
+            } else {
+                const Vec2 c = screenCentre(o);
+                // A finger id of its own, so a press never disturbs a held pointer.
+                PointerEvent p;
+                p.pointerId = 99;
+                p.screen = c;
+                p.phase = PointerEvent::Phase::Down;
+                Input::pointerEvent(p);
+                p.phase = PointerEvent::Phase::Up;
+                Input::pointerEvent(p);
+            }
+#else
+            Log::error("input script: UI not available for " + e.name);
+#endif
+            break;
+        }
+        case T::Quit: quit_ = true; break;
+        }
+    }
+}
+
+void Runner::writeDumpLine() {
+    if (!dump_) return;
+    const std::string s = Dump::line(*world_, clock()).dump() + "\n";
+    std::fwrite(s.data(), 1, s.size(), dump_);
+    std::fflush(dump_);
+}
+
+bool Runner::frame() {
+    if (quit_ || world_->quitRequested()) return false;
+    if (options_.until >= 0 && clock() + 1e-9 >= options_.until) return false;
+    Input::beginFrame();
+    applyScriptEvents();
+    if (quit_) return false;
+    platform_->pumpEvents(*world_);
+    auto& render = world_->system<RenderSystem>();
+    render.setScreenSize(platform_->screenWidth(), platform_->screenHeight());
+    const double dt = options_.headless ? options_.dt : platform_->frameTime();
+    // A screenshot at T is taken by the frame that brings the clock to T.
+    const double endClock = static_cast<double>(frames_ + 1) * options_.dt;
+    while (!pendingShots_.empty() && pendingShots_.front().first <= endClock + 1e-9) {
+        render.requestScreenshot(pendingShots_.front().second);
+        pendingShots_.erase(pendingShots_.begin());
+    }
+    world_->runFrame(dt);
+    ++frames_;
+    PrefStore::instance().save();
+    if (options_.dumpEvery > 0 && clock() + 1e-9 >= nextDumpAt_) {
+        writeDumpLine();
+        while (nextDumpAt_ <= clock() + 1e-9) nextDumpAt_ += options_.dumpEvery;
+    }
+    platform_->endFrame();
+    return !world_->quitRequested();
+}
+
+int Runner::finish() {
+    writeDumpLine();
+    PrefStore::instance().save();
+    for (const auto& shot : pendingShots_)
+        Log::error("screenshot at " + std::to_string(shot.first) + " s not taken: the run ended first");
+    return 0;
+}
+
+int runMain(int argc, char** argv, const GameHooks& hooks) {
+    RunOptions o;
+    std::string error;
+    if (!parseArguments(argc, argv, o, error)) {
+        std::fprintf(stderr, "%s: %s\n%s", hooks.name.c_str(), error.c_str(), usageText().c_str());
+        return 2;
+    }
+    if (o.help) {
+        std::printf("%s", usageText().c_str());
+        return 0;
+    }
+    if (o.version) {
+        std::printf("%s %s\n", hooks.name.c_str(), STEEL_VERSION);
+        return 0;
+    }
+    Runner r(o, hooks);
+    int status = 0;
+    if (!r.init(status)) return status;
+    while (r.frame()) {
+    }
+    return r.finish();
+}
+
+} // namespace engine

@@ -1,0 +1,529 @@
+// The desktop (and Android) backend: window, accelerated renderer, events,
+// game controllers, device services. Everything SDL lives under this folder.
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cstring>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/app/Platform.h"
+#include "engine/assets/Assets.h"
+#include "engine/backend/sdl/SdlBackend.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/prefs/PrefStore.h"
+#include "engine/render/Textures.h"
+
+namespace engine {
+
+// ---- files and images -------------------------------------------------------------
+
+namespace {
+
+// Reads through SDL_RWops, which also reaches into an Android package.
+class SdlAssetReader : public AssetReader {
+public:
+    explicit SdlAssetReader(std::string root) : root_(std::move(root)) {}
+    std::optional<std::vector<uint8_t>> read(const std::string& rel) override {
+        const std::string full = root_.empty() ? rel : root_ + "/" + rel;
+        SDL_RWops* rw = SDL_RWFromFile(full.c_str(), "rb");
+        if (!rw) return std::nullopt;
+        std::vector<uint8_t> data;
+        const Sint64 size = SDL_RWsize(rw);
+        if (size > 0 && size < (Sint64{1} << 31)) {
+            data.resize(static_cast<size_t>(size));
+            size_t got = 0;
+            while (got < data.size()) {
+                const size_t n = SDL_RWread(rw, data.data() + got, 1, data.size() - got);
+                if (n == 0) break;
+                got += n;
+            }
+            data.resize(got);
+        } else {
+            uint8_t buf[65536];
+            size_t n;
+            while ((n = SDL_RWread(rw, buf, 1, sizeof buf)) > 0) data.insert(data.end(), buf, buf + n);
+        }
+        SDL_RWclose(rw);
+        return data;
+    }
+private:
+    std::string root_;
+};
+
+class SdlImageDecoder : public ImageDecoder {
+public:
+    bool decode(const std::vector<uint8_t>& bytes, Image& out, std::string& error) override {
+        if (bytes.empty()) {
+            error = "empty file";
+            return false;
+        }
+        SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+        SDL_Surface* s = rw ? IMG_Load_RW(rw, 1) : nullptr;
+        if (!s) {
+            error = IMG_GetError();
+            return false;
+        }
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(s);
+        if (!rgba) {
+            error = SDL_GetError();
+            return false;
+        }
+        out.width = rgba->w;
+        out.height = rgba->h;
+        out.rgba.resize(static_cast<size_t>(rgba->w) * static_cast<size_t>(rgba->h) * 4);
+        SDL_LockSurface(rgba);
+        for (int y = 0; y < rgba->h; ++y)
+            std::memcpy(&out.rgba[static_cast<size_t>(y) * static_cast<size_t>(rgba->w) * 4],
+                        static_cast<const uint8_t*>(rgba->pixels) + static_cast<ptrdiff_t>(y) * rgba->pitch,
+                        static_cast<size_t>(rgba->w) * 4);
+        SDL_UnlockSurface(rgba);
+        SDL_FreeSurface(rgba);
+        return true;
+    }
+};
+
+bool gCoreUp = false;
+
+} // namespace
+
+namespace sdl {
+
+bool initCore(std::string& error) {
+    if (gCoreUp) return true;
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    // We route touches and the mouse ourselves; no synthetic duplicates.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_Init(0) != 0) {
+        error = SDL_GetError();
+        return false;
+    }
+    IMG_Init(IMG_INIT_PNG);
+    gCoreUp = true;
+    return true;
+}
+
+void shutdown() {
+    if (!gCoreUp) return;
+    IMG_Quit();
+    SDL_Quit();
+    gCoreUp = false;
+}
+
+std::shared_ptr<AssetReader> makeAssetReader(const std::string& root) { return std::make_shared<SdlAssetReader>(root); }
+std::shared_ptr<ImageDecoder> makeImageDecoder() { return std::make_shared<SdlImageDecoder>(); }
+
+std::string prefPath() {
+    char* p = SDL_GetPrefPath("SteelBastion", "SteelBastion");
+    if (!p) return "";
+    std::string s = p;
+    SDL_free(p);
+    return s;
+}
+
+std::string basePath() {
+    char* p = SDL_GetBasePath();
+    if (!p) return "";
+    std::string s = p;
+    SDL_free(p);
+    return s;
+}
+
+std::string deviceLanguage() {
+#if SDL_VERSION_ATLEAST(2, 0, 14)
+    SDL_Locale* locales = SDL_GetPreferredLocales();
+    if (locales) {
+        std::string lang, country;
+        if (locales[0].language) {
+            lang = locales[0].language;
+            if (locales[0].country) country = locales[0].country;
+        }
+        SDL_free(locales);
+        if (!lang.empty()) return languageFromLocale(lang, country);
+    }
+#endif
+    return "English";
+}
+
+} // namespace sdl
+
+// ---- the desktop platform -----------------------------------------------------------
+
+namespace {
+
+bool keyFromScancode(SDL_Scancode sc, Key& k) {
+    switch (sc) {
+    case SDL_SCANCODE_UP: k = Key::Up; return true;
+    case SDL_SCANCODE_DOWN: k = Key::Down; return true;
+    case SDL_SCANCODE_LEFT: k = Key::Left; return true;
+    case SDL_SCANCODE_RIGHT: k = Key::Right; return true;
+    case SDL_SCANCODE_W: k = Key::W; return true;
+    case SDL_SCANCODE_A: k = Key::A; return true;
+    case SDL_SCANCODE_S: k = Key::S; return true;
+    case SDL_SCANCODE_D: k = Key::D; return true;
+    case SDL_SCANCODE_SPACE: k = Key::Space; return true;
+    case SDL_SCANCODE_ESCAPE: k = Key::Escape; return true;
+    case SDL_SCANCODE_RETURN: k = Key::Return; return true;
+    case SDL_SCANCODE_F11: k = Key::F11; return true;
+    case SDL_SCANCODE_AC_BACK: k = Key::Back; return true;
+    default: return false;
+    }
+}
+
+bool padFromSdl(Uint8 b, PadButton& out) {
+    switch (b) {
+    case SDL_CONTROLLER_BUTTON_A: out = PadButton::South; return true;
+    case SDL_CONTROLLER_BUTTON_B: out = PadButton::East; return true;
+    case SDL_CONTROLLER_BUTTON_X: out = PadButton::West; return true;
+    case SDL_CONTROLLER_BUTTON_Y: out = PadButton::North; return true;
+    case SDL_CONTROLLER_BUTTON_START: out = PadButton::Start; return true;
+    case SDL_CONTROLLER_BUTTON_BACK: out = PadButton::Back; return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: out = PadButton::DPadUp; return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: out = PadButton::DPadDown; return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: out = PadButton::DPadLeft; return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: out = PadButton::DPadRight; return true;
+    default: return false;
+    }
+}
+
+class SdlPlatform : public Platform {
+public:
+    bool open(const WindowOptions& o, std::string& error) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            error = SDL_GetError();
+            return false;
+        }
+        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_HAPTIC) != 0)
+            Log::info(std::string("game controllers unavailable: ") + SDL_GetError());
+        Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+        if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
+                                   o.height, flags);
+        if (!window_) {
+            error = SDL_GetError();
+            return false;
+        }
+        SDL_SetWindowMinimumSize(window_, 480, 270);
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (!renderer_) {
+            Log::info(std::string("no accelerated renderer, using software: ") + SDL_GetError());
+            renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        }
+        if (!renderer_) {
+            error = SDL_GetError();
+            return false;
+        }
+        SDL_RendererInfo info{};
+        SDL_GetRendererInfo(renderer_, &info);
+        vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        Log::info(std::string("renderer: ") + (info.name ? info.name : "?") + (vsync_ ? " (vsync)" : ""));
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        if (auto icon = Assets::loadImage(o.iconAsset)) {
+            SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(icon->rgba.data(), icon->width, icon->height, 32,
+                                                                icon->width * 4, SDL_PIXELFORMAT_RGBA32);
+            if (s) {
+                SDL_SetWindowIcon(window_, s);
+                SDL_FreeSurface(s);
+            }
+        }
+        last_ = SDL_GetPerformanceCounter();
+        updateSize();
+        return true;
+    }
+
+    ~SdlPlatform() override {
+        for (auto& [id, t] : gpu_) SDL_DestroyTexture(t.tex);
+        for (auto& [id, c] : pads_) SDL_GameControllerClose(c);
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (window_) SDL_DestroyWindow(window_);
+    }
+
+    void pumpEvents(World& world) override {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) handle(world, e);
+    }
+
+    double frameTime() override {
+        const Uint64 now = SDL_GetPerformanceCounter();
+        const double dt = static_cast<double>(now - last_) / static_cast<double>(SDL_GetPerformanceFrequency());
+        last_ = now;
+        return dt;
+    }
+
+    bool drawsFrames() const override { return true; }
+    int screenWidth() const override { return outW_; }
+    int screenHeight() const override { return outH_; }
+    std::string deviceLanguage() const override { return sdl::deviceLanguage(); }
+
+    bool openUrl(const std::string& url) override {
+#if SDL_VERSION_ATLEAST(2, 0, 14)
+        if (SDL_OpenURL(url.c_str()) == 0) return true;
+        Log::error(std::string("open URL failed: ") + SDL_GetError());
+#endif
+        return false;
+    }
+
+    void vibrate(int ms) override {
+        bool any = false;
+        for (auto& [id, c] : pads_)
+            if (SDL_GameControllerRumble(c, 0xC000, 0xC000, static_cast<Uint32>(ms)) == 0) any = true;
+        if (!any) Log::info("vibrate " + std::to_string(ms) + " ms (no rumble device)");
+    }
+
+    void setFullscreen(bool on) override {
+        SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        updateSize();
+    }
+
+    void present(const DrawList& list) override {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_RenderClear(renderer_);
+        Textures& tex = Textures::instance();
+        for (const DrawCmd& c : list.cmds) {
+            switch (c.kind) {
+            case DrawCmd::Kind::Quad: {
+                SDL_Texture* t = gpuTexture(tex, c.texture);
+                if (!t) break;
+                SDL_SetTextureColorMod(t, channel(c.color.r), channel(c.color.g), channel(c.color.b));
+                SDL_SetTextureAlphaMod(t, channel(c.color.a));
+                const SDL_Rect src{static_cast<int>(c.src.x), static_cast<int>(c.src.y), static_cast<int>(c.src.w),
+                                   static_cast<int>(c.src.h)};
+                const SDL_FRect dst{c.dst.x, c.dst.y, c.dst.w, c.dst.h};
+                int flip = SDL_FLIP_NONE;
+                if (c.flipX) flip |= SDL_FLIP_HORIZONTAL;
+                if (c.flipY) flip |= SDL_FLIP_VERTICAL;
+                SDL_RenderCopyExF(renderer_, t, &src, &dst, static_cast<double>(c.angle), nullptr,
+                                  static_cast<SDL_RendererFlip>(flip));
+                break;
+            }
+            case DrawCmd::Kind::Fill: {
+                SDL_SetRenderDrawColor(renderer_, channel(c.color.r), channel(c.color.g), channel(c.color.b),
+                                       channel(c.color.a));
+                const SDL_FRect r{c.dst.x, c.dst.y, c.dst.w, c.dst.h};
+                SDL_RenderFillRectF(renderer_, &r);
+                break;
+            }
+            case DrawCmd::Kind::Clip: {
+                const SDL_Rect r{static_cast<int>(c.dst.x), static_cast<int>(c.dst.y), static_cast<int>(c.dst.w),
+                                 static_cast<int>(c.dst.h)};
+                SDL_RenderSetClipRect(renderer_, &r);
+                break;
+            }
+            case DrawCmd::Kind::ClipReset: SDL_RenderSetClipRect(renderer_, nullptr); break;
+            }
+        }
+        SDL_RenderPresent(renderer_);
+    }
+
+    void endFrame() override {
+        // Without vsync, pace to about 60 frames a second between frames.
+        if (vsync_) return;
+        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - last_) /
+                             static_cast<double>(SDL_GetPerformanceFrequency());
+        if (spent < 1.0 / 60) SDL_Delay(static_cast<Uint32>((1.0 / 60 - spent) * 1000));
+    }
+
+private:
+    static Uint8 channel(float v) { return static_cast<Uint8>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
+
+    struct Gpu {
+        SDL_Texture* tex = nullptr;
+        uint64_t version = 0;
+    };
+
+    SDL_Texture* gpuTexture(Textures& tex, int id) {
+        const Image* img = tex.image(id);
+        if (!img || img->empty()) return nullptr;
+        Gpu& g = gpu_[id];
+        if (g.tex && g.version == tex.version(id)) return g.tex;
+        if (g.tex) {
+            int w = 0, h = 0;
+            SDL_QueryTexture(g.tex, nullptr, nullptr, &w, &h);
+            if (w != img->width || h != img->height) {
+                SDL_DestroyTexture(g.tex);
+                g.tex = nullptr;
+            }
+        }
+        if (!g.tex) {
+            g.tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, img->width,
+                                      img->height);
+            if (!g.tex) return nullptr;
+            SDL_SetTextureBlendMode(g.tex, SDL_BLENDMODE_BLEND);
+#if SDL_VERSION_ATLEAST(2, 0, 12)
+            SDL_SetTextureScaleMode(g.tex, SDL_ScaleModeNearest);
+#endif
+        }
+        SDL_UpdateTexture(g.tex, nullptr, img->rgba.data(), img->width * 4);
+        g.version = tex.version(id);
+        return g.tex;
+    }
+
+    void dropGpuTextures() {
+        // After a device reset every texture must be made again from memory.
+        for (auto& [id, t] : gpu_) SDL_DestroyTexture(t.tex);
+        gpu_.clear();
+    }
+
+    void updateSize() {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        outW_ = std::max(1, w);
+        outH_ = std::max(1, h);
+        pointScale_ = ww > 0 ? static_cast<float>(outW_) / static_cast<float>(ww) : 1.f;
+    }
+
+    void pointer(PointerEvent::Phase phase, int id, float x, float y) {
+        PointerEvent p;
+        p.phase = phase;
+        p.pointerId = id;
+        p.screen = {x, y};
+        Input::pointerEvent(p);
+    }
+
+    void handle(World& world, const SDL_Event& e) {
+        switch (e.type) {
+        case SDL_QUIT: world.requestQuit(); break;
+        case SDL_APP_TERMINATING: PrefStore::instance().save(); break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            PrefStore::instance().save();
+            world.notifyPause(true);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND: world.notifyPause(false); break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) world.notifyFocus(true);
+            else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) world.notifyFocus(false);
+            else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) updateSize();
+            break;
+        case SDL_RENDER_DEVICE_RESET:
+        case SDL_RENDER_TARGETS_RESET: dropGpuTextures(); break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            const bool down = e.type == SDL_KEYDOWN;
+            if (down && !e.key.repeat &&
+                (e.key.keysym.scancode == SDL_SCANCODE_F11 ||
+                 (e.key.keysym.scancode == SDL_SCANCODE_RETURN && (e.key.keysym.mod & KMOD_ALT)))) {
+                fullscreen_ = !fullscreen_;
+                setFullscreen(fullscreen_);
+                break;
+            }
+            Key k;
+            if (!e.key.repeat && keyFromScancode(e.key.keysym.scancode, k)) Input::keyEvent(k, down);
+            break;
+        }
+        case SDL_CONTROLLERDEVICEADDED: {
+            // Controllers plugged in at start arrive here too; open each once.
+            const int index = e.cdevice.which;
+            const SDL_JoystickID jid = SDL_JoystickGetDeviceInstanceID(index);
+            if (pads_.count(jid)) break;
+            if (SDL_GameController* c = SDL_GameControllerOpen(index)) {
+                pads_[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c))] = c;
+                Log::info(std::string("gamepad connected: ") + (SDL_GameControllerName(c) ? SDL_GameControllerName(c) : "?"));
+            }
+            break;
+        }
+        case SDL_CONTROLLERDEVICEREMOVED: {
+            auto it = pads_.find(e.cdevice.which); // an instance id here
+            if (it != pads_.end()) {
+                SDL_GameControllerClose(it->second);
+                pads_.erase(it);
+                Input::padStick(0, 0);
+                Log::info("gamepad disconnected");
+            }
+            break;
+        }
+        case SDL_CONTROLLERAXISMOTION: {
+            if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) stick_.x = static_cast<float>(e.caxis.value) / 32767.f;
+            else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) stick_.y = -static_cast<float>(e.caxis.value) / 32767.f;
+            else break;
+            Input::padStick(stick_.x, stick_.y);
+            break;
+        }
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+            PadButton b;
+            if (padFromSdl(e.cbutton.button, b)) {
+                const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+                Input::padEvent(b, down);
+                if (b == PadButton::Back) Input::keyEvent(Key::Back, down);
+            }
+            break;
+        }
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
+                mouseDown_ = e.type == SDL_MOUSEBUTTONDOWN;
+                pointer(mouseDown_ ? PointerEvent::Phase::Down : PointerEvent::Phase::Up, 0,
+                        static_cast<float>(e.button.x) * pointScale_, static_cast<float>(e.button.y) * pointScale_);
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (mouseDown_ && e.motion.which != SDL_TOUCH_MOUSEID)
+                pointer(PointerEvent::Phase::Drag, 0, static_cast<float>(e.motion.x) * pointScale_,
+                        static_cast<float>(e.motion.y) * pointScale_);
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            const int id = fingerId(e.tfinger.fingerId, e.type == SDL_FINGERUP);
+            const auto phase = e.type == SDL_FINGERDOWN ? PointerEvent::Phase::Down
+                               : e.type == SDL_FINGERUP ? PointerEvent::Phase::Up : PointerEvent::Phase::Drag;
+            pointer(phase, id, e.tfinger.x * static_cast<float>(outW_), e.tfinger.y * static_cast<float>(outH_));
+            break;
+        }
+        default: break;
+        }
+    }
+
+    // Small stable ids for fingers (1, 2, ...; 0 is the mouse).
+    int fingerId(SDL_FingerID f, bool release) {
+        auto it = fingers_.find(f);
+        int id;
+        if (it == fingers_.end()) {
+            id = 1;
+            for (bool taken = true; taken; ++id) {
+                taken = false;
+                for (auto& [k, v] : fingers_)
+                    if (v == id) taken = true;
+                if (!taken) break;
+            }
+            fingers_[f] = id;
+        } else {
+            id = it->second;
+        }
+        if (release) fingers_.erase(f);
+        return id;
+    }
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    bool vsync_ = false;
+    bool fullscreen_ = false;
+    bool mouseDown_ = false;
+    int outW_ = 1280, outH_ = 720;
+    float pointScale_ = 1;
+    Uint64 last_ = 0;
+    Vec2 stick_;
+    std::unordered_map<int, Gpu> gpu_;
+    std::unordered_map<SDL_JoystickID, SDL_GameController*> pads_;
+    std::unordered_map<SDL_FingerID, int> fingers_;
+};
+
+} // namespace
+
+std::unique_ptr<Platform> sdl::makeDesktopPlatform(const WindowOptions& o, std::string& error) {
+    auto p = std::make_unique<SdlPlatform>();
+    if (!p->open(o, error)) return nullptr;
+    return p;
+}
+
+} // namespace engine

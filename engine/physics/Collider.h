@@ -1,0 +1,40 @@
+#pragma once
+// Box trigger areas. A collider counts as moving when its object or one of
+// its parents carries a Body (tanks, bullets, bonus items); pairs of two
+// still colliders are never tested.
+#include <cstdint>
+#include <string>
+
+#include "engine/core/Object.h"
+
+namespace engine {
+
+class Collider : public Component {
+public:
+    Collider() : id_(nextId_++) {}
+    explicit Collider(Vec2 boxSize, Vec2 boxOffset = {}) : size(boxSize), offset(boxOffset), id_(nextId_++) {}
+
+    Vec2 size{32, 32};  // world units, before the object's scale
+    Vec2 offset;        // centre of the box relative to the object's position
+
+    const std::string& tag() const;
+    GameObject* parent() const;
+    uint32_t contactId() const { return id_; }
+    Aabb worldBox() const;
+    bool moving() const { return moving_; }
+
+protected:
+    void engineEnable() override;
+    void engineDisable() override;
+
+private:
+    friend class PhysicsSystem;
+    static inline uint32_t nextId_ = 1;
+    uint32_t id_;
+    bool moving_ = false;
+};
+
+// Marks an object (and the colliders under it) as moving.
+class Body : public Component {};
+
+} // namespace engine

@@ -1,0 +1,129 @@
+#include "engine/render/Animator.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/World.h"
+#include "engine/render/Sprite.h"
+
+namespace engine {
+
+namespace {
+// Advances every live animator after lateUpdate.
+class AnimationSystem : public System {
+public:
+    explicit AnimationSystem(World&) {}
+    void afterLateUpdate(World& w) override {
+        const TimeState& t = w.time();
+        std::vector<Ref<Animator>> snapshot(live.begin(), live.end());
+        for (auto& r : snapshot)
+            if (Animator* a = r.get(); a && a->isActiveAndEnabled())
+                a->advance(static_cast<float>(a->unscaledTime ? t.unscaledDeltaTime : t.deltaTime));
+    }
+    std::vector<Animator*> live;
+};
+} // namespace
+
+float AnimClip::duration() const {
+    if (length > 0) return length;
+    return fps > 0 ? static_cast<float>(frames.size()) / fps : 0;
+}
+
+AnimClip& Animator::addClip(const std::string& name, std::vector<int> frames, float fps, bool loop) {
+    AnimClip c;
+    c.name = name;
+    c.frames = std::move(frames);
+    c.fps = fps;
+    c.loop = loop;
+    clips.push_back(std::move(c));
+    return clips.back();
+}
+
+bool Animator::getBool(const std::string& name) const {
+    auto it = bools_.find(name);
+    return it != bools_.end() && it->second;
+}
+
+int Animator::getInteger(const std::string& name) const {
+    auto it = ints_.find(name);
+    return it == ints_.end() ? 0 : it->second;
+}
+
+const AnimClip* Animator::findClip(const std::string& name) const {
+    for (const auto& c : clips)
+        if (c.name == name) return &c;
+    return nullptr;
+}
+
+bool Animator::play(const std::string& clipName) {
+    const AnimClip* c = findClip(clipName);
+    if (!c) return false;
+    forced_ = clipName;
+    current_ = clipName;
+    time_ = 0;
+    show(*c);
+    return true;
+}
+
+void Animator::stop() { forced_.clear(); }
+
+bool Animator::isPlaying(const std::string& clipName) const {
+    if (current_ != clipName) return false;
+    const AnimClip* c = findClip(clipName);
+    return c && (c->loop || time_ < c->duration());
+}
+
+bool Animator::holds(const AnimState& s) const {
+    for (const auto& cond : s.when) {
+        switch (cond.op) {
+        case AnimCondition::Op::IsTrue: if (!getBool(cond.param)) return false; break;
+        case AnimCondition::Op::IsFalse: if (getBool(cond.param)) return false; break;
+        case AnimCondition::Op::Equals: if (getInteger(cond.param) != cond.value) return false; break;
+        case AnimCondition::Op::NotEquals: if (getInteger(cond.param) == cond.value) return false; break;
+        }
+    }
+    return true;
+}
+
+void Animator::show(const AnimClip& c) {
+    if (c.apply) c.apply(gameObject(), time_);
+    if (c.frames.empty()) return;
+    Sprite* s = target ? target : gameObject()->getComponent<Sprite>();
+    if (!s) return;
+    const float d = c.duration();
+    float t = time_;
+    if (c.loop && d > 0) t = std::fmod(t, d);
+    size_t i = c.fps > 0 ? static_cast<size_t>(t * c.fps) : 0;
+    i = std::min(i, c.frames.size() - 1);
+    s->texture = c.frames[i];
+}
+
+void Animator::advance(float dt) {
+    if (!forced_.empty()) {
+        const AnimClip* c = findClip(forced_);
+        if (c && !c->loop && time_ >= c->duration()) forced_.clear();
+    }
+    std::string want = forced_;
+    if (want.empty())
+        for (const auto& s : states)
+            if (holds(s)) {
+                want = s.clip;
+                break;
+            }
+    if (want.empty()) return;
+    if (want != current_) {
+        current_ = want;
+        time_ = 0;
+    } else {
+        time_ += dt;
+    }
+    if (const AnimClip* c = findClip(current_)) show(*c);
+}
+
+void Animator::engineEnable() { world().system<AnimationSystem>().live.push_back(this); }
+void Animator::engineDisable() {
+    auto& v = world().system<AnimationSystem>().live;
+    v.erase(std::remove(v.begin(), v.end(), this), v.end());
+}
+
+} // namespace engine

@@ -1,0 +1,80 @@
+#pragma once
+// Animators: boolean and integer parameters choose a state; each state plays a
+// clip of sprite frames at a rate, looping or once. Named clips can also be
+// played directly (they may drive other properties through `apply`).
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/Object.h"
+
+namespace engine {
+
+class Sprite;
+
+struct AnimClip {
+    std::string name;
+    std::vector<int> frames; // texture ids; may be empty for property-only clips
+    float fps = 8;
+    bool loop = true;
+    float length = 0;        // seconds; 0 = frames / fps
+    // Optional property animation, called with the clip's time (seconds).
+    std::function<void(GameObject*, float)> apply;
+    float duration() const;
+};
+
+struct AnimCondition {
+    std::string param;
+    enum class Op { IsTrue, IsFalse, Equals, NotEquals } op = Op::IsTrue;
+    int value = 0;
+};
+
+struct AnimState {
+    std::string clip;                   // clip played in this state
+    std::vector<AnimCondition> when;    // all must hold; empty = always
+};
+
+class Animator : public Component {
+public:
+    std::vector<AnimClip> clips;
+    // Checked in order; the first state whose conditions hold plays. None
+    // holding: the sprite is left as it is.
+    std::vector<AnimState> states;
+    Sprite* target = nullptr;           // default: the Sprite on the same object
+    bool unscaledTime = false;          // UI animations keep running in pause
+
+    void setBool(const std::string& name, bool v) { bools_[name] = v; }
+    bool getBool(const std::string& name) const;
+    void setInteger(const std::string& name, int v) { ints_[name] = v; }
+    int getInteger(const std::string& name) const;
+    // Plays a named clip from its start, over whatever the states choose,
+    // until it ends (once) or another clip is played or stop() is called.
+    bool play(const std::string& clipName);
+    void stop();
+    bool isPlaying(const std::string& clipName) const;
+    const std::string& currentClip() const { return current_; }
+    float clipTime() const { return time_; }
+    const std::map<std::string, bool>& bools() const { return bools_; }
+    const std::map<std::string, int>& ints() const { return ints_; }
+
+    void advance(float dt); // called by the animation system each frame
+
+    AnimClip& addClip(const std::string& name, std::vector<int> frames, float fps = 8, bool loop = true);
+
+protected:
+    void engineEnable() override;
+    void engineDisable() override;
+
+private:
+    const AnimClip* findClip(const std::string& name) const;
+    bool holds(const AnimState& s) const;
+    void show(const AnimClip& c);
+    std::map<std::string, bool> bools_;
+    std::map<std::string, int> ints_;
+    std::string current_;
+    std::string forced_;
+    float time_ = 0;
+};
+
+} // namespace engine

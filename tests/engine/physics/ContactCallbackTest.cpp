@@ -1,0 +1,137 @@
+// Trigger callbacks through real objects: who hears what, and when.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string> gEvents;
+
+struct Listener : Behaviour {
+    std::string id;
+    bool disableOtherOnEnter = false;
+    bool destroySelfOnEnter = false;
+    explicit Listener(std::string i) : id(std::move(i)) {}
+    void onTriggerEnter(Collider& o) override {
+        gEvents.push_back(id + ".enter:" + o.gameObject()->name() + "/" + o.tag() + "/" +
+                          (o.parent() ? o.parent()->name() : std::string("-")));
+        if (disableOtherOnEnter) o.setEnabled(false);
+        if (destroySelfOnEnter) world().destroy(gameObject());
+    }
+    void onTriggerStay(Collider& o) override { gEvents.push_back(id + ".stay:" + o.gameObject()->name()); }
+    void onTriggerExit(Collider& o) override { gEvents.push_back(id + ".exit:" + o.gameObject()->name()); }
+    void fixedUpdate() override { gEvents.push_back(id + ".fixed"); }
+};
+
+struct Mover : Behaviour {
+    float vx = 0;
+    void fixedUpdate() override { gameObject()->translate({vx, 0, 0}); }
+};
+
+struct Scene {
+    World w;
+    GameObject* wall;
+    GameObject* bullet;
+    Listener* wallL;
+    Listener* bulletL;
+    Mover* mover;
+    Scene() {
+        GameObject* block = w.createObject("block");
+        wall = w.createObject("part", block);
+        wall->setTag("wall");
+        wall->setPosition({0, 0, 0});
+        wall->addComponent<Collider>(Vec2{16, 16});
+        wallL = wall->addComponent<Listener>("wall");
+        bullet = w.createObject("bullet");
+        bullet->setTag("Bullet");
+        bullet->setPosition({-20, 0, 0}); // right edge at -16: touching at x = -8
+        bullet->addComponent<Body>();
+        bullet->addComponent<Collider>(Vec2{8, 8});
+        bulletL = bullet->addComponent<Listener>("bullet");
+        mover = bullet->addComponent<Mover>();
+        gEvents.clear();
+    }
+    std::vector<std::string> step() {
+        gEvents.clear();
+        w.runFrame(0.02);
+        std::vector<std::string> out;
+        for (auto& e : gEvents)
+            if (e.find(".fixed") == std::string::npos) out.push_back(e);
+        return out;
+    }
+};
+
+using V = std::vector<std::string>;
+
+} // namespace
+
+TEST(Contacts, EnterStayExitAndTouchingEdgesDoNotCount) {
+    Scene s;
+    s.step(); // starts run
+    s.bullet->setPosition({-12, 0, 0}); // bullet spans -16..-8, wall -8..8: touching only
+    EXPECT_EQ(s.step(), V{});
+    s.mover->vx = 2; // now overlapping by 2 after the move in fixedUpdate
+    EXPECT_EQ(s.step(), (V{"wall.enter:bullet/Bullet/-", "bullet.enter:part/wall/block"}));
+    s.mover->vx = 0;
+    EXPECT_EQ(s.step(), (V{"wall.stay:bullet", "bullet.stay:part"}));
+    s.bullet->setPosition({40, 0, 0});
+    EXPECT_EQ(s.step(), (V{"wall.exit:bullet", "bullet.exit:part"}));
+}
+
+TEST(Contacts, CallbacksComeAfterEveryFixedUpdateOfTheStep) {
+    Scene s;
+    s.w.runFrame(0.02);
+    s.bullet->setPosition({0, 0, 0});
+    gEvents.clear();
+    s.w.runFrame(0.02);
+    ASSERT_GE(gEvents.size(), 4u);
+    EXPECT_EQ(gEvents[0], "wall.fixed");
+    EXPECT_EQ(gEvents[1], "bullet.fixed");
+    EXPECT_EQ(gEvents[2].rfind("wall.enter", 0), 0u);
+}
+
+TEST(Contacts, DisablingOrDeactivatingEndsWithoutExitAndReenablingEntersAgain) {
+    for (const std::string how : {"disable", "deactivate"}) {
+        Scene s;
+        s.bullet->setPosition({0, 0, 0});
+        s.step();
+        auto set = [&](bool on) {
+            if (how == "disable") s.wall->getComponent<Collider>()->setEnabled(on);
+            else s.wall->setActive(on);
+        };
+        set(false);
+        EXPECT_EQ(s.step(), V{}) << how << ": no exit, no stay";
+        set(true);
+        EXPECT_EQ(s.step(), (V{"wall.enter:bullet/Bullet/-", "bullet.enter:part/wall/block"})) << how;
+    }
+}
+
+TEST(Contacts, ChangesInsideCallbacksAreSafe) {
+    Scene s;
+    s.wallL->disableOtherOnEnter = true; // the wall switches the bullet's collider off
+    s.bullet->setPosition({0, 0, 0});
+    const V first = s.step();
+    // The wall heard it; the bullet's side was dropped because its collider went off.
+    EXPECT_EQ(first, (V{"wall.enter:bullet/Bullet/-"}));
+    Scene t;
+    t.bulletL->destroySelfOnEnter = true;
+    t.bullet->setPosition({0, 0, 0});
+    const V second = t.step();
+    EXPECT_EQ(second.size(), 2u);
+    EXPECT_EQ(t.step(), V{}) << "a destroyed bullet has no contacts left";
+}
+
+TEST(Contacts, StillPairsAreNeverTested) {
+    Scene s;
+    s.bullet->getComponent<Collider>()->setEnabled(false);
+    GameObject* other = s.w.createObject("other");
+    other->addComponent<Collider>(Vec2{16, 16});
+    other->addComponent<Listener>("other");
+    EXPECT_EQ(s.step(), V{});
+}
