@@ -84,6 +84,22 @@ def field_sample(reg):
     return im
 
 
+def tint(img, rgb):
+    out = img.copy()
+    out.px = [(int(p[0] * rgb[0]), int(p[1] * rgb[1]), int(p[2] * rgb[2]), p[3]) if p[3] else p for p in out.px]
+    return out
+
+
+def tint_sample(reg):
+    """What the game's armour tints do to each enemy grade."""
+    tints = [(1, 1, 1), (1, 1, 0.4), (0.45, 0.8, 0.4), (0.05, 1, 0)]
+    im = Image(4 * 36 * len(tints), 36, "NIGHT")
+    for k, rgb in enumerate(tints):
+        for g in range(4):
+            im.blit(tint(reg.images["sprites/tanks/enemy_%d_0" % (g + 1)], rgb), (k * 4 + g) * 36 + 2, 2)
+    return im
+
+
 def render(reg):
     entries = {e["path"]: e for e in reg.entries if e["kind"] == "image"}
     placed = []   # (x, y, img, label)
@@ -112,6 +128,10 @@ def render(reg):
             row_h = max(row_h, h)
         placed.extend(heads)
         y += row_h + 16
+    tints = tint_sample(reg).scaled(3)
+    placed.append((PAD, y, None, "Enemy armour tints"))
+    placed.append((PAD, y + 26, tints, "health 1 (none), 3, 4, pistol 5", tints.w + 6))
+    y += 26 + tints.h + 30
     sample = field_sample(reg).scaled(3)
     placed.append((PAD, y, None, "Field sample"))
     placed.append((PAD, y + 26, sample, "tiles, tanks, woods over a tank, ship, shield, bonus", sample.w + 6))

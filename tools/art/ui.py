@@ -400,14 +400,24 @@ def level_cell(state):
 
 
 def button(state, w=96, h=24):
+    """A raised key: light top sheen, darker lower half, shadow under it.
+    Pressed sits two pixels lower with no shadow; disabled is grey."""
     im = Image(w, h)
     if state == "disabled":
-        plate(im, 0, 1, w, h - 1, ["INK", "GREY1", "GREY1", "GREY2", "GREY2"], r=3)
+        body = ["INK", "GREY1", "GREY2", "GREY2", "GREY3"]
     elif state == "pressed":
-        plate(im, 0, 2, w, h - 2, ["INK", "SEA0", "SEA1", "SEA1", "SEA2"], r=3)
+        body = ["INK", "SEA0", "SEA1", "SEA1", "SEA2"]
     else:
-        rounded(im, 0, 2, w, h - 2, "SEA0", 3)
-        plate(im, 0, 0, w, h - 2, ["INK", "SEA1", "SEA2", "SEA3", "WHITE"], r=3)
+        body = ["INK", "SEA1", "SEA2", "SEA3", "WHITE"]
+    top = 2 if state == "pressed" else 0
+    if state != "pressed":
+        rounded(im, 0, 2, w, h - 2, "SEA0" if state == "normal" else "NIGHT", 3)
+    rounded(im, 0, top, w, h - 2, body[0], 3)
+    rounded(im, 1, top + 1, w - 2, h - 4, body[2], 2)
+    im.rect(2, top + h - 6, w - 4, 2, body[1])                          # shaded lower lip
+    im.hline(3, w - 4, top + 1, body[3])                                # sheen
+    im.hline(4, w // 3, top + 2, body[4] if state == "normal" else body[3])
+    im.set(2, top + 2, body[3])
     return im
 
 
