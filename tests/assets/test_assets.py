@@ -257,6 +257,49 @@ class FontTest(unittest.TestCase):
                 self.assertEqual(out.decode("utf-8").strip(), "", "missing characters")
 
 
+    def test_pixel_font_outlines_are_the_bitmaps(self):
+        """Each glyph's squares, read back from the TTF, light exactly the
+        bitmap's pixels, are wound clockwise (TrueType's outer direction) and
+        advance by the glyph's width plus one pixel."""
+        exe = fonttools_python()
+        if not exe:
+            self.skipTest("fonttools is not installed")
+        import pixfont
+        sample = "AgjÉčŁąЖщЙ№0%?"
+        script = (
+            "import sys, json\n"
+            "from fontTools.ttLib import TTFont\n"
+            "from fontTools.pens.recordingPen import RecordingPen\n"
+            "f = TTFont(sys.argv[1]); gs = f.getGlyphSet(); cmap = f.getBestCmap(); out = {}\n"
+            "for ch in sys.argv[2]:\n"
+            "    name = cmap[ord(ch)]; pen = RecordingPen(); gs[name].draw(pen)\n"
+            "    contours, cur = [], []\n"
+            "    for op, args in pen.value:\n"
+            "        if op in ('moveTo', 'lineTo'): cur.append(args[0])\n"
+            "        elif op == 'closePath': contours.append(cur); cur = []\n"
+            "    out[ch] = {'adv': f['hmtx'][name][0], 'contours': contours}\n"
+            "print(json.dumps(out))\n")
+        res = json.loads(subprocess.check_output(
+            [exe, "-c", script, os.path.join(ASSETS, "fonts", "BastionPixel.ttf"), sample]))
+        for ch in sample:
+            with self.subTest(ch):
+                g = pixfont.glyph(ch)
+                want = {(x, r) for r, line in g["rows"].items() for x, p in enumerate(line) if p == "#"}
+                got = set()
+                for pts in res[ch]["contours"]:
+                    area = sum(pts[i][0] * pts[(i + 1) % len(pts)][1] - pts[(i + 1) % len(pts)][0] * pts[i][1]
+                               for i in range(len(pts)))
+                    self.assertLess(area, 0, "contour is not clockwise")
+                    xs = [p[0] // 100 for p in pts]
+                    ys = [7 - p[1] // 100 for p in pts]   # font units back to rows from the capitals' top
+                    for x in range(min(xs), max(xs)):
+                        for r in range(min(ys), max(ys)):
+                            self.assertNotIn((x, r), got, "squares overlap")
+                            got.add((x, r))
+                self.assertEqual(got, want)
+                self.assertEqual(res[ch]["adv"], (g["w"] + 1) * 100)
+
+
 class RebuildTest(unittest.TestCase):
     """The committed files are exactly what the tools make."""
 
