@@ -248,6 +248,15 @@ class FontTest(unittest.TestCase):
         cases = [("fonts/BastionPixel", latin + cyrillic + "0123456789"),
                  ("fonts/DejaVuSans", latin + cyrillic),
                  ("fonts/NotoSansSC-Subset", chinese + "ABCxyz0123")]
+        # the shipped string tables, once they exist, must be fully covered too
+        tables = os.path.join(ASSETS, "Localisation")
+        if os.path.isdir(tables):
+            for name in sorted(os.listdir(tables)):
+                if name.endswith(".xml"):
+                    with open(os.path.join(tables, name), encoding="utf-8") as f:
+                        text = "".join(sorted(set(f.read())))
+                    font = "fonts/NotoSansSC-Subset" if name.startswith("Chinese") else "fonts/DejaVuSans"
+                    cases.append((font, "".join(c for c in text if c >= " ")))
         script = ("import sys; from fontTools.ttLib import TTFont\n"
                   "cmap = TTFont(sys.argv[1], lazy=True).getBestCmap()\n"
                   "print(''.join(c for c in sys.argv[2] if not c.isspace() and ord(c) not in cmap))\n")
