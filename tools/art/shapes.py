@@ -42,7 +42,7 @@ def shaded_disc(img, cx, cy, r, ramp, rim=True):
                     img.set(xx, yy, ramp[3])
                 elif dx + dy > r * 0.5:
                     img.set(xx, yy, ramp[1])
-    img.disc(cx - r * 0.4, cy - r * 0.4, max(0.8, r * 0.28), ramp[4])
+    img.disc(cx - r * 0.4, cy - r * 0.4, max(0.8, min(r * 0.28, 2.2)), ramp[4])
 
 
 def star_points(cx, cy, r_out, r_in, n=5, rot=-90):

@@ -582,8 +582,11 @@ def fire_symbol(n):
 def menu_symbol(im, cx, cy, size):
     w = int(size * 0.5)
     t = max(1, size // 10)
+    step = max(t + 2, size // 6)
+    x = int(cx - w / 2)
+    y0 = int(cy) - t // 2
     for k in (-1, 0, 1):
-        im.rect(int(cx - w / 2), int(cy + k * size * 0.2 - t / 2), w, t, "WHITE")
+        im.rect(x, y0 + k * step, w, t, "WHITE")
 
 
 def pause_symbol(im, cx, cy, size):
