@@ -1,0 +1,223 @@
+#include "engine/app/InputScript.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <system_error>
+
+namespace engine {
+
+namespace {
+
+using Type = ScriptEvent::Type;
+
+const std::vector<std::string_view> kKeys = {"Up", "Down", "Left",  "Right",  "W",      "A",   "S",
+                                             "D",  "Space", "Escape", "Return", "F11", "Back"};
+const std::vector<std::string_view> kPadButtons = {"South",  "East",     "West",     "North",
+                                                   "Start",  "Back",     "DPadUp",   "DPadDown",
+                                                   "DPadLeft", "DPadRight"};
+
+bool known(const std::vector<std::string_view>& names, std::string_view n) {
+    return std::find(names.begin(), names.end(), n) != names.end();
+}
+
+std::string joined(const std::vector<std::string_view>& names) {
+    std::string out;
+    for (auto n : names) {
+        if (!out.empty()) out += ' ';
+        out += n;
+    }
+    return out;
+}
+
+std::string q(std::string_view s) { return "'" + std::string(s) + "'"; }
+
+// Plain decimals only ("2", "0.50", "-1", ".5"): no exponents, no inf or nan,
+// so a typo cannot slip through as a strange but valid number.
+std::optional<double> parseDecimal(std::string_view s) {
+    std::size_t i = (!s.empty() && s[0] == '-') ? 1 : 0;
+    std::size_t digits = 0;
+    bool point = false;
+    for (std::size_t k = i; k < s.size(); ++k) {
+        if (s[k] >= '0' && s[k] <= '9')
+            ++digits;
+        else if (s[k] == '.' && !point)
+            point = true;
+        else
+            return std::nullopt;
+    }
+    if (digits == 0) return std::nullopt;
+    double v = 0;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+    return v;
+}
+
+std::optional<int> parseFingerId(std::string_view s) {
+    if (s.empty() || !std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    int v = 0;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+    return v;
+}
+
+std::vector<std::string_view> tokenize(std::string_view line) {
+    if (const auto hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+    std::vector<std::string_view> out;
+    std::size_t i = 0;
+    const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; };
+    while (i < line.size()) {
+        while (i < line.size() && space(line[i])) ++i;
+        const std::size_t start = i;
+        while (i < line.size() && !space(line[i])) ++i;
+        if (i > start) out.push_back(line.substr(start, i - start));
+    }
+    return out;
+}
+
+// Parses one line that has at least one token; returns the reason on failure.
+std::optional<std::string> parseLine(const std::vector<std::string_view>& t, ScriptEvent& ev) {
+    const auto missing = [&](std::size_t n, const std::string& what) -> std::optional<std::string> {
+        if (t.size() < n) return "missing argument: " + what;
+        return std::nullopt;
+    };
+    const auto extra = [&](std::size_t n) -> std::optional<std::string> {
+        if (t.size() <= n) return std::nullopt;
+        std::string rest;
+        for (std::size_t k = n; k < t.size(); ++k) rest += (rest.empty() ? "" : " ") + std::string(t[k]);
+        return "extra tokens after the event: " + q(rest);
+    };
+
+    const auto time = parseDecimal(t[0]);
+    if (!time) return "bad number " + q(t[0]) + " for the time";
+    if (*time < 0) return "negative time " + std::string(t[0]);
+    ev.time = *time;
+    if (auto e = missing(2, "an event kind after the time")) return e;
+    const std::string_view kind = t[1];
+
+    if (kind == "key" || kind == "pad") {
+        const bool key = kind == "key";
+        const auto& names = key ? kKeys : kPadButtons;
+        const std::string what = key ? "key name" : "pad button name";
+        if (auto e = missing(3, std::string(kind) + " needs down or up")) return e;
+        if (t[2] != "down" && t[2] != "up")
+            return "unknown " + std::string(kind) + " action " + q(t[2]) + " (expected down or up)";
+        const bool down = t[2] == "down";
+        if (auto e = missing(4, std::string(kind) + " " + std::string(t[2]) + " needs a " + what)) return e;
+        if (!known(names, t[3])) return "unknown " + what + " " + q(t[3]) + " (known: " + joined(names) + ")";
+        if (auto e = extra(4)) return e;
+        ev.type = key ? (down ? Type::KeyDown : Type::KeyUp) : (down ? Type::PadDown : Type::PadUp);
+        ev.name = std::string(t[3]);
+        return std::nullopt;
+    }
+
+    if (kind == "axis") {
+        if (auto e = missing(3, "axis needs Horizontal or Vertical")) return e;
+        if (t[2] != "Horizontal" && t[2] != "Vertical")
+            return "unknown axis name " + q(t[2]) + " (expected Horizontal or Vertical)";
+        if (auto e = missing(4, "axis needs a value from -1 to 1")) return e;
+        const auto v = parseDecimal(t[3]);
+        if (!v) return "bad number " + q(t[3]) + " for the axis value";
+        if (*v < -1.0 || *v > 1.0) return "axis value " + std::string(t[3]) + " out of range [-1, 1]";
+        if (auto e = extra(4)) return e;
+        ev.type = Type::Axis;
+        ev.name = std::string(t[2]);
+        ev.value = static_cast<float>(*v);
+        return std::nullopt;
+    }
+
+    if (kind == "pointer") {
+        if (auto e = missing(3, "pointer needs down, drag or up")) return e;
+        if (t[2] == "down")
+            ev.type = Type::PointerDown;
+        else if (t[2] == "drag")
+            ev.type = Type::PointerDrag;
+        else if (t[2] == "up")
+            ev.type = Type::PointerUp;
+        else
+            return "unknown pointer action " + q(t[2]) + " (expected down, drag or up)";
+        if (auto e = missing(5, "pointer " + std::string(t[2]) + " needs X and Y")) return e;
+        const auto x = parseDecimal(t[3]);
+        if (!x) return "bad number " + q(t[3]) + " for X";
+        const auto y = parseDecimal(t[4]);
+        if (!y) return "bad number " + q(t[4]) + " for Y";
+        ev.x = static_cast<float>(*x);
+        ev.y = static_cast<float>(*y);
+        if (t.size() > 5 && t[5] == "id") {
+            if (auto e = missing(7, "id needs a finger number")) return e;
+            const auto id = parseFingerId(t[6]);
+            if (!id) return "bad number " + q(t[6]) + " for the finger id (expected a whole number, 0 or more)";
+            ev.pointerId = *id;
+            return extra(7);
+        }
+        return extra(5);
+    }
+
+    if (kind == "press" || kind == "click") {
+        if (auto e = missing(3, std::string(kind) + " needs a UI object name")) return e;
+        if (auto e = extra(3)) return e;
+        ev.type = kind == "press" ? Type::Press : Type::Click;
+        ev.name = std::string(t[2]);
+        return std::nullopt;
+    }
+
+    if (kind == "quit") {
+        if (auto e = extra(2)) return e;
+        ev.type = Type::Quit;
+        return std::nullopt;
+    }
+
+    return "unknown event kind " + q(kind) + " (expected key, axis, pad, pointer, press, click or quit)";
+}
+
+} // namespace
+
+std::string ScriptError::message() const { return file + ":" + std::to_string(line) + ": " + reason; }
+
+const std::vector<std::string_view>& scriptKeyNames() { return kKeys; }
+const std::vector<std::string_view>& scriptPadButtonNames() { return kPadButtons; }
+
+ScriptResult parseInputScript(std::string_view text, const std::string& fileName) {
+    // Some editors start a UTF-8 file with a byte-order mark.
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+
+    std::vector<ScriptEvent> events;
+    int lineNo = 0;
+    std::size_t pos = 0;
+    while (pos <= text.size()) {
+        const std::size_t nl = text.find('\n', pos);
+        const std::size_t end = nl == std::string_view::npos ? text.size() : nl;
+        ++lineNo;
+        const auto tokens = tokenize(text.substr(pos, end - pos));
+        pos = end + 1;
+        if (tokens.empty()) continue;
+        ScriptEvent ev{};
+        ev.line = lineNo;
+        if (auto reason = parseLine(tokens, ev)) return ScriptError{fileName, lineNo, *reason};
+        events.push_back(std::move(ev));
+    }
+    std::stable_sort(events.begin(), events.end(),
+                     [](const ScriptEvent& a, const ScriptEvent& b) { return a.time < b.time; });
+    return events;
+}
+
+ScriptResult loadInputScript(const std::filesystem::path& path) {
+    const std::string name = path.string();
+    std::error_code ec;
+    const auto st = std::filesystem::status(path, ec);
+    if (st.type() == std::filesystem::file_type::not_found) return ScriptError{name, 0, "no such file"};
+    if (st.type() != std::filesystem::file_type::regular)
+        return ScriptError{name, 0, ec ? "cannot read the file: " + ec.message() : "not a regular file"};
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return ScriptError{name, 0, "cannot open the file: " + std::generic_category().message(errno)};
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    if (in.bad()) return ScriptError{name, 0, "cannot read the file: " + std::generic_category().message(errno)};
+    return parseInputScript(bytes.str(), name);
+}
+
+} // namespace engine

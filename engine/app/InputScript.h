@@ -1,0 +1,43 @@
+#pragma once
+// Input scripts for headless runs (--input FILE): one timed event a line, so a
+// test can play the game the way a player would. The format is described in
+// docs/input-script.md.
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace engine {
+
+struct ScriptEvent {
+    double time; // seconds of the headless clock
+    enum class Type { KeyDown, KeyUp, Axis, PadDown, PadUp, PointerDown, PointerDrag, PointerUp, Press, Click, Quit } type;
+    // Key, axis, pad button, or UI object name; empty for pointer and quit.
+    std::string name;
+    float value = 0;      // axis value, -1..1
+    float x = 0, y = 0;   // pointer position in screen pixels, top-left origin
+    int pointerId = 0;    // finger id for multi-touch
+    int line = 0;         // 1-based line in the script, for messages
+};
+
+struct ScriptError {
+    std::string file;
+    int line; // 0 when the file itself could not be read
+    std::string reason;
+    // "FILE:LINE: reason"
+    std::string message() const;
+};
+
+using ScriptResult = std::variant<std::vector<ScriptEvent>, ScriptError>;
+
+// Events sorted by time; lines with equal times keep their order in the text.
+// The first line that does not parse is the error.
+ScriptResult parseInputScript(std::string_view text, const std::string& fileName);
+ScriptResult loadInputScript(const std::filesystem::path& path);
+
+// The names the script accepts, in the order the docs list them.
+const std::vector<std::string_view>& scriptKeyNames();
+const std::vector<std::string_view>& scriptPadButtonNames();
+
+} // namespace engine
