@@ -159,7 +159,8 @@ def melody(notes, beat, wave_fn=square, duty=0.5, vol=1.0, gate=0.85, vibrato=0.
             freq = f0
         part = tone(on, freq, wave_fn, env, duty, vol)
         out += part + [0.0] * (n_samples(length) - len(part))
-    return out
+    # take the fizz off the raw square edges, as a chip's output stage would
+    return lowpass(out, 7000)
 
 
 # ---------------------------------------------------------------- levelling and files
