@@ -112,7 +112,7 @@ def render(reg):
         for path in paths:
             img = reg.images[path]
             ui = "world_size" not in entries[path]
-            s = _scale_for(img, ui)
+            s = 1 if path.startswith("icons/") else _scale_for(img, ui)
             while img.w > 160 and img.w == img.h:   # big app icons: show them small
                 img = img.crop(0, 0, img.w, img.h)
                 img = _halve(img)
