@@ -36,7 +36,7 @@ def collect():
 
 def python_with_fonttools():
     try:
-        import fontTools  # noqa: F401
+        import fontTools  # noqa: F401  (only asking whether it is there)
         return sys.executable
     except ImportError:
         pass

@@ -5,7 +5,6 @@ bottom and right the darker one.
 """
 
 import math
-import random
 
 from canvas import Image, col
 
@@ -58,7 +57,6 @@ def star(img, cx, cy, r_out, r_in, fill, light=None, dark=None):
     img.poly(star_points(cx, cy, r_out, r_in), fill)
     if light or dark:
         # shade the lower-right half of each point, as if the star had a ridge
-        inner = star_points(cx, cy, r_out - 1.2, r_in - 0.6)
         if dark:
             for yy in range(int(cy - r_out), int(cy + r_out) + 1):
                 for xx in range(int(cx - r_out), int(cx + r_out) + 1):
@@ -66,14 +64,6 @@ def star(img, cx, cy, r_out, r_in, fill, light=None, dark=None):
                         img.set(xx, yy, dark)
         if light:
             img.disc(cx - r_out * 0.2, cy - r_out * 0.25, max(0.7, r_out * 0.18), light)
-
-
-def speckle(img, x, y, w, h, colours, density, seed, where=None):
-    rnd = random.Random(seed)
-    for yy in range(y, y + h):
-        for xx in range(x, x + w):
-            if rnd.random() < density and (where is None or where(xx, yy)):
-                img.set(xx, yy, rnd.choice(colours))
 
 
 def drop_shadow(img, colour=(16, 16, 24, 140), dx=1, dy=1):
@@ -85,11 +75,3 @@ def drop_shadow(img, colour=(16, 16, 24, 140), dx=1, dy=1):
                 out.set(x, y, colour)
     out.blit(img, 0, 0)
     return out
-
-
-def mirror_left(img):
-    """Copies the left half onto the right half, mirrored (symmetric hulls)."""
-    for y in range(img.h):
-        for x in range(img.w // 2):
-            img.set(img.w - 1 - x, y, img.get(x, y))
-    return img

@@ -9,7 +9,7 @@ import random
 import pixfont
 import tanks
 from canvas import Image, col
-from palette import RAMP_GOLD, RAMP_GREY, RAMP_STEEL
+from palette import RAMP_GOLD
 from shapes import bevel_box, shaded_disc, star, drop_shadow
 
 
@@ -379,18 +379,6 @@ def mini_tank(size):
     gw = 2 if size < 18 else 3
     tanks.gun(im, size / 2.0, 0, int(size * 0.5), gw + (1 if gw == 2 else 0), RAMP_GOLD)
     return im
-
-
-def half(img):
-    """Halves a sprite by keeping the darker/opaque of each 2x2 (for icons)."""
-    out = Image(img.w // 2, img.h // 2)
-    for y in range(out.h):
-        for x in range(out.w):
-            px = [img.get(2 * x + i, 2 * y + j) for j in (0, 1) for i in (0, 1)]
-            px = [p for p in px if p[3]]
-            if len(px) >= 2:
-                out.set(x, y, min(px, key=lambda p: -sum(p[:3])) if len(px) < 4 else sorted(px, key=lambda p: sum(p[:3]))[1])
-    return out
 
 
 DIGITS3 = {

@@ -12,9 +12,8 @@ import random
 import pixfont
 import sprites
 import tanks
-from canvas import Image, col
-from palette import RAMP_GOLD, RAMP_GREY
-from shapes import bevel_box, shaded_disc, star
+from canvas import Image
+from shapes import shaded_disc, star
 
 RAMP_BLUE = ["SEA0", "SEA1", "SEA1", "SEA2", "SEA3"]
 RAMP_PANEL = ["INK", "NIGHT", "NIGHT", "GREY1", "GREY2"]
@@ -33,8 +32,6 @@ WORLDS = [
 def rounded(img, x, y, w, h, fill, r=2):
     img.rect(x + r, y, w - 2 * r, h, fill)
     img.rect(x, y + r, w, h - 2 * r, fill)
-    for i in range(r):
-        img.hline(x + r - i - 1 + (1 if i == 0 and r > 1 else 0), x + w - r + i - (1 if i == 0 and r > 1 else 0), y + i, fill) if False else None
     # corners: a quarter disc each
     for cx, cy in ((x + r, y + r), (x + w - r, y + r), (x + r, y + h - r), (x + w - r, y + h - r)):
         img.disc(cx, cy, r, fill)
@@ -142,7 +139,6 @@ def splash(lang):
 def label_art(world, w, h):
     """The picture on a cartridge's label, one scene per world."""
     im = Image(w, h, "SEA0")
-    rnd = random.Random(world)
     if world == 1:      # classic: brick walls, a tank, a fight
         im = night_sky(w, h, 11)
         brick_band(im, h - 16, 16)
@@ -299,7 +295,6 @@ def console_frame(big):
         for y in range(30, H - 30, 6):
             im.hline(x0, x1, y, "GREY1")
             im.hline(x0, x1, y + 1, "GREY3")
-    pixfont.draw(im, wx, H - 6 - 7 + 4, "", "GREY1")
     return im
 
 
