@@ -31,6 +31,14 @@ deterministic: a second run gives byte-identical files, and
   cells) 32x32, the bullet 4x4. Tanks face **up**; the game rotates them.
   Enemy bodies are light greys so the armour tints multiply well; the player's
   tank is gold. Woods are drawn above tanks and have see-through gaps.
+- **Placing field sprites**: every picture is drawn centred in its square, so
+  a centre pivot works for all of them. A cell sprite covers its cell; a
+  wall block shows its four 8x8 parts at offsets 0 and 8 px (16 units) in each
+  axis, and the brick courses run on from part to part. A tank's footprint is
+  its anchor cell, the cell to the right and the two below, so its 32x32
+  sprite (and the shield, the ship and the big explosion) is centred 32 units
+  right of the anchor cell's lower-left corner. The base is centred on the
+  corner its four cells share; its quarters `q00`..`q11` each cover one cell.
 - **Screen pieces** (menus, cartridges, controls, splash): one art pixel = 4
   pixels of the 1920x1080 reference canvas; the table gives each piece's
   intended size on that canvas. Texts that depend on the language are never in
