@@ -287,14 +287,17 @@ std::vector<PlayingInfo> AudioSystem::playing() const {
     return out;
 }
 
-nlohmann::json AudioSystem::dumpJson() const {
-    nlohmann::json list = nlohmann::json::array();
-    for (const PlayingInfo& p : playing())
-        list.push_back({{"name", p.name},
-                        {"tag", p.tag},
-                        {"clip", p.clip},
-                        {"loop", p.loop},
-                        {"time", std::round(p.time * 1000) / 1000}});
+nlohmann::ordered_json AudioSystem::dumpJson() const {
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const PlayingInfo& p : playing()) {
+        nlohmann::ordered_json e;
+        e["name"] = p.name;
+        e["tag"] = p.tag;
+        e["clip"] = p.clip;
+        e["loop"] = p.loop;
+        e["time"] = std::round(p.time * 1000) / 1000;
+        list.push_back(std::move(e));
+    }
     return list;
 }
 

@@ -219,8 +219,9 @@ public:
     // Playing sources (isPlaying), in creation order: the runner's dump
     // section "audio".
     std::vector<PlayingInfo> playing() const;
-    // [{"name","tag","clip","loop","time"}...], time rounded to milliseconds.
-    nlohmann::json dumpJson() const;
+    // [{"name","tag","clip","loop","time"}...] in that key order, time
+    // rounded to milliseconds.
+    nlohmann::ordered_json dumpJson() const;
 
 private:
     friend class SoundSource;

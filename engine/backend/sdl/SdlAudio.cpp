@@ -70,7 +70,10 @@ void SdlMixerDevice::close() {
 AudioDevice::Chunk SdlMixerDevice::loadChunk(const std::vector<uint8_t>& bytes) {
     if (!open_ || bytes.empty()) return -1;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    Mix_Chunk* c = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr; // decodes into its own buffer
+    // Decodes into its own buffer. We close the stream ourselves: the mixer
+    // forgets to on some refusals.
+    Mix_Chunk* c = rw ? Mix_LoadWAV_RW(rw, 0) : nullptr;
+    if (rw) SDL_RWclose(rw);
     if (!c) {
         Log::error(std::string("sound: mixer cannot decode a clip: ") + Mix_GetError());
         return -1;
@@ -138,6 +141,8 @@ bool SdlMixerDevice::isPlaying(Channel channel) const {
 }
 
 bool SdlMixerDevice::tryOpen() {
+    // Once is enough: a second mixer over the open one would close it on exit.
+    if (auto* open = dynamic_cast<SdlMixerDevice*>(&Audio::device()); open && open->open_) return true;
     auto dev = std::make_shared<SdlMixerDevice>();
     if (dev->open()) {
         const char* driver = SDL_GetCurrentAudioDriver();

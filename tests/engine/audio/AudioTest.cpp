@@ -456,8 +456,8 @@ TEST_F(Audio_, DumpListsPlayingSourcesInCreationOrder) {
     frames(2);
     c->pause(); // paused sources are not playing
     const std::string want =
-        R"([{"clip":"sounds/half","loop":true,"name":"Sound - PlayerMove","tag":"PlayerMove","time":0.2},)"
-        R"({"clip":"sounds/half","loop":false,"name":"Sound - BulletFired","tag":"Untagged","time":0.033}])";
+        R"([{"name":"Sound - PlayerMove","tag":"PlayerMove","clip":"sounds/half","loop":true,"time":0.2},)"
+        R"({"name":"Sound - BulletFired","tag":"Untagged","clip":"sounds/half","loop":false,"time":0.033}])";
     EXPECT_EQ(world.system<AudioSystem>().dumpJson().dump(), want);
     const auto list = world.system<AudioSystem>().playing();
     ASSERT_EQ(list.size(), 2u);
@@ -479,6 +479,8 @@ TEST_F(Audio_, SdlMixerOpensOrFallsBack) {
         GTEST_SKIP() << "no audio driver at all here";
     }
     auto& dev = dynamic_cast<SdlMixerDevice&>(Audio::device());
+    EXPECT_TRUE(SdlMixerDevice::tryOpen());
+    EXPECT_EQ(&Audio::device(), &dev); // the open mixer is kept, not stacked
     WavSpec oneSecond;
     oneSecond.seconds = 1;
     const auto chunk = dev.loadChunk(makeWav(oneSecond));
