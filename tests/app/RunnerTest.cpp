@@ -1,0 +1,245 @@
+// The game binary as a test or a soak run meets it: flags, exit statuses,
+// the dump and screenshots, each run in a fresh folder with no display.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+    int status = -1;
+    std::string out, err;
+};
+
+std::string slurp(const fs::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string l; std::getline(in, l);) out.push_back(l);
+    return out;
+}
+
+// A fresh folder per run: it is the working directory and the preference
+// store, so no run sees another's files.
+class GameRun {
+public:
+    GameRun() {
+        std::string tmpl = (fs::temp_directory_path() / "steel-runner-XXXXXX").string();
+        if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
+        dir = tmpl;
+        fs::create_directories(dir / "prefs");
+    }
+    ~GameRun() {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    GameRun(const GameRun&) = delete;
+    GameRun& operator=(const GameRun&) = delete;
+
+    void writeFile(const std::string& name, const std::string& text) const {
+        std::ofstream(dir / name, std::ios::binary) << text;
+    }
+
+    // Runs the binary with `args` (a shell fragment, paths relative to dir).
+    Result operator()(const std::string& args, bool headless = true) const {
+        const std::string cmd = "cd '" + dir.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY " +
+                                "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" + STEEL_BINARY + "'" +
+                                (headless ? " --headless --prefs-dir prefs " : " ") + args +
+                                " >stdout.txt 2>stderr.txt";
+        Result r;
+        const int raw = std::system(cmd.c_str());
+        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        r.out = slurp(dir / "stdout.txt");
+        r.err = slurp(dir / "stderr.txt");
+        return r;
+    }
+
+    fs::path dir;
+};
+
+TEST(Runner, BadFlagsExitWithTwoAndNameTheFlag) {
+    struct Case {
+        std::string args;
+        std::vector<std::string> named; // all must appear on stderr
+    };
+    const Case cases[] = {
+        {"--bogus", {"--bogus"}},
+        {"--dt abc", {"--dt", "abc"}},
+        {"--dt 0", {"--dt"}},
+        {"--dt 2", {"--dt"}},
+        {"--until -1", {"--until"}},
+        {"--until", {"--until"}}, // value missing at the end
+        {"--seed x", {"--seed"}},
+        {"--dump-every 0", {"--dump-every"}},
+        {"--screenshot 1", {"--screenshot"}},
+        {"--screenshot x:a.png", {"--screenshot"}},
+        {"--scene 7", {"--scene"}},
+        {"--world 9 --level 1", {"--world", "9"}},
+        {"--world 1 --level 99", {"--level", "99"}},
+        {"--world 1", {"--level"}},
+        {"--lang 'Eng lish'", {"--lang"}},
+        {"--window 10x10", {"--window"}},
+        {"--input missing.txt", {"missing.txt"}},
+        {"--dump no/such/folder/d.jsonl --until 0.1", {"--dump"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        GameRun run;
+        const Result r = run(c.args);
+        EXPECT_EQ(r.status, 2) << r.err;
+        for (const std::string& n : c.named) EXPECT_NE(r.err.find(n), std::string::npos) << r.err;
+    }
+}
+
+TEST(Runner, BadInputScriptStopsBeforeTheRunWithFileAndLine) {
+    GameRun run;
+    run.writeFile("in.txt",
+                  "# warm up\n"
+                  "0.5 key down Up\n"
+                  "\n"
+                  "1.0 key sideways Up\n"
+                  "2.0 quit\n");
+    const Result r = run("--scene demo --until 1 --input in.txt --dump d.jsonl");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("in.txt:4:"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("sideways"), std::string::npos) << "the reason names the bad word: " << r.err;
+    EXPECT_FALSE(fs::exists(run.dir / "d.jsonl")) << "the run must not have started";
+}
+
+TEST(Runner, HelpAndVersionAnswerAndExitZero) {
+    GameRun run;
+    for (bool headless : {false, true}) {
+        SCOPED_TRACE(headless ? "headless" : "windowed");
+        const Result help = run("--help", headless);
+        EXPECT_EQ(help.status, 0) << help.err;
+        for (const char* flag : {"--headless", "--seed", "--dt", "--until", "--input", "--dump", "--dump-every",
+                                 "--screenshot", "--prefs-dir", "--assets", "--lang", "--scene", "--world",
+                                 "--level"})
+            EXPECT_NE(help.out.find(flag), std::string::npos) << flag;
+
+        const Result version = run("--version", headless);
+        EXPECT_EQ(version.status, 0) << version.err;
+        EXPECT_EQ(version.out, std::string("steel-bastion ") + STEEL_VERSION + "\n");
+    }
+}
+
+const char* const kScript =
+    "# tank drives up, turns, fires, and the stick takes over\n"
+    "0.10 key down Up\n"
+    "0.90 key up Up\n"
+    "0.50 key down Space   # out of order on purpose\n"
+    "0.60 key up Space\n"
+    "1.00 axis Horizontal -1\n"
+    "1.70 axis Horizontal 0.5\n"
+    "2.00 axis Vertical 1\n"
+    "2.50 pad down South\n"
+    "2.60 pad up South\n"
+    "2.80 axis Horizontal 0\n";
+
+const char* const kDumpRun = "--scene demo --seed 42 --until 3 --dump-every 0.5 --input in.txt --dump d.jsonl";
+
+TEST(Runner, SameFlagsSeedAndInputGiveByteIdenticalDumps) {
+    std::string dumps[2];
+    for (std::string& d : dumps) {
+        GameRun run;
+        run.writeFile("in.txt", kScript);
+        const Result r = run(kDumpRun);
+        ASSERT_EQ(r.status, 0) << r.err;
+        d = slurp(run.dir / "d.jsonl");
+    }
+    ASSERT_FALSE(dumps[0].empty());
+    EXPECT_EQ(dumps[0], dumps[1]);
+}
+
+TEST(Runner, DumpLinesComeAtEachIntervalAndAtTheEnd) {
+    struct Case {
+        std::string args;
+        std::vector<double> times;
+        std::vector<uint64_t> frames;
+    };
+    const Case cases[] = {
+        {"--until 3 --dump-every 0.5", {0.5, 1, 1.5, 2, 2.5, 3, 3}, {30, 60, 90, 120, 150, 180, 180}},
+        {"--until 1 --dump-every 0.3", {0.3, 0.6, 0.9, 1}, {18, 36, 54, 60}},
+        {"--until 1", {1}, {60}},
+        {"--until 1 --dt 0.1 --dump-every 0.25", {0.3, 0.5, 0.8, 1, 1}, {3, 5, 8, 10, 10}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        GameRun run;
+        run.writeFile("in.txt", kScript);
+        const Result r = run("--scene demo --input in.txt --dump d.jsonl " + c.args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        const auto ls = lines(slurp(run.dir / "d.jsonl"));
+        ASSERT_EQ(ls.size(), c.times.size());
+        for (size_t i = 0; i < ls.size(); ++i) {
+            SCOPED_TRACE("line " + std::to_string(i + 1) + ": " + ls[i]);
+            const auto j = nlohmann::ordered_json::parse(ls[i], nullptr, false);
+            ASSERT_TRUE(j.is_object());
+            std::vector<std::string> keys;
+            for (const auto& item : j.items()) keys.push_back(item.key());
+            ASSERT_GE(keys.size(), 5u);
+            EXPECT_EQ((std::vector<std::string>(keys.begin(), keys.begin() + 4)),
+                      (std::vector<std::string>{"t", "frame", "scene", "objects"}));
+            EXPECT_EQ(keys.back(), "errors");
+            EXPECT_DOUBLE_EQ(j["t"].get<double>(), c.times[i]);
+            EXPECT_EQ(j["frame"].get<uint64_t>(), c.frames[i]);
+            EXPECT_EQ(j["scene"], "demo");
+            ASSERT_TRUE(j["objects"].is_array());
+            ASSERT_FALSE(j["objects"].empty()) << "the demo scene has at least its camera";
+            for (const auto& o : j["objects"]) {
+                std::vector<std::string> fields;
+                for (const auto& item : o.items()) fields.push_back(item.key());
+                EXPECT_EQ(fields, (std::vector<std::string>{"name", "tag", "active", "x", "y"}));
+                EXPECT_TRUE(o["name"].is_string() && o["tag"].is_string() && o["active"] == true &&
+                            o["x"].is_number() && o["y"].is_number());
+            }
+            EXPECT_TRUE(j["errors"].is_array());
+        }
+    }
+}
+
+TEST(Runner, ScreenshotIsDrawnWithNoDisplay) {
+    GameRun run;
+    const Result r = run("--scene demo --until 1.5 --screenshot 1:shot.png --screenshot 0.5:early.png");
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (const char* name : {"shot.png", "early.png"}) {
+        SCOPED_TRACE(name);
+        const std::string png = slurp(run.dir / name);
+        ASSERT_GE(png.size(), 33u);
+        EXPECT_EQ(png.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+        EXPECT_EQ(png.substr(12, 4), "IHDR");
+        auto be32 = [&](size_t at) {
+            uint32_t v = 0;
+            for (size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<uint8_t>(png[at + i]);
+            return v;
+        };
+        EXPECT_EQ(be32(16), 1920u);
+        EXPECT_EQ(be32(20), 1080u);
+    }
+    // No half-written temporaries left beside the pictures.
+    std::vector<std::string> pngs;
+    for (const auto& e : fs::directory_iterator(run.dir))
+        if (e.path().filename().string().find("png") != std::string::npos)
+            pngs.push_back(e.path().filename().string());
+    std::sort(pngs.begin(), pngs.end());
+    EXPECT_EQ(pngs, (std::vector<std::string>{"early.png", "shot.png"}));
+}
+
+} // namespace
