@@ -93,25 +93,21 @@ def woods():
 
 
 def ice():
-    """16x16 slippery floor: pale blue with diagonal glints."""
-    im = Image(16, 16, "GREY4")
+    """16x16 sliding floor: pale blue ice with glints and a few cracks; tiles."""
+    im = Image(16, 16, "SEA3")
     for y in range(16):
         for x in range(16):
-            d = (x + y) % 16
-            if d in (0, 1):
-                im.set(x, y, "GREY5")
-            if d == 1 and (x // 4) % 2 == 0:
-                im.set(x, y, "WHITE")
-            if (x - y) % 16 == 8 and x % 3 == 0:
-                im.set(x, y, "SEA3")
-    for x, y in ((4, 9), (12, 3), (9, 13)):
-        im.set(x, y, "WHITE")
-        im.set(x + 1, y, "GREY5")
-    im.recolour({"GREY4": "SEA3"})
-    for y in range(16):
-        for x in range(16):
-            if (x * 7 + y * 3) % 11 == 0 and im.get(x, y)[:3] == col("SEA3")[:3]:
+            if (x + y) % 2 == 0 and (x * 5 + y * 3) % 7 < 3:
                 im.set(x, y, "GREY4")
+            d = (x + y) % 16
+            if d == 3 and x % 8 < 5:
+                im.set(x, y, "WHITE")
+            elif d == 4 and x % 8 < 6:
+                im.set(x, y, "GREY5")
+    for x, y in ((10, 9), (11, 10), (11, 11), (12, 12), (13, 12), (2, 12), (3, 13), (4, 13)):
+        im.set(x, y, "SEA2")                   # cracks
+    for x, y in ((6, 6), (14, 2)):
+        im.set(x, y, "WHITE")
     return im
 
 

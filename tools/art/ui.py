@@ -235,6 +235,44 @@ def cartridge(world, accent):
     return im
 
 
+def world_badge(world, accent):
+    """A round badge per world for the level-start screen: brick, wave,
+    snowflake, gear, tree."""
+    im = Image(32, 32)
+    im.disc(16, 16, 16, "INK")
+    im.disc(16, 16, 15, accent)
+    im.disc(16, 16, 12.5, "NIGHT")
+    im.ring(16, 16, 12.5, 13.5, "INK")
+    if world == 1:
+        b = sprites.brick_part()
+        for y in (8, 16):
+            for x in (8, 16):
+                im.blit(b, x, y)
+    elif world == 2:
+        for y0 in (11, 17):
+            for x in range(7, 26):
+                y = y0 + int(round(1.6 * math.sin((x - 7) * math.pi / 4.5)))
+                im.set(x, y, "SEA3")
+                im.set(x, y + 1, "SEA2")
+    elif world == 3:
+        for a in range(0, 180, 60):
+            dx, dy = math.cos(math.radians(a)), math.sin(math.radians(a))
+            im.line(int(round(16 - 8 * dx)), int(round(16 - 8 * dy)), int(round(16 + 8 * dx)), int(round(16 + 8 * dy)), "WHITE")
+        im.disc(16.5, 16.5, 1.5, "SEA3")
+    elif world == 4:
+        for k in range(8):
+            a = math.radians(k * 45)
+            im.disc(16 + 7 * math.cos(a), 16 + 7 * math.sin(a), 2, "GREY3")
+        im.disc(16, 16, 6.5, "GREY3")
+        im.disc(16, 16, 2.5, "NIGHT")
+        im.set(13, 12, "GREY5")
+    else:
+        im.poly([(16, 6), (23, 16), (19, 16), (24, 22), (8, 22), (13, 16), (9, 16)], "LEAF2")
+        im.line(16, 7, 11, 15, "LEAF3")
+        im.rect(15, 22, 3, 4, "BRICK1")
+    return im
+
+
 def cartridge_plate():
     """The name plate under each cartridge; the world's name is a text on it."""
     im = Image(96, 20)
@@ -631,6 +669,9 @@ def build(reg):
         reg.image("sprites/ui/cartridge_%d" % n, cartridge(n, accent),
                   "cartridge of world %d (%s); carousel and intro" % (n, name), C, ui=True,
                   accent=accent)
+    for n, name, accent in WORLDS:
+        reg.image("sprites/ui/world_badge_%d" % n, world_badge(n, accent),
+                  "badge of world %d (%s) for the level-start screen" % (n, name), C, ui=True)
     reg.image("sprites/ui/cartridge_plate", cartridge_plate(), "plate under a cartridge for the world's name", C, ui=True)
     reg.image("sprites/ui/console", console_menu(), "console the carousel stands on (main menu)", C, ui=True)
     for d in ("left", "right"):
