@@ -316,7 +316,8 @@ bool Runner::init(int& status) {
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     nextDumpAt_ = options_.dumpEvery;
 
-    const int scene = options_.scene >= 0 ? options_.scene : hooks_.firstScene;
+    int scene = options_.scene >= 0 ? options_.scene : hooks_.firstScene;
+    if (options_.scene < 0 && options_.world > 0) scene = hooks_.levelScene;
     if (!world_->hasScene(scene)) {
         std::fprintf(stderr, "--scene: this build has no scene %d\n", scene);
         status = 2;

@@ -59,6 +59,8 @@ struct GameHooks {
     // Applies game flags (--world/--level) before the first scene is built.
     std::function<void(World&, const RunOptions&)> applyOptions;
     int firstScene = 0;
+    // Where --world/--level open a level when no --scene is given.
+    int levelScene = 2;
     std::string name = "steel-bastion";
 };
 

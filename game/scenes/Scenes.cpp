@@ -2,16 +2,28 @@
 
 #include "engine/app/Runner.h"
 #include "engine/core/World.h"
+#include "game/scenes/FieldTemplates.h"
+#include "game/scenes/GameDump.h"
+#include "game/match/GameLevelProgress.h"
 
 namespace game {
 
 void registerContent(engine::World& world) {
+    registerFieldTemplates(world);
     world.registerScene(engine::World::kDemoScene, buildDemoScene);
-    // Until the front end exists, the first scenes show the engine demo.
-    for (int i = 0; i <= 2; ++i)
+    world.registerScene(2, buildGameScene);
+    // The splash and the main menu are not built yet; both open the demo.
+    for (int i = 0; i <= 1; ++i)
         if (!world.hasScene(i)) world.registerScene(i, buildDemoScene);
+    registerGameDumpSections();
 }
 
-void applyOptions(engine::World&, const engine::RunOptions&) {}
+void applyOptions(engine::World&, const engine::RunOptions& o) {
+    if (o.world > 0 && o.level > 0) {
+        GameLevelProgress::currWorld = std::to_string(o.world);
+        GameLevelProgress::currLevel = o.level;
+        GameLevelProgress::LevelSelected = true;
+    }
+}
 
 } // namespace game

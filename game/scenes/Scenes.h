@@ -9,4 +9,5 @@ namespace game {
 void registerContent(engine::World& world);
 void applyOptions(engine::World& world, const engine::RunOptions& options);
 void buildDemoScene(engine::World& world);
+void buildGameScene(engine::World& world);
 } // namespace game

@@ -1,0 +1,58 @@
+#include "game/map/Loader.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/assets/Assets.h"
+#include "engine/core/Log.h"
+#include "game/map/Block.h"
+#include "game/match/GameLevelProgress.h"
+
+namespace game {
+
+std::string Loader::levelPath(int levelId, const std::string& world) {
+    int offset = 0;
+    if (world == "2") offset = 35;
+    else if (world == "3") offset = 70;
+    else if (world == "4") offset = 105;
+    else if (world == "5") offset = 140;
+    return "Levels/" + std::to_string(levelId + offset);
+}
+
+uint8_t Loader::channelByte(float v) {
+    const float c = std::clamp(v, 0.f, 1.f) * 255.f;
+    // nearbyint rounds half to even in the default rounding mode: 127.5 -> 128, 126.5 -> 126.
+    return static_cast<uint8_t>(std::nearbyint(c));
+}
+
+int Loader::ConvertColorIdToMapId(engine::Color colour) const {
+    const engine::Color32 key{channelByte(colour.r), channelByte(colour.g), channelByte(colour.b), 255};
+    for (const Block* b : blocks)
+        if (b && b->colorId == key) return b->mapId;
+    return 0;
+}
+
+Grid Loader::ConvertTextureMapToArrayMap(const engine::Image& image) const {
+    Grid g(image.height, image.width);
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) g(y, x) = ConvertColorIdToMapId(image.pixel(x, y));
+    return g;
+}
+
+std::optional<Grid> Loader::GetLevelMap(int levelId) const {
+    const std::string path = levelPath(levelId, GameLevelProgress::currWorld);
+    auto img = engine::Assets::loadImage(path);
+    if (!img) {
+        engine::Log::error("level picture " + path + " could not be loaded");
+        return std::nullopt;
+    }
+    return ConvertTextureMapToArrayMap(*img);
+}
+
+engine::GameObject* Loader::GetSpawnableObjectByMapId(int mapId) const {
+    for (Block* b : blocks)
+        if (b && b->mapId == mapId) return b->gameObject();
+    return nullptr;
+}
+
+} // namespace game

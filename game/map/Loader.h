@@ -1,0 +1,36 @@
+#pragma once
+// Turns a level image into a grid of cell codes through the colour key, and
+// hands out the template that stands for a code.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/render/Image.h"
+#include "game/map/Grid.h"
+
+namespace game {
+
+class Block;
+
+class Loader : public engine::Behaviour {
+public:
+    // The colour key: template Blocks in order; both lookups take the first match.
+    std::vector<Block*> blocks;
+
+    // Image for `levelId` in the current world, converted. No grid (and a log
+    // line naming the file) when the picture is missing or broken.
+    std::optional<Grid> GetLevelMap(int levelId) const;
+    // The template object of the first Block with that code; null if none.
+    engine::GameObject* GetSpawnableObjectByMapId(int mapId) const;
+
+    Grid ConvertTextureMapToArrayMap(const engine::Image& image) const;
+    int ConvertColorIdToMapId(engine::Color colour) const;
+
+    // "Levels/<n>" with the world's offset added ("3", 7 -> "Levels/77").
+    static std::string levelPath(int levelId, const std::string& world);
+    // 0..1 channel to its byte: clamp, scale, round half to even.
+    static uint8_t channelByte(float v);
+};
+
+} // namespace game

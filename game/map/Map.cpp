@@ -1,0 +1,77 @@
+#include "game/map/Map.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "game/bonuses/BaseManager.h"
+#include "game/map/Block.h"
+#include "game/map/Loader.h"
+#include "game/map/Wall.h"
+#include "game/match/GameLevelProgress.h"
+#include "game/match/Usable.h"
+
+namespace game {
+
+void Map::awake() {
+    GameLevelProgress::gameOverState = false;
+    std::optional<Grid> first = loader ? loader->GetLevelMap(GameLevelProgress::currLevel) : std::nullopt;
+    std::optional<Grid> second = loader ? loader->GetLevelMap(GameLevelProgress::currLevel) : std::nullopt;
+    if (!first || !second) {
+        // A missing or broken level picture must not take the game down: the
+        // player gets an empty field inside its border and can leave by the menu.
+        engine::Log::error("level " + std::to_string(GameLevelProgress::currLevel) + " of world \"" +
+                           GameLevelProgress::currWorld + "\" is unavailable; showing an empty field");
+        first = Grid(kFieldSize, kFieldSize);
+        second = first;
+    }
+    map = std::move(*first);
+    mapFPlayer = std::move(*second);
+    mapWidth = map.cols;
+    mapHeight = map.rows;
+    startSequence(CreateMap());
+}
+
+engine::Sequence Map::CreateMap() {
+    engine::World& w = world();
+    for (int r = 0; r < mapHeight; ++r) {
+        for (int c = 0; c < mapWidth; ++c) {
+            engine::GameObject* tpl = loader ? loader->GetSpawnableObjectByMapId(map(r, c)) : nullptr;
+            if (!tpl) continue;
+            const Block* tb = tpl->getComponent<Block>();
+            const float xOffset = tb ? tb->xOffset : 0.f;
+            engine::GameObject* copy =
+                w.instantiate(tpl, {static_cast<float>(c) * kCell + xOffset, static_cast<float>(r) * kCell, 0}, 0);
+            if (!copy) continue;
+            const Block* b = copy->getComponent<Block>();
+            if (b && b->mapId == 5)
+                if (Wall* wall = copy->getComponent<Wall>()) BaseManager::baseTexture.push_back(wall);
+            if (b && b->mapId == 3) {
+                spawnObjects.push_back(copy);
+                map(r, c) = 0;
+            }
+            allObject.push_back(copy);
+        }
+    }
+    startSequence(CorPauseInter());
+    setUsable(Menu, true);
+    co_await engine::nextFrame();
+}
+
+engine::Sequence Map::CorPauseInter() {
+    co_await engine::seconds(1.0);
+    GameLevelProgress::RandomPermission = true;
+    GameLevelProgress::timeStop = false;
+    setUsable(Pause, true);
+}
+
+void Map::clearLevelLists() {
+    engine::World& w = engine::World::current();
+    for (auto& r : allObject) w.destroy(r);
+    for (auto& r : spawnObjects) w.destroy(r);
+    for (auto& r : BaseManager::baseTexture)
+        if (Wall* wall = r.get()) w.destroy(wall->gameObject());
+    allObject.clear();
+    spawnObjects.clear();
+    BaseManager::baseTexture.clear();
+}
+
+} // namespace game

@@ -1,0 +1,88 @@
+#include "game/map/Wall.h"
+
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Sprite.h"
+#include "game/map/Grid.h"
+#include "game/map/Map.h"
+#include "game/match/GameLevelProgress.h"
+#include "game/player/BulletController.h"
+
+namespace game {
+
+engine::SoundSource* soundByTag(const std::string& tag) {
+    engine::GameObject* o = engine::World::current().findWithTag(tag);
+    return o ? o->getComponent<engine::SoundSource>() : nullptr;
+}
+
+namespace {
+void play(const engine::Ref<engine::SoundSource>& s) {
+    if (engine::SoundSource* src = s.get()) src->play();
+}
+} // namespace
+
+void Wall::start() {
+    for (WallTrigger* p : parts) p->ChangeState(isInvulnarable);
+}
+
+void Wall::SetState(bool invulnerable) {
+    isInvulnarable = invulnerable;
+    for (WallTrigger* p : parts) p->ChangeState(invulnerable);
+}
+
+void WallTrigger::start() {
+    brickHitted = soundByTag("BrickHitted");
+    InvulbrickHitted = soundByTag("InvulBrickHitted");
+}
+
+void WallTrigger::ChangeState(bool invulnerable) {
+    isInvulnarable = invulnerable;
+    auto* sprite = gameObject()->getComponent<engine::Sprite>();
+    if (!invulnerable) {
+        // A destroyed part stays hidden.
+        if (sprite) sprite->texture = brickSprite;
+    } else {
+        if (sprite) sprite->texture = steelSprite;
+        gameObject()->setActive(true);
+    }
+}
+
+void WallTrigger::onTriggerEnter(engine::Collider& other) {
+    if (other.tag() != "Bullet") return;
+    engine::GameObject* block = gameObject()->parent();
+    WallCleanse* cleanse = block ? block->getComponent<WallCleanse>() : nullptr;
+    if (!isInvulnarable) {
+        play(brickHitted);
+        gameObject()->setActive(false);
+        if (cleanse && --cleanse->wallsAlive == 0) cleanse->Cleanse();
+        return;
+    }
+    const auto* bullet = other.gameObject()->getComponent<BulletController>();
+    if (GameLevelProgress::playerTankLevel == 4 && bullet && bullet->playerOwner) {
+        play(InvulbrickHitted);
+        if (cleanse) cleanse->Cleanse();
+        return;
+    }
+    play(InvulbrickHitted);
+}
+
+void WallCleanse::Cleanse() {
+    const engine::Vec3 p = gameObject()->position();
+    const int c = cellOf(p.x), r = cellOf(p.y);
+    if (Map::map.inside(r, c)) Map::map(r, c) = 0;
+    gameObject()->setActive(false);
+}
+
+void WallCleanse::SetPositionOnMatrix() {
+    const engine::Vec3 p = gameObject()->position();
+    const int c = cellOf(p.x), r = cellOf(p.y);
+    if (Map::map.inside(r, c)) Map::map(r, c) = 5;
+}
+
+void BorderTrigger::start() { bulletHitted = soundByTag("InvulBrickHitted"); }
+
+void BorderTrigger::onTriggerEnter(engine::Collider& other) {
+    if (other.tag() == "Bullet") play(bulletHitted);
+}
+
+} // namespace game

@@ -1,0 +1,49 @@
+#pragma once
+// The match state: process-wide values that every gameplay rule reads and
+// writes, kept across scene loads for the whole run.
+#include <cstdint>
+#include <string>
+
+#include "engine/core/Behaviour.h"
+
+namespace game {
+
+class PlayerTrigger;
+
+class GameLevelProgress : public engine::Behaviour {
+public:
+    static inline bool gameOverState = false;
+    static inline std::string currWorld;   // "1".."5"; "0" after a game over; "" before a choice
+    static inline std::string lastWorld;
+    static inline int32_t playerLifes = 3;
+    static inline int32_t playerTankLevel = 1;
+    static inline int32_t score = 0;
+    static inline int32_t HiScore = 20000;
+    static inline int32_t gameHiScore = 0;
+    static inline int32_t currLevel = 1;
+    static inline int32_t AIalreadySpawned = 0;
+    static inline int32_t aiCount = 20;
+    static inline int32_t AIAlive = 0;
+    static inline int32_t FirstAIDead = 0;
+    static inline int32_t SecondAIDead = 0;
+    static inline int32_t ThirdAIDead = 0;
+    static inline int32_t FourthAIDead = 0;
+    static inline bool sounds = true;
+    static inline bool LevelSelected = false;
+    static inline int32_t passedLevels = 0;
+    static inline int32_t passedLevelsPrefs = 0;
+    static inline bool RandomPermission = true;
+    static inline bool timeStop = false;
+    static inline int32_t adsCount = 3;
+    static inline bool adsPermission = true;
+    static inline engine::Ref<PlayerTrigger> playerObject;
+
+    static constexpr int32_t kMaxPassedLevels = 175;
+
+    // Every field back to its value at process start (tests, a fresh run).
+    static void resetToProcessStart();
+    // The preference key of a passed level: level then world, "11" .. "355".
+    static std::string levelKey(int32_t level, const std::string& world);
+};
+
+} // namespace game
