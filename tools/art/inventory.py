@@ -51,6 +51,8 @@ deterministic: a second run gives byte-identical files, and
   one-pole filters. Loudness is matched on each sound's loudest 100 ms (RMS
   target 0.2, peak ceiling -1 dBFS). The two engine loops are made of whole
   cycles and start on a rising zero crossing, so they repeat seamlessly.
+  `python3 tools/art/play.py [name ...]` plays them (loops three times over)
+  where aplay, paplay or ffplay exists, and `--info` lists their levels.
 - **Fonts** (`tools/art/fonts.py`, `pixfont.py`): Bastion Pixel is our own
   bitmap font (5x7 capitals, 5-pixel x-height, accents composed from marks),
   built into a TrueType font of square contours (100 units per pixel, 1200 per
