@@ -464,12 +464,42 @@ TEST_F(Audio_, DumpListsPlayingSourcesInCreationOrder) {
     EXPECT_NEAR(list[0].time, 12 * kDt, 1e-9);
 }
 
+namespace {
+// A little of everything, dumped every frame.
+std::string scenarioDumps() {
+    World w;
+    auto* motor = w.createObject("motor")->addComponent<SoundSource>("sounds/half", true);
+    auto* shot = w.createObject("shot")->addComponent<SoundSource>("sounds/half");
+    auto* menu = w.createObject("menu")->addComponent<SoundSource>("sounds/stream");
+    menu->ignoreListenerPause = true;
+    std::string out;
+    for (int f = 0; f < 120; ++f) {
+        if (f == 0) motor->play();
+        if (f % 25 == 0) shot->play();
+        if (f == 40) motor->pause();
+        if (f == 50) motor->unPause();
+        if (f == 60) {
+            AudioListener::pause = true;
+            menu->play();
+        }
+        if (f == 90) AudioListener::pause = false;
+        w.runFrame(kDt);
+        out += w.system<AudioSystem>().dumpJson().dump() + "\n";
+    }
+    return out;
+}
+} // namespace
+
 // With SDL's dummy driver (as in CI) the mixer opens; where even that is
-// missing it must fall back to silence. Either way nothing breaks.
+// missing it must fall back to silence. Either way nothing breaks, and what
+// the game sees is the same as with no device at all.
 TEST_F(Audio_, SdlMixerOpensOrFallsBack) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
+    const std::string silent = scenarioDumps();
+    EXPECT_NE(silent.find(R"("name":"menu")"), std::string::npos);
     const bool opened = SdlMixerDevice::tryOpen();
     EXPECT_TRUE(Log::contains("sound: "));
+    EXPECT_EQ(scenarioDumps(), silent);
     SoundSource* s = source("s");
     s->play();
     frames(3);
