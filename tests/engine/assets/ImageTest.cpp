@@ -174,7 +174,9 @@ TEST_F(ImageTest, HeaderSizeIsCheckedBeforeDecoding) {
         EXPECT_FALSE(Assets::loadImage(path).has_value());
         EXPECT_EQ(decoder_->calls, c.refusedFromHeader ? 0 : 1);
         EXPECT_TRUE(Log::contains(path)) << "the log line names the file";
-        if (c.refusedFromHeader) EXPECT_TRUE(Log::contains(label + " is outside"));
+        if (c.refusedFromHeader) {
+            EXPECT_TRUE(Log::contains(label + " is outside"));
+        }
 
         const int id = Textures::instance().load(path);
         EXPECT_TRUE(Textures::instance().isPlaceholder(id));
