@@ -136,7 +136,7 @@ class AudioSystem;
 class SoundSource : public Component {
 public:
     std::string clip;               // asset path without extension
-    bool loop = false;
+    bool loop = false;              // the device takes it at play(); our clock reads it live
     float volume = 1;               // 0..1
     bool playOnAwake = false;       // plays each time it becomes live
     bool ignoreListenerPause = false;
