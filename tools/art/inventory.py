@@ -49,8 +49,9 @@ deterministic: a second run gives byte-identical files, and
 - **Sounds** (`tools/art/sounds.py`): 16-bit PCM mono WAV at 44100 Hz,
   synthesized from square, triangle and noise voices with envelopes and
   one-pole filters. Loudness is matched on each sound's loudest 100 ms (RMS
-  target 0.2, peak ceiling -1 dBFS). The two engine loops are made of whole
-  cycles and start on a rising zero crossing, so they repeat seamlessly.
+  target 0.2, peak ceiling -1 dBFS). The engine loops (idle, moving, enemy
+  moving) are made of whole cycles and start on a rising zero crossing, so
+  they repeat seamlessly.
   `python3 tools/art/play.py [name ...]` plays them (loops three times over)
   where aplay, paplay or ffplay exists, and `--info` lists their levels.
 - **Fonts** (`tools/art/fonts.py`, `pixfont.py`): Bastion Pixel is our own
@@ -96,7 +97,9 @@ def readme(reg):
     images = {e["path"]: e for e in reg.entries if e["kind"] == "image"}
     clips = {e["path"]: e for e in reg.entries if e["kind"] == "clip"}
     out.append("\n## Inventory\n\nEvery picture, clip, sound and font; `assets/inventory.json` "
-               "holds the same list for programs (one entry per file, clip frames included).\n")
+               "holds the same list for programs: one entry per file (kind image, sound or font; a clip "
+               "frame names its clip and frame number), plus one entry of kind clip per animation "
+               "with its frame paths, frame rate and loop flag.\n")
     for title, paths in reg.groups:
         out.append("\n### %s\n\n| Engine path | File | Size | Frames | Used by |\n|---|---|---|---|---|\n" % title)
         seen = set()

@@ -2,9 +2,9 @@
 envelopes and one-pole filters, like an old sound chip with a little warmth.
 
 Every sound is 16-bit mono 44100 Hz. Loudness is matched on the loudest
-100 ms of each sound, with a common peak ceiling. The two engine loops are
-built from whole cycles only and start on a rising zero crossing, so they
-repeat without a click.
+100 ms of each sound, with a common peak ceiling. The engine loops are built
+from whole cycles only and start on a rising zero crossing, so they repeat
+without a click.
 """
 
 import array
