@@ -489,6 +489,38 @@ def toggle_icon(kind, on):
     return im.outline("INK")
 
 
+def action_icon(kind):
+    """16x16 marks for the menu buttons, white on transparent like the toggles."""
+    im = Image(16, 16)
+    fg = "GREY5"
+    if kind == "continue":
+        im.poly([(4, 2), (13, 8), (4, 14)], fg)
+    elif kind == "replay":
+        im.ring(8, 8.5, 3.5, 5.5, fg)
+        im.rect(8, 1, 8, 7, None)
+        im.poly([(8, 0), (13, 3.5), (8, 7)], fg)
+    elif kind == "levels":
+        for y in (2, 7, 12):
+            for x in (2, 7, 12):
+                im.rect(x, y, 3, 3, fg if (x, y) != (12, 12) else "GOLD3")
+    elif kind == "exit":
+        im.rect(2, 1, 7, 14, "GREY3")
+        im.rect(3, 2, 5, 12, "NIGHT")
+        im.set(6, 8, "GOLD3")
+        im.rect(8, 7, 5, 2, fg)
+        im.poly([(11, 4), (15, 8), (11, 12)], fg)
+    elif kind == "cartridge":
+        im.rect(3, 1, 10, 13, "GREY3")
+        im.rect(4, 3, 8, 6, "RED")
+        im.rect(4, 12, 8, 2, "GOLD2")
+        im.rect(2, 14, 12, 1, None)
+    elif kind == "home":
+        im.poly([(8, 1), (15, 8), (1, 8)], fg)
+        im.rect(3, 8, 10, 6, fg)
+        im.rect(7, 10, 3, 4, "NIGHT")
+    return im.outline("INK")
+
+
 def star_icon(full):
     im = Image(20, 20)
     if full:
@@ -692,6 +724,10 @@ def build(reg):
         for on in (True, False):
             reg.image("sprites/ui/icon_%s_%s" % (kind, "on" if on else "off"), toggle_icon(kind, on),
                       "toggle icon: %s %s" % (kind, "on" if on else "off"), M, ui=True)
+    for kind, what in (("continue", "resume the game"), ("replay", "play the level again"),
+                       ("levels", "choose a level"), ("exit", "leave the game / exit"),
+                       ("cartridge", "back to the cartridges"), ("home", "main menu")):
+        reg.image("sprites/ui/icon_%s" % kind, action_icon(kind), "menu button icon: " + what, M, ui=True)
     reg.image("sprites/ui/star_empty", star_icon(False), "rating star, not chosen", M, ui=True)
     reg.image("sprites/ui/star_full", star_icon(True), "rating star, chosen", M, ui=True)
     reg.image("sprites/ui/rate_panel", rate_panel(), "rating prompt panel (stars placed on it)", M, ui=True)
