@@ -10,6 +10,8 @@
 
 #include "engine/app/Platform.h"
 #include "engine/assets/Assets.h"
+#include "engine/audio/Audio.h"
+#include "engine/backend/sdl/SdlAudio.h"
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -112,6 +114,8 @@ bool initCore(std::string& error) {
 
 void shutdown() {
     if (!gCoreUp) return;
+    // The mixer closes while SDL is still up.
+    Audio::setDevice(nullptr);
     IMG_Quit();
     SDL_Quit();
     gCoreUp = false;
@@ -233,6 +237,7 @@ public:
                 SDL_FreeSurface(s);
             }
         }
+        SdlMixerDevice::tryOpen(); // no sound card: silent, never fatal
         last_ = SDL_GetPerformanceCounter();
         updateSize();
         return true;

@@ -1,0 +1,71 @@
+// The field's start-up work: picture to grid, and the whole build of a level.
+#include <benchmark/benchmark.h>
+
+#include "engine/assets/Assets.h"
+#include "engine/backend/sdl/SdlBackend.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "game/bonuses/BaseManager.h"
+#include "game/map/Block.h"
+#include "game/map/Loader.h"
+#include "game/map/Map.h"
+#include "game/match/GameLevelProgress.h"
+#include "game/scenes/Scenes.h"
+
+using namespace engine;
+using namespace game;
+
+namespace {
+// The level with the most filled cells (541 of 676): world 3, level 35.
+constexpr const char* kDensestWorld = "3";
+constexpr int kDensestLevel = 35;
+
+void setUp() {
+    std::string err;
+    sdl::initCore(err);
+    Assets::setReader(std::make_shared<FolderAssetReader>(STEEL_SOURCE_ASSETS));
+    Assets::setDecoder(sdl::makeImageDecoder());
+    Log::setQuiet(true);
+    GameLevelProgress::currWorld = kDensestWorld;
+    GameLevelProgress::currLevel = kDensestLevel;
+}
+} // namespace
+
+static void BM_LoadAndConvert(benchmark::State& state) {
+    setUp();
+    World w;
+    registerContent(w);
+    w.loadSceneNow(2);
+    Loader* loader = w.findObjectOfType<Loader>();
+    for (auto _ : state) benchmark::DoNotOptimize(loader->GetLevelMap(kDensestLevel));
+}
+BENCHMARK(BM_LoadAndConvert)->Unit(benchmark::kMicrosecond);
+
+// Load, convert and build, as the game scene does at its start (the previous
+// build is torn down outside the timing).
+static void BM_LoadConvertBuild(benchmark::State& state) {
+    setUp();
+    World w;
+    registerContent(w);
+    w.loadSceneNow(2);
+    for (auto _ : state) {
+        state.PauseTiming();
+        Map::clearLevelLists();
+        w.runFrame(0.0);
+        GameObject* old = w.findByName("Map");
+        if (old) w.destroy(old);
+        w.runFrame(0.0);
+        GameObject* mapObj = w.createObject("Map");
+        auto* loader = mapObj->addComponent<Loader>();
+        for (const char* t : {"Brick", "Steel", "Spawn", "BaseWall", "Woods", "Water", "Ice", "Base"})
+            loader->blocks.push_back(w.templateObject(t)->getComponent<Block>());
+        w.beginConstruction();
+        auto* map = mapObj->addComponent<Map>();
+        map->loader = loader;
+        state.ResumeTiming();
+        w.endConstruction(); // awake: load twice, convert, build
+        benchmark::DoNotOptimize(Map::allObject.size());
+    }
+    state.counters["objects"] = static_cast<double>(Map::allObject.size());
+}
+BENCHMARK(BM_LoadConvertBuild)->Unit(benchmark::kMicrosecond);
