@@ -7,7 +7,6 @@ line of a source file), x columns from the left.
 """
 
 import heapq
-import random
 import sys
 from pathlib import Path
 

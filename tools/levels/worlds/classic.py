@@ -94,7 +94,8 @@ def rings(c, rng, d, v):
         y = (12 - r0 if k % 2 else 12)
         x = 12 - r0 if k % 2 == 0 else 4
         c.rect(y, max(x - 1, 0), y + 1, max(x, 1), F)
-        c.rect(11, 12 - r0, 12, 12 - r0, F) if k % 2 == 0 else None
+        if k % 2 == 0:
+            c.rect(11, 12 - r0, 12, 12 - r0, F)
     c.rect(11, 11 - v % 2, 12, 14 + v % 2, W if v % 2 else S)
     c.rect(3, 0, 4, 3, T)
     return ("Target", "Diamond", "Ripples", "Castle Walls", "Lozenge")[v]
@@ -123,7 +124,6 @@ def word(c, rng, d, v):
 
 
 def maze(c, rng, d, v):
-    rows, cols = (6, 4), (6, 4)
     room_maze(c, rng, 6, 4, 3, 1, B, F, braid=0.4 - 0.25 * d)
     c.rect(3, 12, 20, 13, F)
     if v % 2:

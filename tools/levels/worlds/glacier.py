@@ -1,6 +1,6 @@
 """World 3, Glacier: ice fields (sliding ground) with brick and steel."""
 
-from drafting import B, F, I, N, S, T, W, run_plan
+from drafting import B, F, I, S, W, run_plan
 
 
 def opener(v):
@@ -22,7 +22,10 @@ def crystals(c, rng, d, v):
 def frozen_lake(c, rng, d, v):
     ry, rx = (8, 7, 8, 7, 8)[v], (11, 10, 9, 11, 10)[v]
     c.blob(11.5, 12.5, ry, rx, I)
-    c.ring(11.5, 12.5, ry - 0.2, ry + 0.8, B) if v % 2 else c.blob(11.5, 12.5, ry + 1, rx + 1, B, edge=1.0)
+    if v % 2:
+        c.ring(11.5, 12.5, ry - 0.2, ry + 0.8, B)
+    else:
+        c.blob(11.5, 12.5, ry + 1, rx + 1, B, edge=1.0)
     c.blob(11.5, 12.5, ry, rx, I)
     for y in ((3, 11, 20), (11,), (4, 19), (11, 12), (7, 16))[v]:
         c.rect(y, 0, y, 25, I if 5 < y < 18 else F, "")
@@ -100,7 +103,7 @@ def igloos(c, rng, d, v):
     for y, x in ((8, 5), (17, 5), (13, 12.5))[: 2 + v % 2] if v < 3 else ((9, 3.5), (9, 9.5), (17, 6.5)):
         c.blob(y, x, 3.5, 3.5, B, edge=1.0)
         c.blob(y, x, 2.5, 2.5, I)
-        c.rect(y - 4 if False else int(y) - 1, int(x), int(y), int(x) + 1, I)
+        c.rect(int(y) - 1, int(x), int(y), int(x) + 1, I)
         c.rect(int(y) + 1, int(x) - 4, int(y) + 3, int(x) + 5, I)
         c.rect(int(y) - 3, int(x), int(y) - 3, int(x), S)
     return ("Igloos", "Domes", "Snow Huts", "Eskimo Camp", "Ice Palace")[v]

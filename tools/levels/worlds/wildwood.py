@@ -2,7 +2,7 @@
 
 import math
 
-from drafting import B, F, N, S, T, W, room_maze, run_plan
+from drafting import B, F, S, T, W, room_maze, run_plan
 
 
 def opener(v):
@@ -48,7 +48,6 @@ def pines(c, rng, d, v):
     for ty, tx in trees:
         h = 5
         for k in range(h):
-            c.rect(ty + k, max(tx - k // 1 * 4 // 5, 0), ty + k, tx + (k * 4) // 5 + (0 if k else 0), T)
             c.rect(ty + k, max(tx - (k * 4) // 5, 0), ty + k, tx + (k * 4) // 5, T)
         c.rect(ty + h, tx, ty + h, tx, B)
     c.rect(20, 0, 21, 25, T, "")
@@ -79,8 +78,6 @@ def brook(c, rng, d, v):
 def orchard(c, rng, d, v):
     step = (3, 4, 3, 4, 3)[v]
     for y in range(3, 20, step):
-        for x in ((y // step) % 2 * (step // 2), 13, step)[0:1][0], :
-            pass
         for x in range((y // step) % 2 * (step // 2) if v % 2 == 0 else 0, 12, step):
             c.rect(y, x, y + 1, x + 1, T)
             if (y + x + v) % 5 == 0:
@@ -93,7 +90,8 @@ def glade(c, rng, d, v):
     c.blob(11.5, 12.5, (6, 7, 5, 6, 7)[v], (8, 9, 8, 10, 7)[v], F)
     c.frame(9, 9, 14, 16, B)
     c.rect(9, 12, 9, 13, F)
-    c.rect(14, 12, 14, 13, F) if v % 2 else None
+    if v % 2:
+        c.rect(14, 12, 14, 13, F)
     c.rect(11, 12, 12, 13, (S, W, S, B, S)[v])
     c.rect(2, 12, 21, 13, T)
     return ("Clearing", "Glade", "Sanctuary", "Fairy Ring", "Hermitage")[v]
@@ -103,7 +101,8 @@ def fairy_rings(c, rng, d, v):
     for y, x, r in (((7, 6, 3), (16, 6, 3)), ((11.5, 5.5, 4),), ((6, 4, 2.5), (12, 10, 2.5), (18, 4, 2.5)),
                     ((8, 9, 3.5), (17, 3, 2.5)), ((11.5, 12.5, 6),))[v]:
         c.ring(y, x, r - 0.5, r + 0.6, T)
-        c.ring(y, x, r + 0.6, r + 1.2, B) if v >= 3 else None
+        if v >= 3:
+            c.ring(y, x, r + 0.6, r + 1.2, B)
         c.rect(int(y), int(x), int(y) + 1, int(x) + 1, S if v % 2 else B)
     c.rect(20, 0, 21, 4, T)
     return ("Fairy Rings", "Toadstools", "Elf Circles", "Stone Rings", "Henge")[v]
