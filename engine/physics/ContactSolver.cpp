@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 #include <utility>
 
@@ -44,38 +45,14 @@ Aabb normalized(Aabb b) {
     return b;
 }
 
-// Pair keys per step number up to a few hundred; a byte-wise radix sort beats
-// comparison sorting there, and bytes equal in every key are skipped (ids are
-// small, so most of the 8 passes vanish).
-void sortKeys(std::vector<uint64_t>& keys, std::vector<uint64_t>& tmp) {
-    const size_t n = keys.size();
-    if (n < 16) {
-        std::sort(keys.begin(), keys.end());
+// Orders a run of keys sharing their first id: usually one or two.
+void sortRun(uint64_t* first, uint64_t* last) {
+    if (last - first > 16) {
+        std::sort(first, last);
         return;
     }
-    uint64_t any = 0, all = ~uint64_t{0};
-    for (uint64_t k : keys) {
-        any |= k;
-        all &= k;
-    }
-    const uint64_t varying = any ^ all;
-    tmp.resize(n);
-    uint64_t* src = keys.data();
-    uint64_t* dst = tmp.data();
-    for (unsigned shift = 0; shift < 64; shift += 8) {
-        if (((varying >> shift) & 0xFF) == 0) continue;
-        size_t count[256] = {};
-        for (size_t i = 0; i < n; ++i) ++count[(src[i] >> shift) & 0xFF];
-        size_t sum = 0;
-        for (size_t& c : count) {
-            const size_t here = c;
-            c = sum;
-            sum += here;
-        }
-        for (size_t i = 0; i < n; ++i) dst[count[(src[i] >> shift) & 0xFF]++] = src[i];
-        std::swap(src, dst);
-    }
-    if (src != keys.data()) std::copy(src, src + n, keys.data());
+    for (uint64_t* i = first + 1; i < last; ++i)
+        for (uint64_t* j = i; j > first && j[-1] > j[0]; --j) std::swap(j[-1], j[0]);
 }
 
 } // namespace
@@ -200,14 +177,30 @@ void ContactSolver::detach(uint32_t slot) {
 int32_t ContactSolver::cellOf(float v) const {
     // Monotonic in v (rounding and clamping both are), which is what makes
     // overlapping boxes share a cell even at exact grid lines.
-    const float c = std::floor(v * invCell_);
-    if (!(c >= static_cast<float>(-kCellLimit))) return -kCellLimit; // also NaN
-    if (c > static_cast<float>(kCellLimit)) return kCellLimit;
-    return static_cast<int32_t>(c);
+    const float t = v * invCell_;
+    if (!(t >= static_cast<float>(-kCellLimit))) return -kCellLimit; // also NaN
+    if (t > static_cast<float>(kCellLimit)) return kCellLimit;
+    // floor() without a library call: truncate, then step down below zero.
+    const int32_t i = static_cast<int32_t>(t);
+    return i - (t < static_cast<float>(i) ? 1 : 0);
 }
 
+// The largest float below v (v itself for NaN and -inf).
+static float nextBelow(float v) {
+    if (!(v > -std::numeric_limits<float>::infinity())) return v;
+    if (v == 0.f) return -std::numeric_limits<float>::denorm_min();
+    const uint32_t u = std::bit_cast<uint32_t>(v);
+    return std::bit_cast<float>(v > 0.f ? u - 1 : u + 1);
+}
+
+// The last cell is the one holding the largest float below maxX: under
+// strict overlap nothing can meet a box on its max edge, so a wall ending
+// exactly on a grid line stays out of the next cell. Two overlapping boxes
+// still always share a cell: each one's min lies below the other's max. A
+// box of zero width keeps its one cell.
 ContactSolver::CellRange ContactSolver::rangeOf(const Aabb& b) const {
-    return {cellOf(b.minX), cellOf(b.minY), cellOf(b.maxX), cellOf(b.maxY)};
+    const int32_t x0 = cellOf(b.minX), y0 = cellOf(b.minY);
+    return {x0, y0, std::max(x0, cellOf(nextBelow(b.maxX))), std::max(y0, cellOf(nextBelow(b.maxY)))};
 }
 
 uint32_t ContactSolver::findCell(int32_t cx, int32_t cy) const {
@@ -322,14 +315,19 @@ void ContactSolver::queryStatics(uint32_t slot) {
     if (x0 > x1 || y0 > y1) return;
 
     // A pair sharing several cells is taken only in the first cell both
-    // cover: the column where one of them starts, likewise the row.
+    // cover: the column where one of them starts, likewise the row. Hits are
+    // appended without branching; whether a wall overlaps is a coin toss the
+    // branch predictor keeps losing.
+    size_t hits = 0;
     auto visit = [&](const Cell& cell) {
-        const bool firstCol = cell.cx == r.x0;
-        const bool firstRow = cell.cy == r.y0;
+        const uint32_t need = (cell.cx == r.x0 ? 0u : kFirstCol) | (cell.cy == r.y0 ? 0u : kFirstRow);
+        if (hits_.size() < hits + cell.entries.size()) hits_.resize(2 * (hits + cell.entries.size()));
+        uint32_t* out = hits_.data();
         for (const Entry& e : cell.entries) {
-            if (!b.overlaps(e.box)) continue;
-            if ((firstCol || (e.tag & kFirstCol)) && (firstRow || (e.tag & kFirstRow)))
-                addPair(slot, e.tag & kSlotMask);
+            const bool hit = (b.minX < e.box.maxX) & (e.box.minX < b.maxX) & (b.minY < e.box.maxY) &
+                             (e.box.minY < b.maxY) & ((e.tag & need) == need);
+            out[hits] = e.tag & kSlotMask;
+            hits += hit;
         }
     };
     const int64_t span = (int64_t{x1} - x0 + 1) * (int64_t{y1} - y0 + 1);
@@ -338,13 +336,21 @@ void ContactSolver::queryStatics(uint32_t slot) {
         // is cheaper than probing every coordinate.
         for (const Cell& cell : cells_)
             if (cell.cx >= x0 && cell.cx <= x1 && cell.cy >= y0 && cell.cy <= y1) visit(cell);
-        return;
-    }
-    for (int32_t cy = y0; cy <= y1; ++cy) {
-        for (int32_t cx = x0; cx <= x1; ++cx) {
-            const uint32_t c = findCell(cx, cy);
-            if (c != kNone) visit(cells_[c]);
+    } else {
+        for (int32_t cy = y0; cy <= y1; ++cy) {
+            for (int32_t cx = x0; cx <= x1; ++cx) {
+                const uint32_t c = findCell(cx, cy);
+                if (c != kNone) visit(cells_[c]);
+            }
         }
+    }
+    if (hits == 0) return;
+    const uint32_t id = ids_[slot];
+    lastPair_[slot] = stepNo_;
+    for (size_t i = 0; i < hits; ++i) {
+        const uint32_t other = hits_[i];
+        cur_.push_back(pairKey(id, ids_[other]));
+        lastPair_[other] = stepNo_;
     }
 }
 
@@ -387,9 +393,56 @@ void ContactSolver::stepAllPairs(std::vector<ContactEvent>& out) {
     finishStep(out);
 }
 
+// Sorts cur_. A step has a few hundred pairs: comparison sorting them would
+// cost as much as finding them, and radix passes stall on runs of equal
+// digits (one mover's pairs all share its id). The first ids of one scene lie
+// close together, so pairs are bucketed by first id, each bucket chained
+// through next_, and the buckets read back in order from a bitmap of the
+// occupied ones. Ids spread too far apart fall back to std::sort.
+void ContactSolver::sortPairs() {
+    const size_t n = cur_.size();
+    if (n < 16) {
+        sortRun(cur_.data(), cur_.data() + n);
+        return;
+    }
+    uint32_t minA = ~0u, maxA = 0;
+    for (uint64_t k : cur_) {
+        const uint32_t a = static_cast<uint32_t>(k >> 32);
+        minA = std::min(minA, a);
+        maxA = std::max(maxA, a);
+    }
+    const uint64_t range = uint64_t{maxA} - minA + 1;
+    if (range > 64 * n + 4096) {
+        std::sort(cur_.begin(), cur_.end());
+        return;
+    }
+    bitmap_.assign((range + 63) / 64, 0);
+    if (head_.size() < range) head_.resize(range, kNone);
+    next_.resize(n);
+    for (uint32_t i = 0; i < n; ++i) {
+        const uint32_t a = static_cast<uint32_t>(cur_[i] >> 32) - minA;
+        next_[i] = head_[a];
+        head_[a] = i;
+        bitmap_[a >> 6] |= uint64_t{1} << (a & 63);
+    }
+    sorted_.resize(n);
+    uint64_t* out = sorted_.data();
+    for (size_t w = 0; w < bitmap_.size(); ++w) {
+        for (uint64_t bits = bitmap_[w]; bits != 0; bits &= bits - 1) {
+            const size_t a = w * 64 + static_cast<size_t>(std::countr_zero(bits));
+            uint64_t* const run = out;
+            for (uint32_t i = head_[a]; i != kNone; i = next_[i]) *out++ = cur_[i];
+            head_[a] = kNone;
+            if (out - run > 1) sortRun(run, out);
+        }
+    }
+    cur_.swap(sorted_);
+}
+
 void ContactSolver::finishStep(std::vector<ContactEvent>& out) {
-    sortKeys(cur_, sortTmp_);
+    sortPairs();
     out.clear();
+    out.reserve(prev_.size() + cur_.size());
     using Phase = ContactEvent::Phase;
     auto emit = [&out](uint64_t k, Phase p) {
         out.push_back({static_cast<uint32_t>(k >> 32), static_cast<uint32_t>(k), p});

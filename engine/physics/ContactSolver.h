@@ -85,6 +85,7 @@ private:
     void addPair(uint32_t slotA, uint32_t slotB);
     void queryStatics(uint32_t slot);
     void sweepMoving();
+    void sortPairs();
     void finishStep(std::vector<ContactEvent>& out);
 
     float cellSize_;
@@ -114,7 +115,10 @@ private:
     uint64_t stepNo_ = 0;
     std::vector<uint64_t> prev_; // sorted pair keys (a << 32 | b) of the last step
     std::vector<uint64_t> cur_;
-    std::vector<uint64_t> sortTmp_;
+    // Sorting scratch: buckets by first id.
+    std::vector<uint32_t> head_, next_;
+    std::vector<uint64_t> bitmap_, sorted_;
+    std::vector<uint32_t> hits_;               // walls hit by one moving box
     struct SweepItem {
         float minX;
         uint32_t slot;

@@ -57,10 +57,12 @@ struct Frame {
 struct Sequence {
     const char* name;
     std::vector<Frame> frames;
+    float cellSize = 32.f;
 };
 
 TEST(ContactSolver, SequencesOfSteps) {
     const float inf = std::numeric_limits<float>::infinity();
+    const float below240 = std::nextafter(240.f, 0.f);
     const std::vector<Sequence> table = {
         {"enter, stay, exit on touching, enter again",
          {{{wall(1, box(0, 0, 16, 16)), movingBox(2, box(20, 0, 8, 8))}, {}},
@@ -117,11 +119,18 @@ TEST(ContactSolver, SequencesOfSteps) {
           {{drop(1)}, {{2, 4, S}, {3, 4, S}}}}},
         {"an inverted box counts with its corners swapped",
          {{{wall(1, box(0, 0, 10, 10)), movingBox(2, {12, 12, 8, 8})}, {{1, 2, E}}}}},
+        // With cells of 48, 1/48 is inexact: the float just below 240 also
+        // lands on grid line 5 once scaled, and must still meet a box ending at 240.
+        {"a hair inside a grid line of a cell size that is no power of two",
+         {{{wall(1, {192, 192, 240, 240}), movingBox(2, {below240, 192, 260, 240}),
+            movingBox(3, {192, below240, 240, 260})},
+           {{1, 2, E}, {1, 3, E}, {2, 3, E}}}},
+         48.f},
     };
 
     for (Mode mode : {Mode::Grid, Mode::AllPairs}) {
         for (const Sequence& seq : table) {
-            ContactSolver solver(32.f);
+            ContactSolver solver(seq.cellSize);
             Events out = {{9, 9, X}}; // must be cleared
             for (size_t f = 0; f < seq.frames.size(); ++f) {
                 for (const Op& op : seq.frames[f].ops) {
@@ -197,37 +206,42 @@ struct Placed {
 };
 
 TEST(ContactSolver, BoxesSpanningManyCellsReportEachPairOnce) {
-    // Cells of 8: each wall covers 4..25 cells, the big movers hundreds.
-    std::vector<Placed> boxes;
-    uint32_t wallId = 1, moverId = 256; // ids in two byte ranges: more than 64 pairs take the radix path
-    for (int i = 0; i < 6; ++i)
-        for (int j = 0; j < 6; ++j)
-            boxes.push_back({wallId++, box(-90.f + 32 * i, -90.f + 32 * j, 24 + 2 * i, 24 + 2 * j), false});
-    // Two far walls leave the grid sparse, so a wide box walks the existing
-    // cells instead of probing every coordinate.
-    boxes.push_back({wallId++, box(600, 600, 16, 16), false});
-    boxes.push_back({wallId++, box(-600, -600, 16, 16), false});
-    boxes.push_back({wallId++, box(-2000, -2000, 4000, 4000), false}); // too big for the grid
-    boxes.push_back({moverId++, box(-100, -100, 200, 200), true});     // covers most walls
-    boxes.push_back({moverId++, box(-96, -40, 180, 8), true});         // long thin strip
-    boxes.push_back({moverId++, box(-1000, 8, 2000, 2000), true});     // wider than the grid
+    // Movers' ids just past the walls', and far from them: the sorting of
+    // the pairs (more than 64 here) takes different paths.
+    for (uint32_t firstMoverId : {256u, 4'000'000'000u}) {
+        // Cells of 8: each wall covers 16..25 cells, the big movers hundreds.
+        std::vector<Placed> boxes;
+        uint32_t wallId = 1, moverId = firstMoverId;
+        for (int i = 0; i < 6; ++i)
+            for (int j = 0; j < 6; ++j)
+                boxes.push_back(
+                    {wallId++, box(-90.f + 32 * i, -90.f + 32 * j, 24 + 2 * i, 24 + 2 * j), false});
+        // Two far walls leave the grid sparse, so a wide box walks the
+        // existing cells instead of probing every coordinate.
+        boxes.push_back({wallId++, box(600, 600, 16, 16), false});
+        boxes.push_back({wallId++, box(-600, -600, 16, 16), false});
+        boxes.push_back({wallId++, box(-2000, -2000, 4000, 4000), false}); // too big for the grid
+        boxes.push_back({moverId++, box(-100, -100, 200, 200), true});     // covers most walls
+        boxes.push_back({moverId++, box(-96, -40, 180, 8), true});         // long thin strip
+        boxes.push_back({moverId++, box(-1000, 8, 2000, 2000), true});     // wider than the grid
 
-    Events want;
-    for (const Placed& p : boxes)
-        for (const Placed& q : boxes)
-            if (p.id < q.id && (p.moving || q.moving) && p.box.overlaps(q.box))
-                want.push_back({p.id, q.id, E});
-    std::sort(want.begin(), want.end(), [](const ContactEvent& x, const ContactEvent& y) {
-        return std::pair(x.a, x.b) < std::pair(y.a, y.b);
-    });
-    ASSERT_GT(want.size(), 64u);
+        Events want;
+        for (const Placed& p : boxes)
+            for (const Placed& q : boxes)
+                if (p.id < q.id && (p.moving || q.moving) && p.box.overlaps(q.box))
+                    want.push_back({p.id, q.id, E});
+        std::sort(want.begin(), want.end(), [](const ContactEvent& x, const ContactEvent& y) {
+            return std::pair(x.a, x.b) < std::pair(y.a, y.b);
+        });
+        ASSERT_GT(want.size(), 64u);
 
-    for (Mode mode : {Mode::Grid, Mode::AllPairs}) {
-        ContactSolver solver(8.f);
-        for (const Placed& p : boxes) solver.upsert(p.id, p.box, p.moving);
-        Events out;
-        run(solver, mode, out);
-        EXPECT_EQ(out, want) << modeName(mode);
+        for (Mode mode : {Mode::Grid, Mode::AllPairs}) {
+            ContactSolver solver(8.f);
+            for (const Placed& p : boxes) solver.upsert(p.id, p.box, p.moving);
+            Events out;
+            run(solver, mode, out);
+            EXPECT_EQ(out, want) << modeName(mode) << ", movers from id " << firstMoverId;
+        }
     }
 }
 
