@@ -11,22 +11,18 @@
 #include "engine/assets/Assets.h"
 #include "engine/backend/headless/HeadlessPlatform.h"
 #include "engine/backend/sdl/SdlBackend.h"
+#include "engine/backend/sdl/SdlFonts.h"
+#include "engine/render/Fonts.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/render/RenderSystem.h"
-#if __has_include("engine/audio/Audio.h")
 #include "engine/audio/Audio.h"
-#define STEEL_HAVE_AUDIO 1
-#endif
-#if __has_include("engine/ui/UiDump.h")
 #include "engine/ui/Button.h"
 #include "engine/ui/UiDump.h"
 #include "engine/ui/UiSystem.h"
-#define STEEL_HAVE_UI 1
-#endif
 
 namespace engine {
 
@@ -257,6 +253,7 @@ bool Runner::init(int& status) {
     Assets::setRoot(assets);
     Assets::setReader(sdl::makeAssetReader(assets));
     Assets::setDecoder(sdl::makeImageDecoder());
+    Fonts::setBackend(std::make_shared<SdlFontBackend>());
 
     if (options_.headless) {
         platform_ = std::make_unique<HeadlessPlatform>(options_.dt);
@@ -293,12 +290,8 @@ bool Runner::init(int& status) {
     }
 
     Dump::registerSection("objects", objectsSection);
-#ifdef STEEL_HAVE_AUDIO
     Dump::registerSection("audio", [](World& w) { return nlohmann::ordered_json(w.system<AudioSystem>().dumpJson()); });
-#endif
-#ifdef STEEL_HAVE_UI
     Dump::registerSection("ui", [](World& w) { return nlohmann::ordered_json(uiDumpJson(w)); });
-#endif
     if (hooks_.registerContent) hooks_.registerContent(*world_);
     Dump::registerSection("errors", logSection);
     if (hooks_.applyOptions) hooks_.applyOptions(*world_, options_);
@@ -359,7 +352,6 @@ void Runner::applyScriptEvents() {
         }
         case T::Press:
         case T::Click: {
-#ifdef STEEL_HAVE_UI
             GameObject* o = findUiObject(*world_, e.name);
             if (!o) {
                 Log::error("input script line " + std::to_string(e.line) + ": no UI object named " + e.name);
@@ -379,9 +371,6 @@ void Runner::applyScriptEvents() {
                 p.phase = PointerEvent::Phase::Up;
                 Input::pointerEvent(p);
             }
-#else
-            Log::error("input script: UI not available for " + e.name);
-#endif
             break;
         }
         case T::Quit: quit_ = true; break;

@@ -9,10 +9,7 @@
 #include "engine/render/SoftwareRenderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Textures.h"
-#if __has_include("engine/ui/UiSystem.h")
 #include "engine/ui/UiSystem.h"
-#define STEEL_HAVE_UI 1
-#endif
 
 namespace engine {
 
@@ -197,11 +194,7 @@ DrawList RenderSystem::buildDrawList(World& w) {
         }
         list.cmds.push_back({DrawCmd::Kind::ClipReset, -1, {}, {}, 0, false, false, {}});
     }
-#ifdef STEEL_HAVE_UI
     if (auto* ui = w.findSystem<UiSystem>()) ui->appendDraw(list, area_);
-#else
-    (void)w;
-#endif
     return list;
 }
 
