@@ -6,16 +6,41 @@
 namespace engine {
 
 namespace {
+// A cached text owns one texture. Each texture is registered under a key of
+// its own ("text slot N", never reused), so after Textures::clear() a cached
+// id is seen to be stale instead of pointing at someone else's picture.
+struct Slot {
+    int texture = -1;
+    std::string textureKey;
+};
+
 struct Cache {
     std::shared_ptr<FontBackend> backend;
     // Most recently used first; the map points into the list.
-    std::list<std::pair<std::string, int>> order;
-    std::unordered_map<std::string, std::list<std::pair<std::string, int>>::iterator> index;
-    std::vector<int> freeTextures; // texture ids of evicted entries, reused
+    std::list<std::pair<std::string, Slot>> order;
+    std::unordered_map<std::string, std::list<std::pair<std::string, Slot>>::iterator> index;
+    std::vector<Slot> freeSlots; // textures of evicted entries, reused
+    uint64_t nextSlot = 0;
 };
 Cache& cache() {
     static Cache c;
     return c;
+}
+
+bool slotAlive(const Slot& s) { return s.texture >= 0 && Textures::instance().find(s.textureKey) == s.texture; }
+
+std::string cacheKey(const std::string& fontPath, int pixelSize, int wrapWidth, TextAlign align,
+                     const std::string& utf8) {
+    std::string key = fontPath;
+    key += '\x1f';
+    key += std::to_string(pixelSize);
+    key += '\x1f';
+    key += std::to_string(wrapWidth);
+    key += '\x1f';
+    key += std::to_string(static_cast<int>(align));
+    key += '\x1f';
+    key += utf8;
+    return key;
 }
 } // namespace
 
@@ -26,40 +51,50 @@ void Fonts::setBackend(std::shared_ptr<FontBackend> b) {
 
 FontBackend* Fonts::backend() { return cache().backend.get(); }
 
-int Fonts::textTexture(const std::string& fontPath, int pixelSize, const std::string& utf8, int wrapWidth) {
+int Fonts::textTexture(const std::string& fontPath, int pixelSize, const std::string& utf8, int wrapWidth,
+                       TextAlign align) {
     Cache& c = cache();
     if (!c.backend || utf8.empty() || pixelSize <= 0) return -1;
-    const std::string key = fontPath + '\x1f' + std::to_string(pixelSize) + '\x1f' + std::to_string(wrapWidth) +
-                            '\x1f' + utf8;
+    if (wrapWidth < 0) wrapWidth = 0;
+    const std::string key = cacheKey(fontPath, pixelSize, wrapWidth, align, utf8);
     auto it = c.index.find(key);
     if (it != c.index.end()) {
-        c.order.splice(c.order.begin(), c.order, it->second);
-        return it->second->second;
+        if (slotAlive(it->second->second)) {
+            c.order.splice(c.order.begin(), c.order, it->second);
+            return it->second->second.texture;
+        }
+        // The texture table was cleared under us: render again below.
+        c.order.erase(it->second);
+        c.index.erase(it);
     }
     Image img;
-    if (!c.backend->render(fontPath, pixelSize, utf8, wrapWidth, img) || img.empty()) return -1;
-    int id;
-    if (!c.freeTextures.empty()) {
-        id = c.freeTextures.back();
-        c.freeTextures.pop_back();
-        Textures::instance().replace(id, std::move(img));
-    } else {
-        id = Textures::instance().add(std::move(img));
+    if (!c.backend->render(fontPath, pixelSize, utf8, wrapWidth, align, img) || img.empty()) return -1;
+    Slot slot;
+    while (!c.freeSlots.empty() && slot.textureKey.empty()) {
+        Slot s = c.freeSlots.back();
+        c.freeSlots.pop_back();
+        if (slotAlive(s)) slot = s;
     }
-    c.order.emplace_front(key, id);
+    if (slot.textureKey.empty()) {
+        slot.textureKey = "\x1ftext slot " + std::to_string(c.nextSlot++);
+        slot.texture = Textures::instance().add(std::move(img), slot.textureKey);
+    } else {
+        Textures::instance().replace(slot.texture, std::move(img));
+    }
+    c.order.emplace_front(key, slot);
     c.index[key] = c.order.begin();
     while (c.order.size() > kCacheSize) {
         auto& last = c.order.back();
-        c.freeTextures.push_back(last.second);
+        c.freeSlots.push_back(last.second);
         c.index.erase(last.first);
         c.order.pop_back();
     }
-    return id;
+    return slot.texture;
 }
 
 void Fonts::clearCache() {
     Cache& c = cache();
-    for (auto& e : c.order) c.freeTextures.push_back(e.second);
+    for (auto& e : c.order) c.freeSlots.push_back(e.second);
     c.order.clear();
     c.index.clear();
 }
