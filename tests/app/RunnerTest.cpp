@@ -215,6 +215,26 @@ TEST(Runner, DumpLinesComeAtEachIntervalAndAtTheEnd) {
     }
 }
 
+TEST(Runner, MissingOrEmptyAssetFolderStillRunsAndSaysSo) {
+    for (const bool exists : {false, true}) {
+        SCOPED_TRACE(exists ? "empty folder" : "no folder");
+        GameRun run;
+        if (exists) fs::create_directories(run.dir / "bare");
+        const Result r = run("--assets bare --scene demo --until 0.5 --dump d.jsonl");
+        EXPECT_EQ(r.status, 0) << r.err;
+        const auto ls = lines(slurp(run.dir / "d.jsonl"));
+        ASSERT_EQ(ls.size(), 1u);
+        const auto j = nlohmann::json::parse(ls[0], nullptr, false);
+        ASSERT_TRUE(j.is_object());
+        EXPECT_EQ(j["frame"], 30);
+        if (!exists) {
+            bool named = false;
+            for (const auto& e : j["errors"]) named = named || e.get<std::string>().find("bare") != std::string::npos;
+            EXPECT_TRUE(named) << "the dump's errors name the missing folder: " << j["errors"].dump();
+        }
+    }
+}
+
 TEST(Runner, ScreenshotIsDrawnWithNoDisplay) {
     GameRun run;
     const Result r = run("--scene demo --until 1.5 --screenshot 1:shot.png --screenshot 0.5:early.png");
