@@ -8,6 +8,12 @@
 #include "game/map/Map.h"
 #include "game/scenes/FieldTemplates.h"
 #include "game/scenes/Scenes.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIImage.h"
+#include "engine/render/Textures.h"
+#include "engine/prefs/PrefStore.h"
 
 namespace game {
 
@@ -19,6 +25,30 @@ GameObject* soundObject(World& w, const char* name, const char* tag, const char*
     o->setTag(tag);
     o->addComponent<SoundSource>(clip);
     return o;
+}
+
+// A HUD button with its two pressed overlays: child 0 for the standard
+// layout, child 1 for the big one. It starts unusable; the game unlocks it.
+Button* hudButton(World& w, GameObject* canvas, const char* name, const std::string& art, Vec2 anchor, Vec2 at) {
+    GameObject* o = createUiObject(w, name, canvas);
+    auto* rt = o->getComponent<RectTransform>();
+    rt->setAnchors(anchor, anchor);
+    rt->pivot = anchor;
+    rt->sizeDelta = {112, 112};
+    rt->setAnchoredPosition(at);
+    auto* img = o->addComponent<UIImage>("sprites/controls/" + art);
+    auto* b = o->addComponent<Button>();
+    b->target = img;
+    b->interactable = false;
+    const char* overlays[2] = {"_pressed", "_big_pressed"};
+    for (int i = 0; i < 2; ++i) {
+        GameObject* ov = createUiObject(w, std::string(name) + (i == 0 ? "Pressed" : "BigPressed"), o);
+        ov->getComponent<RectTransform>()->stretch();
+        auto* oi = ov->addComponent<UIImage>("sprites/controls/" + art + (i == 0 ? "" : "_big") + overlays[0]);
+        oi->raycastTarget = false;
+        ov->setActive(false);
+    }
+    return b;
 }
 } // namespace
 
@@ -41,6 +71,18 @@ void buildGameScene(World& w) {
         if (GameObject* t = w.templateObject(k.templateName)) loader->blocks.push_back(t->getComponent<Block>());
     auto* map = mapObj->addComponent<Map>();
     map->loader = loader;
+
+    // The screen's controls and HUD live on one canvas.
+    GameObject* canvas = w.createObject("GameCanvas");
+    canvas->addComponent<Canvas>();
+    canvas->addComponent<RectTransform>()->stretch();
+    map->Menu = hudButton(w, canvas, "MenuButton", "menu", {0, 1}, {40, -40});
+    map->Pause = hudButton(w, canvas, "PauseButton", "pause", {1, 1}, {-40, -40});
+
+    // Gameplay objects (the player's tank, the spawner) go under "Scripts",
+    // which stays hidden until the level begins.
+    GameObject* scripts = w.createObject("Scripts");
+    scripts->setActive(false);
 }
 
 } // namespace game

@@ -14,6 +14,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/PngWriter.h"
+#include "engine/ui/Button.h"
 #include "game/bonuses/BaseManager.h"
 #include "game/map/Block.h"
 #include "game/map/Loader.h"
@@ -218,15 +219,21 @@ TEST_F(Field, PermissionsAndPauseOneScaledSecondAfterTheBuild) {
     GameLevelProgress::RandomPermission = false;
     GameLevelProgress::timeStop = true;
     build("1", 1);
+    auto* pause = w->findByName("PauseButton")->getComponent<Button>();
+    auto* menu = w->findByName("MenuButton")->getComponent<Button>();
+    EXPECT_TRUE(menu->interactable) << "the build unlocks the menu at once";
     w->time().timeScale = 0;
     frames(100);
     EXPECT_FALSE(GameLevelProgress::RandomPermission) << "time stopped: the second never passes";
+    EXPECT_FALSE(pause->interactable);
     w->time().timeScale = 1;
     frames(49);
     EXPECT_FALSE(GameLevelProgress::RandomPermission);
+    EXPECT_FALSE(pause->interactable);
     frames(2);
     EXPECT_TRUE(GameLevelProgress::RandomPermission);
     EXPECT_FALSE(GameLevelProgress::timeStop);
+    EXPECT_TRUE(pause->interactable);
 }
 
 TEST_F(Field, MissingOrBrokenLevelGivesAnEmptyFieldAndALogLine) {
