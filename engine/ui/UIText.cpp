@@ -13,7 +13,12 @@ int row(TextAnchor a) { return static_cast<int>(a) / 3; }    // 0 upper, 1 middl
 } // namespace
 
 int UIText::pixelSize(const UiFrame& f) const {
-    return static_cast<int>(std::lround(fontSize * std::fabs(f.scale.y) * f.pixelsPerUnit));
+    const float px = fontSize * std::fabs(f.scale.y) * f.pixelsPerUnit;
+    if (sizeStep > 0 && px > 0) {
+        const float step = static_cast<float>(sizeStep);
+        return sizeStep * std::max(1, static_cast<int>(std::lround(px / step)));
+    }
+    return static_cast<int>(std::lround(px));
 }
 
 int UIText::renderedTexture(const UiFrame& f) const {

@@ -29,6 +29,10 @@ public:
     float outlineWidth = 2;     // canvas units
     Color shadowColor = Color::clear();  // alpha 0: no shadow
     Vec2 shadowOffset{3, -3};   // canvas units, y up
+    // When above 0, the raster size is rounded to a multiple of this many
+    // pixels (at least one). Bastion Pixel draws its pixels at 1/12 em, so 12
+    // keeps them square and sharp at the price of a slightly different size.
+    int sizeStep = 0;
 
     const std::string& fontPath() const { return font.empty() ? Fonts::defaultFont : font; }
     // Pixel size the text is rasterised at inside frame `f`.

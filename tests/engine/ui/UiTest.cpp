@@ -498,13 +498,17 @@ TEST_F(UiText, TextIsRasterisedAtItsScreenSizeAndPlacedByAlignment) {
     struct Case {
         Rect area;
         TextAnchor align;
+        int sizeStep;
         int pixelSize;
         int column, row; // expected placement in the 600 x 200 box: 0 start, 1 middle, 2 end
     };
     const Case cases[] = {
-        {kWide, TextAnchor::MiddleCenter, 48, 1, 1},
-        {kTablet, TextAnchor::UpperLeft, 36, 0, 0},
-        {kPhone, TextAnchor::LowerRight, 48, 2, 2},
+        {kWide, TextAnchor::MiddleCenter, 0, 48, 1, 1},
+        {kTablet, TextAnchor::UpperLeft, 0, 36, 0, 0},
+        {kPhone, TextAnchor::LowerRight, 0, 48, 2, 2},
+        {{0, 0, 1280, 720}, TextAnchor::MiddleLeft, 0, 32, 0, 1},
+        {{0, 0, 1280, 720}, TextAnchor::MiddleLeft, 12, 36, 0, 1}, // 32 px to the pixel font's grid
+        {{0, 0, 480, 270}, TextAnchor::MiddleLeft, 12, 12, 0, 1},  // never below one step
     };
     for (const Case& c : cases) {
         Ui ui(c.area);
@@ -512,6 +516,7 @@ TEST_F(UiText, TextIsRasterisedAtItsScreenSizeAndPlacedByAlignment) {
         auto* t = o->addComponent<UIText>("Уровень 12");
         t->fontSize = 48;
         t->alignment = c.align;
+        t->sizeStep = c.sizeStep;
         t->outlineColor = Color::black();
         std::vector<DrawCmd> quads;
         for (const DrawCmd& d : ui.draw().cmds)
