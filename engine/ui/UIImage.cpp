@@ -52,7 +52,12 @@ void UIImage::appendDraw(const UiFrame& f, DrawList& list) const {
             r = {r.x + (r.w - w) / 2, r.y + (r.h - h) / 2, w, h};
         }
         const Rect dst = snapped(r);
-        if (dst.w > 0 && dst.h > 0) list.cmds.push_back(quad(tex, {0, 0, tw, th}, dst, c));
+        if (dst.w <= 0 || dst.h <= 0) return;
+        DrawCmd cmd = quad(tex, {0, 0, tw, th}, dst, c);
+        // A negative scale mirrors the picture (one arrow serves both sides).
+        cmd.flipX = f.scale.x < 0;
+        cmd.flipY = f.scale.y < 0;
+        list.cmds.push_back(cmd);
         return;
     }
 
