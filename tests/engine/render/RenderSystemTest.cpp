@@ -1,0 +1,127 @@
+// Culling callbacks, camera mapping, letterboxing and animators in a world.
+#include <gtest/gtest.h>
+
+#include "engine/core/World.h"
+#include "engine/render/Animator.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Textures.h"
+
+using namespace engine;
+
+namespace {
+struct Watcher : Behaviour {
+    int visible = 0, invisible = 0;
+    void onBecameVisible() override { ++visible; }
+    void onBecameInvisible() override { ++invisible; }
+};
+
+int solid(uint8_t v) { return Textures::instance().add(Image::filled(4, 4, {v, v, v, 255})); }
+} // namespace
+
+TEST(RenderSystem, BecameInvisibleOnlyWhenLeavingEveryCamera) {
+    World w;
+    GameObject* cam = w.createObject("cam");
+    cam->setPosition({0, 0, 0});
+    cam->addComponent<Camera>()->size = 100; // 1920x1080: sees x in [-177.7, 177.7], y in [-100, 100]
+    GameObject* cam2 = w.createObject("cam2");
+    cam2->setPosition({1000, 0, 0});
+    auto* c2 = cam2->addComponent<Camera>();
+    c2->size = 100;
+    c2->viewport = {0.75f, 0.75f, 0.25f, 0.25f};
+    GameObject* o = w.createObject("bullet");
+    auto* s = o->addComponent<Sprite>();
+    s->texture = solid(200);
+    s->size = {8, 8};
+    auto* watch = o->addComponent<Watcher>();
+    w.runFrame(0.02);
+    w.runFrame(0.02);
+    EXPECT_EQ(watch->visible, 1);
+    // Into the second camera's view: still seen, no callback.
+    o->setPosition({1000, 0, 0});
+    w.runFrame(0.02);
+    EXPECT_EQ(watch->invisible, 0);
+    // Out of both.
+    o->setPosition({400, 0, 0});
+    w.runFrame(0.02);
+    EXPECT_EQ(watch->invisible, 1);
+    w.runFrame(0.02);
+    EXPECT_EQ(watch->invisible, 1) << "once per leaving";
+    // A hidden sprite does not count as leaving.
+    o->setPosition({0, 0, 0});
+    w.runFrame(0.02);
+    s->setEnabled(false);
+    w.runFrame(0.02);
+    EXPECT_EQ(watch->invisible, 1);
+}
+
+TEST(RenderSystem, LetterboxAndWorldToScreen) {
+    World w;
+    auto& r = w.system<RenderSystem>();
+    const struct {
+        int sw, sh;
+        Rect area;
+    } cases[] = {
+        {1920, 1080, {0, 0, 1920, 1080}},
+        {2400, 1080, {0, 0, 2400, 1080}},  // 20:9 is fine
+        {3000, 1000, {300, 0, 2400, 1000}}, // wider than 2.4: bars at the sides
+        {1000, 1000, {0, 100, 1000, 800}},  // narrower than 1.25: bars above and below
+    };
+    for (const auto& c : cases) {
+        r.setScreenSize(c.sw, c.sh);
+        EXPECT_EQ(r.gameArea(), c.area) << c.sw << "x" << c.sh;
+    }
+    r.setScreenSize(1920, 1080);
+    GameObject* cam = w.createObject("cam");
+    cam->setPosition({416, 416, 0});
+    auto* c = cam->addComponent<Camera>();
+    c->size = 450;
+    Vec2 s;
+    ASSERT_TRUE(r.worldToScreen(*c, {416, 416, 0}, s));
+    EXPECT_FLOAT_EQ(s.x, 960);
+    EXPECT_FLOAT_EQ(s.y, 540);
+    ASSERT_TRUE(r.worldToScreen(*c, {416, 866, 0}, s));
+    EXPECT_NEAR(s.y, 0, 1e-3) << "the top of the view is the top of the screen";
+    Vec3 back;
+    ASSERT_TRUE(r.screenToWorld(*c, {0, 1080}, back));
+    EXPECT_NEAR(back.x, 416 - 800, 1e-2);
+    EXPECT_NEAR(back.y, -34, 1e-2);
+}
+
+TEST(Animator, ParametersPickTheFirstMatchingStateAndClipsPlayOnceOrLoop) {
+    World w;
+    GameObject* o = w.createObject("tank");
+    auto* s = o->addComponent<Sprite>();
+    const int a0 = solid(1), a1 = solid(2), b0 = solid(3), once0 = solid(4), once1 = solid(5);
+    auto* an = o->addComponent<Animator>();
+    an->addClip("Move", {a0, a1}, 10, true);
+    an->addClip("Idle", {b0}, 1, true);
+    an->addClip("Flash", {once0, once1}, 10, false);
+    an->states.push_back({"Move", {{"isMoving", AnimCondition::Op::IsTrue, 0}}});
+    an->states.push_back({"Idle", {}});
+    w.runFrame(0.05);
+    EXPECT_EQ(s->texture, b0);
+    an->setBool("isMoving", true);
+    w.runFrame(0.05); // starts the clip at frame 0
+    EXPECT_EQ(s->texture, a0);
+    w.runFrame(0.1);
+    EXPECT_EQ(s->texture, a1);
+    w.runFrame(0.1);
+    EXPECT_EQ(s->texture, a0) << "loops";
+    an->play("Flash");
+    EXPECT_EQ(s->texture, once0);
+    w.runFrame(0.1);
+    EXPECT_EQ(s->texture, once1);
+    w.runFrame(0.1);
+    w.runFrame(0.1);
+    EXPECT_FALSE(an->isPlaying("Flash"));
+    EXPECT_EQ(an->currentClip(), "Move") << "a finished clip hands back to the states";
+    an->setInteger("grade", 3);
+    EXPECT_EQ(an->getInteger("grade"), 3);
+    EXPECT_FALSE(an->getBool("never set"));
+    // Scaled time: a pause freezes the picture.
+    w.time().timeScale = 0;
+    const int before = s->texture;
+    for (int i = 0; i < 5; ++i) w.runFrame(0.07);
+    EXPECT_EQ(s->texture, before);
+}
