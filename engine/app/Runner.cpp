@@ -281,6 +281,8 @@ bool Runner::init(int& status) {
     Application::install(platform_.get(), world_.get());
     if (!options_.lang.empty()) Application::setLanguageOverride(options_.lang);
 
+    // The UI router exists from the start, so no pointer batch waits for the first canvas.
+    world_->system<UiSystem>();
     auto& render = world_->system<RenderSystem>();
     render.setScreenSize(platform_->screenWidth(), platform_->screenHeight());
     if (platform_->drawsFrames()) {
@@ -392,6 +394,8 @@ bool Runner::frame() {
     applyScriptEvents();
     if (quit_) return false;
     platform_->pumpEvents(*world_);
+    // The UI router exists from the start, so no pointer batch waits for the first canvas.
+    world_->system<UiSystem>();
     auto& render = world_->system<RenderSystem>();
     render.setScreenSize(platform_->screenWidth(), platform_->screenHeight());
     const double dt = options_.headless ? options_.dt : platform_->frameTime();

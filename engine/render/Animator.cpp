@@ -5,6 +5,7 @@
 
 #include "engine/core/World.h"
 #include "engine/render/Sprite.h"
+#include "engine/ui/UIImage.h"
 
 namespace engine {
 
@@ -88,14 +89,14 @@ bool Animator::holds(const AnimState& s) const {
 void Animator::show(const AnimClip& c) {
     if (c.apply) c.apply(gameObject(), time_);
     if (c.frames.empty()) return;
-    Sprite* s = target ? target : gameObject()->getComponent<Sprite>();
-    if (!s) return;
     const float d = c.duration();
     float t = time_;
     if (c.loop && d > 0) t = std::fmod(t, d);
     size_t i = c.fps > 0 ? static_cast<size_t>(t * c.fps) : 0;
     i = std::min(i, c.frames.size() - 1);
-    s->texture = c.frames[i];
+    // World sprites and UI images (carousel arrows, loading spinners) alike.
+    if (Sprite* s = target ? target : gameObject()->getComponent<Sprite>()) s->texture = c.frames[i];
+    else if (UIImage* img = gameObject()->getComponent<UIImage>()) img->texture = c.frames[i];
 }
 
 void Animator::advance(float dt) {

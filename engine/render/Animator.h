@@ -41,7 +41,7 @@ public:
     // Checked in order; the first state whose conditions hold plays. None
     // holding: the sprite is left as it is.
     std::vector<AnimState> states;
-    Sprite* target = nullptr;           // default: the Sprite on the same object
+    Sprite* target = nullptr;           // default: the Sprite (or UI image) on the same object
     bool unscaledTime = false;          // UI animations keep running in pause
 
     void setBool(const std::string& name, bool v) { bools_[name] = v; }
