@@ -45,12 +45,9 @@ Aabb normalized(Aabb b) {
     return b;
 }
 
-// Orders a run of keys sharing their first id: usually one or two.
-void sortRun(uint64_t* first, uint64_t* last) {
-    if (last - first > 16) {
-        std::sort(first, last);
-        return;
-    }
+// Insertion sort for a handful of keys.
+void sortFew(uint64_t* first, uint64_t* last) {
+    if (last - first < 2) return;
     for (uint64_t* i = first + 1; i < last; ++i)
         for (uint64_t* j = i; j > first && j[-1] > j[0]; --j) std::swap(j[-1], j[0]);
 }
@@ -94,7 +91,7 @@ uint32_t ContactSolver::allocSlot(uint32_t id) {
     return slot;
 }
 
-void ContactSolver::upsert(uint32_t id, const Aabb& box, bool moving) {
+void ContactSolver::upsertSlow(uint32_t id, const Aabb& box, bool moving) {
     const Aabb b = normalized(box);
     uint32_t slot = findSlot(id);
     if (slot == kNone) {
@@ -135,6 +132,7 @@ void ContactSolver::attach(uint32_t slot, bool moving) {
         state_[slot] = State::Moving;
         listPos_[slot] = static_cast<uint32_t>(moving_.size());
         moving_.push_back(slot);
+        sweepStale_ = true;
         return;
     }
     const CellRange r = rangeOf(boxes_[slot]);
@@ -160,7 +158,10 @@ void ContactSolver::detach(uint32_t slot) {
     const State s = state_[slot];
     state_[slot] = State::Free;
     switch (s) {
-    case State::Moving: unlist(moving_); break;
+    case State::Moving:
+        unlist(moving_);
+        sweepStale_ = true;
+        break;
     case State::Oversized: unlist(oversized_); break;
     case State::Grid:
         gridErase(slot);
@@ -347,21 +348,30 @@ void ContactSolver::queryStatics(uint32_t slot) {
     if (hits == 0) return;
     const uint32_t id = ids_[slot];
     lastPair_[slot] = stepNo_;
+    const size_t base = cur_.size();
+    cur_.resize(base + hits);
+    uint64_t* keys = cur_.data() + base;
     for (size_t i = 0; i < hits; ++i) {
         const uint32_t other = hits_[i];
-        cur_.push_back(pairKey(id, ids_[other]));
+        keys[i] = pairKey(id, ids_[other]);
         lastPair_[other] = stepNo_;
     }
 }
 
 void ContactSolver::sweepMoving() {
-    sweep_.clear();
-    for (uint32_t m : moving_) {
-        const float minX = boxes_[m].minX;
-        if (!std::isnan(minX)) sweep_.push_back({minX, m}); // NaN overlaps nothing
+    // The order by min x barely changes between steps: keep it and repair it
+    // by insertion, rebuilding only when the set of moving boxes changed.
+    if (sweepStale_) {
+        sweep_.clear();
+        for (uint32_t m : moving_) sweep_.push_back({0.f, m});
+        sweepStale_ = false;
     }
-    std::sort(sweep_.begin(), sweep_.end(),
-              [](const SweepItem& p, const SweepItem& q) { return p.minX < q.minX; });
+    for (SweepItem& it : sweep_) {
+        const float minX = boxes_[it.slot].minX;
+        it.minX = std::isnan(minX) ? std::numeric_limits<float>::infinity() : minX; // NaN overlaps nothing
+    }
+    for (size_t i = 1; i < sweep_.size(); ++i)
+        for (size_t j = i; j > 0 && sweep_[j].minX < sweep_[j - 1].minX; --j) std::swap(sweep_[j], sweep_[j - 1]);
     for (size_t i = 0; i < sweep_.size(); ++i) {
         const Aabb& bi = boxes_[sweep_[i].slot];
         for (size_t j = i + 1; j < sweep_.size() && sweep_[j].minX < bi.maxX; ++j)
@@ -396,13 +406,14 @@ void ContactSolver::stepAllPairs(std::vector<ContactEvent>& out) {
 // Sorts cur_. A step has a few hundred pairs: comparison sorting them would
 // cost as much as finding them, and radix passes stall on runs of equal
 // digits (one mover's pairs all share its id). The first ids of one scene lie
-// close together, so pairs are bucketed by first id, each bucket chained
-// through next_, and the buckets read back in order from a bitmap of the
-// occupied ones. Ids spread too far apart fall back to std::sort.
+// close together and mostly differ (each wall touches one mover), so each key
+// is parked at its first id, the occupied ids marked in a bitmap and read
+// back in order; keys whose first id is already taken are sorted apart and
+// merged in. Ids spread too far apart fall back to std::sort.
 void ContactSolver::sortPairs() {
     const size_t n = cur_.size();
     if (n < 16) {
-        sortRun(cur_.data(), cur_.data() + n);
+        sortFew(cur_.data(), cur_.data() + n);
         return;
     }
     uint32_t minA = ~0u, maxA = 0;
@@ -417,47 +428,55 @@ void ContactSolver::sortPairs() {
         return;
     }
     bitmap_.assign((range + 63) / 64, 0);
-    if (head_.size() < range) head_.resize(range, kNone);
-    next_.resize(n);
-    for (uint32_t i = 0; i < n; ++i) {
-        const uint32_t a = static_cast<uint32_t>(cur_[i] >> 32) - minA;
-        next_[i] = head_[a];
-        head_[a] = i;
-        bitmap_[a >> 6] |= uint64_t{1} << (a & 63);
-    }
-    sorted_.resize(n);
-    uint64_t* out = sorted_.data();
-    for (size_t w = 0; w < bitmap_.size(); ++w) {
-        for (uint64_t bits = bitmap_[w]; bits != 0; bits &= bits - 1) {
-            const size_t a = w * 64 + static_cast<size_t>(std::countr_zero(bits));
-            uint64_t* const run = out;
-            for (uint32_t i = head_[a]; i != kNone; i = next_[i]) *out++ = cur_[i];
-            head_[a] = kNone;
-            if (out - run > 1) sortRun(run, out);
+    if (parked_.size() < range) parked_.resize(range);
+    sorted_.clear(); // keys sharing a first id with an earlier one
+    for (uint64_t k : cur_) {
+        const uint32_t a = static_cast<uint32_t>(k >> 32) - minA;
+        const uint64_t bit = uint64_t{1} << (a & 63);
+        uint64_t& word = bitmap_[a >> 6];
+        if (word & bit) {
+            sorted_.push_back(k);
+        } else {
+            word |= bit;
+            parked_[a] = k;
         }
     }
-    cur_.swap(sorted_);
+    uint64_t* out = cur_.data();
+    for (size_t w = 0; w < bitmap_.size(); ++w)
+        for (uint64_t bits = bitmap_[w]; bits != 0; bits &= bits - 1)
+            *out++ = parked_[w * 64 + static_cast<size_t>(std::countr_zero(bits))];
+    if (sorted_.empty()) return;
+    std::sort(sorted_.begin(), sorted_.end());
+    merged_.resize(n);
+    std::merge(cur_.data(), out, sorted_.begin(), sorted_.end(), merged_.begin());
+    cur_.swap(merged_);
 }
 
 void ContactSolver::finishStep(std::vector<ContactEvent>& out) {
     sortPairs();
-    out.clear();
-    out.reserve(prev_.size() + cur_.size());
+    out.resize(prev_.size() + cur_.size()); // upper bound, trimmed below
+    ContactEvent* o = out.data();
     using Phase = ContactEvent::Phase;
-    auto emit = [&out](uint64_t k, Phase p) {
-        out.push_back({static_cast<uint32_t>(k >> 32), static_cast<uint32_t>(k), p});
+    auto emit = [&o](uint64_t k, Phase phase) {
+        *o++ = {static_cast<uint32_t>(k >> 32), static_cast<uint32_t>(k), phase};
     };
-    size_t i = 0, j = 0;
-    while (i < prev_.size() || j < cur_.size()) {
-        if (j == cur_.size() || (i < prev_.size() && prev_[i] < cur_[j])) {
-            emit(prev_[i++], Phase::Exit);
-        } else if (i == prev_.size() || cur_[j] < prev_[i]) {
-            emit(cur_[j++], Phase::Enter);
+    const uint64_t* p = prev_.data();
+    const uint64_t* const pEnd = p + prev_.size();
+    const uint64_t* c = cur_.data();
+    const uint64_t* const cEnd = c + cur_.size();
+    while (p != pEnd && c != cEnd) {
+        if (*p < *c) {
+            emit(*p++, Phase::Exit);
+        } else if (*c < *p) {
+            emit(*c++, Phase::Enter);
         } else {
-            emit(cur_[j++], Phase::Stay);
-            ++i;
+            emit(*c++, Phase::Stay);
+            ++p;
         }
     }
+    while (p != pEnd) emit(*p++, Phase::Exit);
+    while (c != cEnd) emit(*c++, Phase::Enter);
+    out.resize(static_cast<size_t>(o - out.data()));
     prev_.swap(cur_);
 }
 

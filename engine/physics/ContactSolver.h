@@ -4,6 +4,7 @@
 // callbacks. Knows nothing about game objects; a box is just an id.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <unordered_map>
 #include <vector>
 
@@ -27,8 +28,20 @@ public:
     // cellSize: grid cell edge in world units; must be positive and finite.
     explicit ContactSolver(float cellSize = 64.f);
 
-    // Adds the box, or updates it (position, size, moving flag).
-    void upsert(uint32_t id, const Aabb& box, bool moving);
+    // Adds the box, or updates it (position, size, moving flag). A box given
+    // with min > max on an axis is taken with its corners swapped.
+    void upsert(uint32_t id, const Aabb& box, bool moving) {
+        // Inline fast path for the bulk of every step: the walls, re-submitted
+        // unchanged in the same order as last step.
+        const uint32_t next = hint_ + 1;
+        if (!moving && next < ids_.size() && ids_[next] == id &&
+            (state_[next] == State::Grid || state_[next] == State::Oversized) &&
+            std::memcmp(&boxes_[next], &box, sizeof(Aabb)) == 0) {
+            hint_ = next;
+            return;
+        }
+        upsertSlow(id, box, moving);
+    }
     // Takes the box out. Its contacts end without exit events; if it comes
     // back while overlapping, that is a new enter. Unknown ids are ignored.
     void remove(uint32_t id);
@@ -68,6 +81,7 @@ private:
     static constexpr uint32_t kFirstRow = 1u << 30;
     static constexpr uint32_t kSlotMask = kFirstRow - 1;
 
+    void upsertSlow(uint32_t id, const Aabb& box, bool moving);
     uint32_t findSlot(uint32_t id);
     uint32_t allocSlot(uint32_t id);
     void attach(uint32_t slot, bool moving);
@@ -115,15 +129,15 @@ private:
     uint64_t stepNo_ = 0;
     std::vector<uint64_t> prev_; // sorted pair keys (a << 32 | b) of the last step
     std::vector<uint64_t> cur_;
-    // Sorting scratch: buckets by first id.
-    std::vector<uint32_t> head_, next_;
-    std::vector<uint64_t> bitmap_, sorted_;
+    // Sorting scratch: keys parked by first id.
+    std::vector<uint64_t> parked_, bitmap_, sorted_, merged_;
     std::vector<uint32_t> hits_;               // walls hit by one moving box
     struct SweepItem {
         float minX;
         uint32_t slot;
     };
-    std::vector<SweepItem> sweep_;
+    std::vector<SweepItem> sweep_; // moving boxes by min x, kept between steps
+    bool sweepStale_ = false;
 };
 
 } // namespace engine
