@@ -156,16 +156,19 @@ const char* const kScript =
 const char* const kDumpRun = "--scene demo --seed 42 --until 3 --dump-every 0.5 --input in.txt --dump d.jsonl";
 
 TEST(Runner, SameFlagsSeedAndInputGiveByteIdenticalDumps) {
-    std::string dumps[2];
-    for (std::string& d : dumps) {
+    // The third run has an empty script: the demo's tank answers the keys and
+    // the stick, so its dump must differ, or the first two prove nothing.
+    std::string dumps[3];
+    for (int i = 0; i < 3; ++i) {
         GameRun run;
-        run.writeFile("in.txt", kScript);
+        run.writeFile("in.txt", i < 2 ? kScript : "");
         const Result r = run(kDumpRun);
         ASSERT_EQ(r.status, 0) << r.err;
-        d = slurp(run.dir / "d.jsonl");
+        dumps[i] = slurp(run.dir / "d.jsonl");
     }
     ASSERT_FALSE(dumps[0].empty());
     EXPECT_EQ(dumps[0], dumps[1]);
+    EXPECT_NE(dumps[0], dumps[2]) << "the input script did not reach the run";
 }
 
 TEST(Runner, DumpLinesComeAtEachIntervalAndAtTheEnd) {
