@@ -298,14 +298,6 @@ bool Runner::init(int& status) {
     Dump::registerSection("errors", logSection);
     if (hooks_.applyOptions) hooks_.applyOptions(*world_, options_);
 
-    if (!options_.dumpFile.empty()) {
-        dump_ = std::fopen(options_.dumpFile.c_str(), "wb");
-        if (!dump_) {
-            std::fprintf(stderr, "--dump: cannot write %s\n", options_.dumpFile.c_str());
-            status = 2;
-            return false;
-        }
-    }
     pendingShots_ = options_.screenshots;
     std::stable_sort(pendingShots_.begin(), pendingShots_.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -317,6 +309,15 @@ bool Runner::init(int& status) {
         std::fprintf(stderr, "--scene: this build has no scene %d\n", scene);
         status = 2;
         return false;
+    }
+    // Opened only once everything else is in order: a refused run leaves no file.
+    if (!options_.dumpFile.empty()) {
+        dump_ = std::fopen(options_.dumpFile.c_str(), "wb");
+        if (!dump_) {
+            std::fprintf(stderr, "--dump: cannot write %s\n", options_.dumpFile.c_str());
+            status = 2;
+            return false;
+        }
     }
     world_->loadSceneNow(scene);
     return true;
@@ -417,10 +418,10 @@ bool Runner::frame() {
 }
 
 int Runner::finish() {
-    writeDumpLine();
-    PrefStore::instance().save();
     for (const auto& shot : pendingShots_)
         Log::error("screenshot at " + std::to_string(shot.first) + " s not taken: the run ended first");
+    writeDumpLine();
+    PrefStore::instance().save();
     return 0;
 }
 

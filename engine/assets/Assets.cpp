@@ -56,8 +56,11 @@ std::optional<std::vector<uint8_t>> Assets::readFile(const std::string& path) {
 }
 
 std::optional<std::string> Assets::loadText(const std::string& path) {
+    if (!safePath(path)) {
+        Log::error("asset path refused: \"" + path + "\"");
+        return std::nullopt;
+    }
     for (const char* ext : {"", ".xml", ".txt", ".json"}) {
-        if (!safePath(path)) break;
         if (!readerSlot()) break;
         if (auto bytes = readerSlot()->read(path + ext))
             return std::string(bytes->begin(), bytes->end());
@@ -76,21 +79,25 @@ bool Assets::pngSize(const std::vector<uint8_t>& b, int& w, int& h) {
         return (uint32_t(b[o]) << 24) | (uint32_t(b[o + 1]) << 16) | (uint32_t(b[o + 2]) << 8) | uint32_t(b[o + 3]);
     };
     const uint32_t uw = be32(16), uh = be32(20);
-    if (uw > 0x7FFFFFFFu || uh > 0x7FFFFFFFu) return false;
-    w = static_cast<int>(uw);
-    h = static_cast<int>(uh);
+    // Sizes past int range still count as a PNG: they are refused as too large.
+    w = uw > 0x7FFFFFFFu ? 0x7FFFFFFF : static_cast<int>(uw);
+    h = uh > 0x7FFFFFFFu ? 0x7FFFFFFF : static_cast<int>(uh);
     return true;
 }
 
 std::optional<Image> Assets::decodeImage(const std::vector<uint8_t>& bytes, const std::string& name) {
     int w = 0, h = 0;
-    if (pngSize(bytes, w, h)) {
-        // Checked before decoding, so a hostile header cannot make us allocate gigabytes.
-        if (w <= 0 || h <= 0 || w > kMaxImageSide || h > kMaxImageSide) {
-            Log::error("image \"" + name + "\" refused: " + std::to_string(w) + "x" + std::to_string(h) +
-                       " is outside 1.." + std::to_string(kMaxImageSide));
-            return std::nullopt;
-        }
+    // Our pictures are PNG; anything else is refused before a decoder sees it,
+    // so no other format's header can ask for gigabytes.
+    if (!pngSize(bytes, w, h)) {
+        Log::error("image \"" + name + "\" is broken or not an image: not a PNG file");
+        return std::nullopt;
+    }
+    // Checked before decoding, so a hostile header cannot make us allocate gigabytes.
+    if (w <= 0 || h <= 0 || w > kMaxImageSide || h > kMaxImageSide) {
+        Log::error("image \"" + name + "\" refused: " + std::to_string(w) + "x" + std::to_string(h) +
+                   " is outside 1.." + std::to_string(kMaxImageSide));
+        return std::nullopt;
     }
     if (!decoderSlot()) {
         Log::error("no image decoder installed (decoding \"" + name + "\")");

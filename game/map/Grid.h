@@ -1,5 +1,6 @@
 #pragma once
 // A grid of cell codes indexed [row, column]; row 0 is the bottom row.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
