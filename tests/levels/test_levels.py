@@ -14,6 +14,7 @@ from pathlib import Path
 ROOT = Path(__file__).resolve().parents[2]
 sys.path.insert(0, str(ROOT / "tools" / "levels"))
 
+import from_half  # noqa: E402
 import levelkit as lk  # noqa: E402
 import make_levels  # noqa: E402
 import validate  # noqa: E402
@@ -108,6 +109,37 @@ class LayoutChecks(unittest.TestCase):
         problems = validate.check_layout(g)
         self.assertEqual([p for p in problems if "cannot reach" in p],
                          [f"spawn (25, 24) cannot reach the start {lk.PLAYER_ANCHOR}"])
+
+
+class HalfDesigns(unittest.TestCase):
+    def test_half_is_mirrored_and_the_fixed_layout_wins(self):
+        rows = ["." * 13] * lk.SIZE
+        rows[0] = "#" * 13                       # over the spawn points
+        rows[10] = "...@........."
+        rows[25] = "~" * 13                      # over the start and the base
+        grid = from_half.from_half("\n".join(rows))
+        self.assertEqual(validate.check_layout(grid), [])
+        self.assertEqual((grid[15][3], grid[15][22]), (lk.STEEL, lk.STEEL))
+        self.assertEqual([grid[25][c] for c in (0, 1, 2, 23)], [lk.SPAWN, lk.FREE, lk.BRICK, lk.BRICK])
+
+
+class PictureChecks(unittest.TestCase):
+    def test_pictures(self):
+        word = [[lk.FREE] * 22 for _ in range(26)]
+        word[10][3] = lk.BRICK
+        cases = [
+            ("words in brick", word, None),
+            ("wider than the field", [row + [lk.FREE] * 5 for row in word], "larger"),
+            ("a spawn point in it", with_cells(word, [(12, 4)], lk.SPAWN), "codes [3]"),
+            ("nothing drawn", [[lk.FREE] * 22 for _ in range(26)], "empty"),
+        ]
+        for what, grid, words in cases:
+            with self.subTest(what):
+                problems = validate.check_picture(grid)
+                if words is None:
+                    self.assertEqual(problems, [])
+                else:
+                    self.assertTrue(any(words in p for p in problems), problems)
 
 
 class DistinctLevels(unittest.TestCase):
