@@ -1,0 +1,130 @@
+// Software rendering of a full-HD game frame: the map's tile field at the
+// camera's fractional scale plus a few turned tanks, as --screenshot and the
+// headless runner draw it. Variants in one run show what each part costs.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/render/PngWriter.h"
+#include "engine/render/SoftwareRenderer.h"
+
+namespace {
+
+using namespace engine;
+
+constexpr int kWidth = 1920, kHeight = 1080;
+constexpr float kCell = 32.f * 1.205f; // a 32-unit cell at the camera's scale: ~38.6 px
+constexpr int kTiles = 2500, kTanks = 50;
+
+// An 8x8 atlas of 32x32 sprites: rows 0-3 opaque ground, rows 4-7 walls and
+// tanks with transparent and half-transparent texels.
+class Atlas : public TextureSource {
+public:
+    Atlas() : sheet_(Image::filled(256, 256, {})) {
+        uint32_t s = 12345;
+        for (int y = 0; y < 256; ++y)
+            for (int x = 0; x < 256; ++x) {
+                s = s * 1664525u + 1013904223u;
+                uint8_t* p = &sheet_.rgba[(static_cast<size_t>(y) * 256 + static_cast<size_t>(x)) * 4];
+                p[0] = static_cast<uint8_t>(s >> 24);
+                p[1] = static_cast<uint8_t>(s >> 16);
+                p[2] = static_cast<uint8_t>(x ^ y);
+                const int lx = x % 32, ly = y % 32;
+                const bool edge = lx < 3 || ly < 3 || lx > 28 || ly > 28;
+                p[3] = y < 128 ? 255 : (edge ? 0 : ((lx + ly) % 7 == 0 ? 128 : 255));
+            }
+    }
+    const Image* image(int texture) const override { return texture == 0 ? &sheet_ : nullptr; }
+
+private:
+    Image sheet_;
+};
+
+DrawCmd sprite(int index, float x, float y, float angle = 0) {
+    DrawCmd c;
+    c.kind = DrawCmd::Kind::Quad;
+    c.texture = 0;
+    c.src = {static_cast<float>(index % 8) * 32, static_cast<float>(index / 8 % 8) * 32, 32, 32};
+    c.dst = {x, y, kCell, kCell};
+    c.angle = angle;
+    return c;
+}
+
+struct Options {
+    bool tiles = true, tanks = true;
+    float tileAngle = 0; // a hair off axis forces every tile down the general path
+    bool tintTiles = false;
+};
+
+DrawList frame(const Options& o) {
+    DrawList list;
+    list.width = kWidth;
+    list.height = kHeight;
+    list.clearColor = Color::black();
+    uint32_t s = 777;
+    auto next = [&s] { s = s * 1664525u + 1013904223u; return s >> 8; };
+    if (o.tiles) {
+        // Ground covering the screen edge to edge, then walls on top.
+        const int cols = static_cast<int>(kWidth / kCell) + 1, rows = static_cast<int>(kHeight / kCell) + 1;
+        int placed = 0;
+        for (int j = 0; j < rows; ++j)
+            for (int i = 0; i < cols; ++i, ++placed)
+                list.cmds.push_back(sprite(static_cast<int>(next() % 32), static_cast<float>(i) * kCell - 7.3f,
+                                           static_cast<float>(j) * kCell - 3.1f, o.tileAngle));
+        for (; placed < kTiles; ++placed)
+            list.cmds.push_back(sprite(32 + static_cast<int>(next() % 32), static_cast<float>(next() % static_cast<uint32_t>(cols)) * kCell - 7.3f,
+                                       static_cast<float>(next() % static_cast<uint32_t>(rows)) * kCell - 3.1f, o.tileAngle));
+        if (o.tintTiles)
+            for (DrawCmd& c : list.cmds) c.color = {0.9f, 0.7f, 0.5f, 1};
+    }
+    if (o.tanks)
+        for (int k = 0; k < kTanks; ++k) {
+            DrawCmd c = sprite(48 + k % 16, static_cast<float>(next() % (kWidth - 40)), static_cast<float>(next() % (kHeight - 40)),
+                               static_cast<float>(next() % 3600) / 10.f);
+            c.color = {0.6f, 1, 0.6f, 1}; // armour tint
+            list.cmds.push_back(c);
+        }
+    return list;
+}
+
+void renderFrame(benchmark::State& state, const Options& o) {
+    const Atlas atlas;
+    const DrawList list = frame(o);
+    SoftwareRenderer renderer;
+    Image target;
+    for (auto _ : state) {
+        renderer.render(list, atlas, target);
+        benchmark::DoNotOptimize(target.rgba.data());
+        benchmark::ClobberMemory();
+    }
+    state.counters["quads"] = static_cast<double>(list.cmds.size());
+}
+
+void BM_Frame(benchmark::State& state) { renderFrame(state, {}); }
+void BM_TilesOnly(benchmark::State& state) { renderFrame(state, {.tanks = false}); }
+void BM_TanksOnly(benchmark::State& state) { renderFrame(state, {.tiles = false}); }
+void BM_FrameTintedTiles(benchmark::State& state) { renderFrame(state, {.tintTiles = true}); }
+void BM_FrameTilesOffAxis(benchmark::State& state) { renderFrame(state, {.tileAngle = 0.5f}); }
+
+void BM_EncodeFramePng(benchmark::State& state) {
+    const Atlas atlas;
+    Image target;
+    SoftwareRenderer().render(frame({}), atlas, target);
+    size_t bytes = 0;
+    for (auto _ : state) {
+        const std::vector<uint8_t> png = encodePng(target);
+        bytes = png.size();
+        benchmark::DoNotOptimize(png.data());
+    }
+    state.counters["bytes"] = static_cast<double>(bytes);
+}
+
+BENCHMARK(BM_Frame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TilesOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TanksOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameTintedTiles)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameTilesOffAxis)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EncodeFramePng)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,384 @@
+#include "engine/render/SoftwareRenderer.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+
+namespace engine {
+
+namespace {
+
+// Rasteriser precision: corners are snapped to 1/256 pixel, like the 8 bits
+// of sub-pixel precision a GPU keeps. Snapping is also what makes adjacent
+// tiles meet exactly: x + w of one tile and x of the next may differ in the
+// last float bit, but they land on the same sub-pixel step.
+constexpr int64_t kSub = 256;
+constexpr int64_t kHalf = kSub / 2;
+// Rotated quads are rasterised with integer edge functions; beyond this many
+// pixels from the origin their products could overflow. Nothing on a game
+// screen is that far away.
+constexpr double kMaxRotatedCoord = 1 << 20;
+// Axis-aligned edges only need to fit in int64 after snapping.
+constexpr double kMaxCoord = 1e15;
+
+bool snap(double v, double limit, int64_t& out) {
+    if (!(std::fabs(v) <= limit)) return false; // also rejects NaN and inf
+    out = std::llround(v * static_cast<double>(kSub));
+    return true;
+}
+
+// Smallest pixel index whose centre (px * kSub + kHalf) is at or after `e`.
+int64_t firstPixelFrom(int64_t e) { return -((kHalf - e) >> 8); }
+
+// Rounds towards minus infinity; b > 0.
+int64_t floorDiv(int64_t a, int64_t b) {
+    const int64_t q = a / b;
+    return (a % b != 0 && a < 0) ? q - 1 : q;
+}
+
+int clampToInt(int64_t v, int lo, int hi) {
+    return static_cast<int>(std::clamp<int64_t>(v, lo, hi));
+}
+
+uint8_t to8(float v) {
+    if (!(v > 0.f)) return 0;
+    if (v >= 1.f) return 255;
+    return static_cast<uint8_t>(std::lround(v * 255.f));
+}
+
+// round(v / 255) for v in 0..65025.
+inline uint32_t div255(uint32_t v) { return (v + 128 + ((v + 128) >> 8)) >> 8; }
+
+// Pixels are handled as 32-bit words holding the R, G, B, A bytes in memory
+// order, whatever the machine's byte order: one load and one store each.
+constexpr int shiftOf(int channel) {
+    return std::endian::native == std::endian::little ? channel * 8 : (3 - channel) * 8;
+}
+inline uint32_t channel(uint32_t p, int c) { return (p >> shiftOf(c)) & 255u; }
+inline uint32_t pack(uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
+    return (r << shiftOf(0)) | (g << shiftOf(1)) | (b << shiftOf(2)) | (a << shiftOf(3));
+}
+inline uint32_t load(const uint8_t* p) {
+    uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+inline void store(uint8_t* p, uint32_t v) { std::memcpy(p, &v, 4); }
+
+struct Tint {
+    uint32_t r = 255, g = 255, b = 255, a = 255;
+    bool white() const { return (r & g & b & a) == 255; }
+};
+
+// Source-over with straight alpha, as SDL's blend mode: rgb = s*a + d*(1-a),
+// alpha = a + dA*(1-a).
+inline void blendOver(uint8_t* d, uint32_t s) {
+    const uint32_t a = channel(s, 3);
+    if (a == 255) {
+        store(d, s);
+        return;
+    }
+    if (a == 0) return;
+    const uint32_t t = load(d), ia = 255 - a;
+    if constexpr (std::endian::native == std::endian::little) {
+        // Two channels per multiply (R and B, G and A), each lane at most
+        // 65407, so no lane carries into the next. The source alpha lane is
+        // set to 255 so the alpha comes out as a + dA*(1-a).
+        uint32_t rb = (s & 0x00ff00ffu) * a + (t & 0x00ff00ffu) * ia + 0x00800080u;
+        rb = ((rb + ((rb >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
+        uint32_t ga = (((s >> 8) & 0xffu) | 0x00ff0000u) * a + ((t >> 8) & 0x00ff00ffu) * ia + 0x00800080u;
+        ga = (ga + ((ga >> 8) & 0x00ff00ffu)) & 0xff00ff00u;
+        store(d, rb | ga);
+    } else {
+        store(d, pack(div255(channel(s, 0) * a + channel(t, 0) * ia), div255(channel(s, 1) * a + channel(t, 1) * ia),
+                      div255(channel(s, 2) * a + channel(t, 2) * ia), a + div255(channel(t, 3) * ia)));
+    }
+}
+
+// With a tint the GPU multiplies texel and tint in floating point and blends
+// the unrounded product; one rounding at the end gives the same bytes.
+// Colours here are scaled by 255^3 and alpha by 255^2, and every sum stays
+// below 255^4, which fits in 32 bits.
+inline void blendTinted(uint8_t* d, uint32_t s, const Tint& k) {
+    const uint32_t a2 = channel(s, 3) * k.a; // alpha * 255^2
+    if (a2 == 0) return;
+    constexpr uint32_t kOne2 = 255u * 255u;
+    constexpr uint32_t kOne3 = kOne2 * 255u;
+    const uint32_t r = channel(s, 0) * k.r, g = channel(s, 1) * k.g, b = channel(s, 2) * k.b;
+    if (a2 == kOne2) {
+        if constexpr (std::endian::native == std::endian::little) {
+            // R and B rounded together in two 16-bit lanes, as in blendOver.
+            uint32_t rb = (r | (b << 16)) + 0x00800080u;
+            rb = ((rb + ((rb >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
+            store(d, rb | (div255(g) << 8) | 0xff000000u);
+        } else {
+            store(d, pack(div255(r), div255(g), div255(b), 255));
+        }
+        return;
+    }
+    const uint32_t t = load(d), ia = (kOne2 - a2) * 255u;
+    // Rounded divisions by 255^3 and 255^2 as multiply and shift: the
+    // compiler turned the plain ones into divide instructions, ten times
+    // slower. The constants were checked against exact division for every
+    // value these sums can reach (up to 255^4 + 255^3/2).
+    auto round3 = [](uint64_t v) { return static_cast<uint32_t>(((v + kOne3 / 2) * 271605921u) >> 52); };
+    auto round2 = [](uint64_t v) { return static_cast<uint32_t>(((v + kOne2 / 2) * 16909061u) >> 40); };
+    store(d, pack(round3(uint64_t{r} * a2 + channel(t, 0) * ia), round3(uint64_t{g} * a2 + channel(t, 1) * ia),
+                  round3(uint64_t{b} * a2 + channel(t, 2) * ia), round2(uint64_t{a2} * 255u + channel(t, 3) * (kOne2 - a2))));
+}
+
+template <bool Tinted>
+inline void blendTexel(uint8_t* d, const uint8_t* t, const Tint& k) {
+    if constexpr (Tinted) blendTinted(d, load(t), k);
+    else blendOver(d, load(t));
+}
+
+template <bool Tinted>
+void blendSpan(uint8_t* d, const uint8_t* texRow, const int32_t* colOffset, int n, const Tint k) {
+    for (int i = 0; i < n; ++i) blendTexel<Tinted>(d + 4 * i, texRow + colOffset[i], k);
+}
+
+// Texel range [lo, hi] that one axis of the source rectangle covers, and the
+// mapping from a 0..1 position across the quad to a texel on that axis.
+struct SrcAxis {
+    double start = 0, length = 0;
+    int lo = 0, hi = 0;
+    int texel(double f, bool mirrored) const {
+        // lo >= 0, so truncation is floor wherever it is used.
+        const double v = start + length * (mirrored ? 1.0 - f : f);
+        if (!(v >= lo)) return lo;
+        if (v >= hi) return hi;
+        return static_cast<int>(v);
+    }
+};
+
+// SDL clips the source rectangle to the texture and maps what is left onto
+// the whole destination; so do we.
+bool sourceAxis(float start, float length, int size, SrcAxis& out) {
+    const double a = std::max(0.0, static_cast<double>(start));
+    const double b = std::min(static_cast<double>(size), static_cast<double>(start) + static_cast<double>(length));
+    if (!(b > a)) return false;
+    out.start = a;
+    out.length = b - a;
+    out.lo = static_cast<int>(std::floor(a));
+    out.hi = std::min(size - 1, static_cast<int>(std::ceil(b)) - 1);
+    return out.lo <= out.hi;
+}
+
+// The pixels whose centres lie inside `r` (left and top edges in, right and
+// bottom out), within `limits`. False for an empty or broken rectangle.
+bool rectPixels(const Rect& r, int lx0, int ly0, int lx1, int ly1, int out[4]) {
+    const double x = r.x, y = r.y, w = r.w, h = r.h;
+    int64_t x0, y0, x1, y1;
+    if (!(w > 0 && h > 0) || !snap(x, kMaxCoord, x0) || !snap(y, kMaxCoord, y0) || !snap(x + w, kMaxCoord, x1) ||
+        !snap(y + h, kMaxCoord, y1))
+        return false;
+    out[0] = clampToInt(firstPixelFrom(x0), lx0, lx1);
+    out[1] = clampToInt(firstPixelFrom(y0), ly0, ly1);
+    out[2] = clampToInt(firstPixelFrom(x1), lx0, lx1);
+    out[3] = clampToInt(firstPixelFrom(y1), ly0, ly1);
+    return out[0] < out[2] && out[1] < out[3];
+}
+
+} // namespace
+
+void SoftwareRenderer::render(const DrawList& list, const TextureSource& textures, Image& target) {
+    const int w = std::max(0, list.width), h = std::max(0, list.height);
+    target.width = w;
+    target.height = h;
+    target.rgba.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    const uint32_t clear = pack(to8(list.clearColor.r), to8(list.clearColor.g), to8(list.clearColor.b), to8(list.clearColor.a));
+    if (!target.rgba.empty()) {
+        const size_t rowBytes = static_cast<size_t>(w) * 4;
+        for (size_t i = 0; i < rowBytes; i += 4) store(&target.rgba[i], clear);
+        for (size_t at = rowBytes; at < target.rgba.size(); at += rowBytes)
+            std::memcpy(&target.rgba[at], target.rgba.data(), rowBytes);
+    }
+
+    clip_ = {0, 0, w, h};
+    for (const DrawCmd& cmd : list.cmds) {
+        switch (cmd.kind) {
+        case DrawCmd::Kind::Quad:
+            if (const Image* tex = textures.image(cmd.texture); tex && !tex->empty() &&
+                tex->rgba.size() >= static_cast<size_t>(tex->width) * static_cast<size_t>(tex->height) * 4)
+                drawQuad(cmd, *tex, target);
+            break;
+        case DrawCmd::Kind::Fill:
+            drawFill(cmd, target);
+            break;
+        case DrawCmd::Kind::Clip: {
+            // A viewport of no area (or a broken one) hides everything until
+            // the next reset.
+            int b[4];
+            clip_ = rectPixels(cmd.dst, 0, 0, w, h, b) ? PixelBox{b[0], b[1], b[2], b[3]} : PixelBox{};
+            break;
+        }
+        case DrawCmd::Kind::ClipReset:
+            clip_ = {0, 0, w, h};
+            break;
+        }
+    }
+}
+
+void SoftwareRenderer::drawFill(const DrawCmd& cmd, Image& target) {
+    int b[4];
+    if (!rectPixels(cmd.dst, clip_.x0, clip_.y0, clip_.x1, clip_.y1, b)) return;
+    const PixelBox box{b[0], b[1], b[2], b[3]};
+    const uint32_t color = pack(to8(cmd.color.r), to8(cmd.color.g), to8(cmd.color.b), to8(cmd.color.a));
+    if (channel(color, 3) == 0) return;
+    for (int y = box.y0; y < box.y1; ++y) {
+        uint8_t* d = &target.rgba[(static_cast<size_t>(y) * static_cast<size_t>(target.width) + static_cast<size_t>(box.x0)) * 4];
+        for (int x = box.x0; x < box.x1; ++x, d += 4) blendOver(d, color);
+    }
+}
+
+void SoftwareRenderer::drawQuad(const DrawCmd& cmd, const Image& tex, Image& target) {
+    const double dstX = cmd.dst.x, dstY = cmd.dst.y, dstW = cmd.dst.w, dstH = cmd.dst.h;
+    if (!(dstW > 0 && dstH > 0) || !std::isfinite(dstX) || !std::isfinite(dstY) || !std::isfinite(dstW) ||
+        !std::isfinite(dstH) || !std::isfinite(cmd.angle))
+        return;
+    SrcAxis su, sv;
+    if (!sourceAxis(cmd.src.x, cmd.src.w, tex.width, su) || !sourceAxis(cmd.src.y, cmd.src.h, tex.height, sv)) return;
+
+    const Tint tint{to8(cmd.color.r), to8(cmd.color.g), to8(cmd.color.b), to8(cmd.color.a)};
+    if (tint.a == 0) return;
+    const bool tinted = !tint.white();
+
+    // Clockwise on screen (y down): local (x, y) -> (x cos - y sin, x sin + y cos).
+    double deg = std::fmod(static_cast<double>(cmd.angle), 360.0);
+    if (deg < 0) deg += 360.0;
+    double sn, cs;
+    if (deg == 0) { sn = 0; cs = 1; }
+    else if (deg == 90) { sn = 1; cs = 0; }
+    else if (deg == 180) { sn = 0; cs = -1; }
+    else if (deg == 270) { sn = -1; cs = 0; }
+    else {
+        const double rad = deg * 3.14159265358979323846 / 180.0;
+        sn = std::sin(rad);
+        cs = std::cos(rad);
+    }
+    const double hw = dstW * 0.5, hh = dstH * 0.5;
+    const double cx = dstX + hw, cy = dstY + hh;
+    // Corners in drawing order top-left, top-right, bottom-right, bottom-left
+    // of the unrotated quad: clockwise on screen.
+    const double lx[4] = {-hw, hw, hw, -hw}, ly[4] = {-hh, -hh, hh, hh};
+    int64_t px[4], py[4];
+    const bool rotated = sn != 0 && cs != 0;
+    const double limit = rotated ? kMaxRotatedCoord : kMaxCoord;
+    for (int i = 0; i < 4; ++i)
+        if (!snap(cx + lx[i] * cs - ly[i] * sn, limit, px[i]) || !snap(cy + lx[i] * sn + ly[i] * cs, limit, py[i]))
+            return;
+
+    const int stride = tex.width * 4;
+    const uint8_t* texels = tex.rgba.data();
+
+    // A quad whose snapped corners are axis-aligned (any multiple of 90
+    // degrees, or a hair off one) is a rectangle of pixels where one texel
+    // axis depends only on the column and the other only on the row.
+    const bool axisAligned = (py[0] == py[1] && px[1] == px[2] && py[2] == py[3] && px[3] == px[0]) ||
+                             (px[0] == px[1] && py[1] == py[2] && px[2] == px[3] && py[3] == py[0]);
+    if (axisAligned) {
+        // Quarter turns from where the quad's top edge points.
+        int quarter;
+        if (px[1] > px[0]) quarter = 0;
+        else if (py[1] > py[0]) quarter = 1;
+        else if (px[1] < px[0]) quarter = 2;
+        else if (py[1] < py[0]) quarter = 3;
+        else return; // snapped to nothing
+        const int64_t ex0 = std::min(px[0], px[2]), ex1 = std::max(px[0], px[2]);
+        const int64_t ey0 = std::min(py[0], py[2]), ey1 = std::max(py[0], py[2]);
+        const PixelBox box{clampToInt(firstPixelFrom(ex0), clip_.x0, clip_.x1),
+                           clampToInt(firstPixelFrom(ey0), clip_.y0, clip_.y1),
+                           clampToInt(firstPixelFrom(ex1), clip_.x0, clip_.x1),
+                           clampToInt(firstPixelFrom(ey1), clip_.y0, clip_.y1)};
+        if (box.empty()) return;
+
+        // fx, fy: 0..1 across the screen rectangle. Per quarter turn the
+        // texture's u runs along fx, fy, 1-fx, 1-fy and v along fy, 1-fx,
+        // 1-fy, fx; flips mirror them.
+        const bool odd = quarter & 1;
+        const SrcAxis& colAxis = odd ? sv : su;
+        const SrcAxis& rowAxis = odd ? su : sv;
+        const bool colMirror = odd ? ((quarter == 1) != cmd.flipY) : ((quarter == 2) != cmd.flipX);
+        const bool rowMirror = odd ? ((quarter == 3) != cmd.flipX) : ((quarter == 2) != cmd.flipY);
+        const int colScale = odd ? stride : 4, rowScale = odd ? 4 : stride;
+
+        const int n = box.x1 - box.x0;
+        colOffset_.resize(static_cast<size_t>(n));
+        const double spanX = static_cast<double>(ex1 - ex0), spanY = static_cast<double>(ey1 - ey0);
+        for (int i = 0; i < n; ++i) {
+            const double f = static_cast<double>((box.x0 + i) * kSub + kHalf - ex0) / spanX;
+            colOffset_[static_cast<size_t>(i)] = colAxis.texel(f, colMirror) * colScale;
+        }
+        for (int y = box.y0; y < box.y1; ++y) {
+            const double f = static_cast<double>(y * kSub + kHalf - ey0) / spanY;
+            const uint8_t* texRow = texels + rowAxis.texel(f, rowMirror) * rowScale;
+            uint8_t* d = &target.rgba[(static_cast<size_t>(y) * static_cast<size_t>(target.width) + static_cast<size_t>(box.x0)) * 4];
+            if (tinted) blendSpan<true>(d, texRow, colOffset_.data(), n, tint);
+            else blendSpan<false>(d, texRow, colOffset_.data(), n, tint);
+        }
+        return;
+    }
+
+    // Any other angle: scan the bounding box with edge functions. A pixel
+    // centre exactly on an edge belongs to the quad only on a top or left
+    // edge, so quads sharing an edge never both draw a pixel.
+    const int64_t minX = *std::min_element(px, px + 4), maxX = *std::max_element(px, px + 4);
+    const int64_t minY = *std::min_element(py, py + 4), maxY = *std::max_element(py, py + 4);
+    const PixelBox box{clampToInt(firstPixelFrom(minX), clip_.x0, clip_.x1),
+                       clampToInt(firstPixelFrom(minY), clip_.y0, clip_.y1),
+                       clampToInt(firstPixelFrom(maxX), clip_.x0, clip_.x1),
+                       clampToInt(firstPixelFrom(maxY), clip_.y0, clip_.y1)};
+    if (box.empty()) return;
+
+    struct Edge {
+        int64_t stepX = 0;  // change per pixel to the right
+        int64_t stepY = 0;  // change per row down
+        int64_t origin = 0; // value at the centre of pixel (box.x0, box.y0), plus the tie bias
+    } edges[4];
+    const int64_t ox = box.x0 * kSub + kHalf, oy = box.y0 * kSub + kHalf;
+    for (int i = 0; i < 4; ++i) {
+        const int j = (i + 1) & 3;
+        const int64_t ex = px[j] - px[i], ey = py[j] - py[i];
+        // Inside is E > 0 for this winding; "top" edges run right, "left" edges run up.
+        const bool topLeft = ey < 0 || (ey == 0 && ex > 0);
+        edges[i].stepX = -ey * kSub;
+        edges[i].stepY = ex * kSub;
+        edges[i].origin = ex * (oy - py[i]) - ey * (ox - px[i]) + (topLeft ? 1 : 0);
+    }
+
+    // Texture coordinates from the exact (unsnapped) quad; clamping in
+    // SrcAxis absorbs the sub-pixel difference at the edges.
+    const double ucol = cs / dstW, vcol = -sn / dstH; // per pixel to the right
+    const double urow = sn / dstW, vrow = cs / dstH;  // per row down
+    const double dx0 = (box.x0 + 0.5) - cx, dy0 = (box.y0 + 0.5) - cy;
+    const double u00 = (dx0 * cs + dy0 * sn) / dstW + 0.5;
+    const double v00 = (-dx0 * sn + dy0 * cs) / dstH + 0.5;
+
+    const int64_t width = box.x1 - box.x0;
+    for (int y = box.y0; y < box.y1; ++y) {
+        const int64_t row = y - box.y0;
+        // The run of pixels in this row where every edge function is positive.
+        int64_t first = 0, last = width;
+        for (const Edge& edge : edges) {
+            const int64_t e = edge.origin + edge.stepY * row;
+            if (edge.stepX > 0) first = std::max(first, floorDiv(-e, edge.stepX) + 1);
+            else if (edge.stepX < 0) last = std::min(last, -floorDiv(-e, -edge.stepX));
+            else if (e <= 0) last = 0;
+        }
+        if (first >= last) continue;
+        const double u0 = u00 + urow * static_cast<double>(row), v0 = v00 + vrow * static_cast<double>(row);
+        uint8_t* d = &target.rgba[(static_cast<size_t>(y) * static_cast<size_t>(target.width) + static_cast<size_t>(box.x0)) * 4];
+        for (int64_t k = first; k < last; ++k) {
+            const double col = static_cast<double>(k);
+            const int tx = su.texel(u0 + ucol * col, cmd.flipX);
+            const int ty = sv.texel(v0 + vcol * col, cmd.flipY);
+            const uint8_t* t = texels + ty * stride + tx * 4;
+            if (tinted) blendTexel<true>(d + 4 * k, t, tint);
+            else blendTexel<false>(d + 4 * k, t, tint);
+        }
+    }
+}
+
+} // namespace engine
