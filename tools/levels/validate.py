@@ -180,7 +180,8 @@ def main(argv=None):
         for problem in problems:
             print(f"{subject}: {problem}")
     if report:
-        print(f"validate: {sum(map(len, report.values()))} problems in {len(report)} files")
+        count = sum(map(len, report.values()))
+        print(f"validate: {count} problem{'s' * (count != 1)} in {len(report)} file{'s' * (len(report) != 1)}")
         return 1
     print(f"validate: {lk.LEVEL_COUNT} levels, {len(lk.PICTURES)} pictures and the rosters are fine")
     return 0
