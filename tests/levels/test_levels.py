@@ -48,17 +48,26 @@ class ShippedLevels(unittest.TestCase):
         report = validate.validate(make_levels.DEFAULT_OUT, make_levels.DEFAULT_SRC)
         self.assertEqual(report, {}, "\n".join(f"{k}: {v}" for k, v in report.items()))
 
-    def test_build_is_deterministic_and_matches_the_committed_files(self):
+    def test_build_is_deterministic_and_the_committed_files_are_fresh(self):
         with tempfile.TemporaryDirectory() as a, tempfile.TemporaryDirectory() as b:
             make_levels.build(make_levels.DEFAULT_SRC, Path(a))
             make_levels.build(make_levels.DEFAULT_SRC, Path(b))
             names = sorted(p.name for p in Path(a).iterdir())
             self.assertEqual(names, sorted(p.name for p in Path(b).iterdir()))
+            stale = []
             for name in names:
                 fresh = (Path(a) / name).read_bytes()
                 self.assertEqual(fresh, (Path(b) / name).read_bytes(), name)
-                self.assertEqual(fresh, (make_levels.DEFAULT_OUT / name).read_bytes(),
-                                 f"{name} is stale: run tools/levels/make_levels.py")
+                shipped = (make_levels.DEFAULT_OUT / name).read_bytes()
+                # compare what the game sees, so a different zlib build that
+                # packs the same pixels into other bytes is not a stale file
+                if name.endswith(".png"):
+                    same = lk.png_to_grid(fresh) == lk.png_to_grid(shipped)
+                else:
+                    same = fresh == shipped
+                if not same:
+                    stale.append(name)
+            self.assertEqual(stale, [], "stale: run tools/levels/make_levels.py")
 
 
 class LayoutChecks(unittest.TestCase):
