@@ -1,5 +1,10 @@
 #include "game/match/GameLevelProgress.h"
 
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/ui/Button.h"
+#include "game/match/Usable.h"
+
 namespace game {
 
 void GameLevelProgress::resetToProcessStart() {
@@ -25,6 +30,17 @@ void GameLevelProgress::resetToProcessStart() {
     adsCount = 3;
     adsPermission = true;
     playerObject = nullptr;
+}
+
+void GameLevelProgress::disableMenuPause() {
+    engine::World& w = world();
+    for (const char* name : {"MenuButton", "PauseButton"})
+        if (engine::GameObject* o = w.findByName(name)) setUsable(o->getComponent<engine::Button>(), false);
+}
+
+void GameLevelProgress::startGameOver() {
+    // The offer of an extra life and the game-over screens take over from here.
+    engine::Log::info("GameOver!");
 }
 
 std::string GameLevelProgress::levelKey(int32_t level, const std::string& world) {

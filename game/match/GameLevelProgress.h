@@ -40,6 +40,12 @@ public:
 
     static constexpr int32_t kMaxPassedLevels = 175;
 
+    // The level-ending behaviour's operations that the player's death calls.
+    // Locks the menu and pause buttons, so nothing interrupts the ending.
+    void disableMenuPause();
+    // The last life is gone: the offer of an extra life or the game over.
+    void startGameOver();
+
     // Every field back to its value at process start (tests, a fresh run).
     static void resetToProcessStart();
     // The preference key of a passed level: level then world, "11" .. "355".

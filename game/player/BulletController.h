@@ -1,14 +1,30 @@
 #pragma once
-// Who fired a bullet. The walls, tanks and the base read these flags.
+// A bullet in flight: its owner, its speed, the flight along its facing every
+// physics step and its retirement when it leaves the view.
 #include "engine/core/Behaviour.h"
 
 namespace game {
 
 class BulletController : public engine::Behaviour {
 public:
-    bool AIOwner = false;
-    bool playerOwner = false;
+    bool AIOwner = false;      // an enemy's bullet
+    float bulletSpeed = 60;    // the bullet covers bulletSpeed * 8 world units a second
+    bool playerOwner = false;  // the player's bullet
+    // The player's bullets counted as in flight.
     static inline int BulletsFromPlayer = 0;
+
+    // This flight is still in BulletsFromPlayer. A bullet is counted down
+    // once per flight, however many things it touches on the way out.
+    bool counted = false;
+    // It has landed and waits for the end of the frame: it flies no further.
+    bool landing = false;
+
+    void fixedUpdate() override;
+    void onEnable() override;
+    void onBecameInvisible() override;
+
+    // Lowers BulletsFromPlayer for a player's bullet, never below 0.
+    void countDown();
 };
 
 } // namespace game

@@ -7,6 +7,7 @@
 #include "game/map/Loader.h"
 #include "game/map/Map.h"
 #include "game/scenes/FieldTemplates.h"
+#include "game/scenes/PlayerScene.h"
 #include "game/scenes/Scenes.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -83,6 +84,7 @@ void buildGameScene(World& w) {
     // which stays hidden until the level begins.
     GameObject* scripts = w.createObject("Scripts");
     scripts->setActive(false);
+    buildPlayerScene(w);
 }
 
 } // namespace game

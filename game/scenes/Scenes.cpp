@@ -4,18 +4,21 @@
 #include "engine/core/World.h"
 #include "game/scenes/FieldTemplates.h"
 #include "game/scenes/GameDump.h"
+#include "game/scenes/PlayerScene.h"
 #include "game/match/GameLevelProgress.h"
 
 namespace game {
 
 void registerContent(engine::World& world) {
     registerFieldTemplates(world);
+    registerPlayerTemplates(world);
     world.registerScene(engine::World::kDemoScene, buildDemoScene);
     world.registerScene(2, buildGameScene);
     // The splash and the main menu are not built yet; both open the demo.
     for (int i = 0; i <= 1; ++i)
         if (!world.hasScene(i)) world.registerScene(i, buildDemoScene);
     registerGameDumpSections();
+    registerPlayerDumpSection();
 }
 
 void applyOptions(engine::World&, const engine::RunOptions& o) {

@@ -1,0 +1,70 @@
+#include "game/match/GameStart.h"
+
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/ui/UIText.h"
+#include "game/match/GameLevelProgress.h"
+#include "game/match/Usable.h"
+
+namespace game {
+
+namespace {
+void show(const engine::Ref<engine::GameObject>& o, bool on) {
+    if (engine::GameObject* g = o.get()) g->setActive(on);
+}
+} // namespace
+
+void GameStart::start() {
+    // Nothing held in the previous scene steers into this one.
+    engine::Input::resetAxes();
+    if (GameLevelProgress::LevelSelected) {
+        startSequence(StartScreen());
+        if (engine::UIText* t = currLevel.get()) t->text = "Level " + std::to_string(GameLevelProgress::currLevel);
+        startSequence(WaitNDStartLevel());
+        if (engine::SoundSource* snd = GameStartSound.get()) snd->play();
+        const std::string& w = GameLevelProgress::currWorld;
+        show(Fst, w == "1");
+        show(Snd, w == "2");
+        show(Trd, w == "3");
+        return;
+    }
+    show(ButtonsForPeople, true);
+    show(menuBackground, true);
+    show(menuChangeLevel, true);
+    show(StartLevel, false);
+    setUsable(menuButton.get(), true);
+    setUsable(pauseButton.get(), false);
+    setUsable(Fire.get(), false);
+    setUsable(FireTILLENDOFTIMES.get(), false);
+    show(ScriptStartCartridgeMove, true);
+}
+
+engine::Sequence GameStart::StartScreen() {
+    y = true;
+    co_await engine::seconds(0.8);
+    s = true;
+    co_await engine::seconds(0.4);
+    y = false;
+    s = false;
+    co_await engine::seconds(0.8);
+}
+
+void GameStart::fixedUpdate() {
+    const float dt = engine::Time::deltaTime();
+    if (y && !s) sY += kCurtainSpeed * dt;
+    if (!y && sY > 0 && !s) sY -= kCurtainSpeed * dt;
+    for (auto* c : {Upper.get(), Bottom.get()})
+        if (c) c->setLocalScale({kCurtainWidth, sY, 1});
+}
+
+engine::Sequence GameStart::WaitNDStartLevel() {
+    setUsable(pauseButton.get(), false);
+    setUsable(menuButton.get(), false);
+    co_await engine::seconds(kStartDelay);
+    setUsable(menuButton.get(), true);
+    setUsable(pauseButton.get(), true);
+    show(StartLevel, false);
+    show(Scripts, true);
+}
+
+} // namespace game

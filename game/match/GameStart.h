@@ -1,0 +1,42 @@
+#pragma once
+// The level start screen: "Level N" behind two closing and opening curtains,
+// then gameplay switches on two seconds after the scene starts. With no level
+// chosen the level chooser comes up instead.
+#include "engine/audio/Audio.h"
+#include "engine/core/Behaviour.h"
+
+namespace engine {
+class Button;
+class UIText;
+}
+
+namespace game {
+
+class GameStart : public engine::Behaviour {
+public:
+    // Objects and controls set in the scene; any of them may be missing.
+    engine::Ref<engine::GameObject> StartLevel;
+    engine::Ref<engine::UIText> currLevel;
+    engine::Ref<engine::SoundSource> GameStartSound;
+    engine::Ref<engine::GameObject> Upper, Bottom;
+    engine::Ref<engine::GameObject> Scripts;
+    engine::Ref<engine::Button> menuButton, pauseButton, Fire, FireTILLENDOFTIMES;
+    engine::Ref<engine::GameObject> menuBackground, menuChangeLevel, ButtonsForPeople, ScriptStartCartridgeMove;
+    engine::Ref<engine::GameObject> Fst, Snd, Trd;
+
+    float sY = 0;   // the curtains' vertical scale
+    bool y = false; // closing or holding
+    bool s = false; // holding
+
+    static constexpr float kCurtainSpeed = 7;    // scale per second
+    static constexpr float kCurtainWidth = 5.75f; // horizontal scale of both curtains
+    static constexpr double kStartDelay = 2.0;    // seconds to gameplay
+
+    void start() override;
+    void fixedUpdate() override;
+
+    engine::Sequence StartScreen();
+    engine::Sequence WaitNDStartLevel();
+};
+
+} // namespace game

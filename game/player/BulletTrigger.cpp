@@ -1,0 +1,199 @@
+#include "game/player/BulletTrigger.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/prefs/PrefStore.h"
+#include "engine/render/Animator.h"
+#include "engine/render/Sprite.h"
+#include "game/bonuses/KorablikBonus.h"
+#include "game/bonuses/PistoletBonus.h"
+#include "game/enemies/AIMovement.h"
+#include "game/enemies/AITrigger.h"
+#include "game/map/Wall.h"
+#include "game/match/GameLevelProgress.h"
+#include "game/player/BulletController.h"
+#include "game/player/PlayerController.h"
+
+namespace game {
+
+using engine::Collider;
+using engine::GameObject;
+
+namespace {
+// The tank a collider belongs to: the object carrying the movement behaviour
+// (the collider may sit on one of the tank's parts).
+PlayerController* tankOf(const Collider& c) { return c.gameObject()->getComponentInParent<PlayerController>(); }
+AIMovement* enemyOf(const Collider& c) { return c.gameObject()->getComponentInParent<AIMovement>(); }
+
+bool destructibleWall(const Collider& c) {
+    const auto* part = c.gameObject()->getComponent<WallTrigger>();
+    return part && !part->isInvulnarable;
+}
+
+// The enemy's ship is on its part 1, its sprite part 2.
+bool takeEnemyShip(AIMovement* enemy) {
+    if (!enemy) return false;
+    GameObject* tank = enemy->gameObject();
+    GameObject* ship = tank->child(1);
+    auto* k = ship ? ship->getComponent<KorablikBonus>() : nullptr;
+    if (!k || !k->korablikEnemyOn) return false;
+    k->korablikEnemyOn = false;
+    if (auto* col = ship->getComponent<Collider>()) col->setEnabled(false);
+    if (GameObject* pic = tank->child(2))
+        if (auto* s = pic->getComponent<engine::Sprite>()) s->setEnabled(false);
+    return true;
+}
+
+KorablikBonus* playerShip(PlayerController* tank) {
+    GameObject* ship = tank ? tank->gameObject()->child(6) : nullptr;
+    return ship ? ship->getComponent<KorablikBonus>() : nullptr;
+}
+} // namespace
+
+void BulletTrigger::awake() { playerPistolUp = world().findObjectOfType<PistoletBonus>(); }
+
+BulletController* BulletTrigger::bullet() const { return gameObject()->getComponent<BulletController>(); }
+
+void BulletTrigger::countDown() {
+    if (BulletController* b = bullet()) b->countDown();
+}
+
+void BulletTrigger::explode(const std::string& templateName, engine::Vec3 at) {
+    engine::World& w = world();
+    if (!w.hasTemplate(templateName)) {
+        engine::Log::error("bullet: no explosion template \"" + templateName + "\"");
+        return;
+    }
+    if (GameObject* blow = w.instantiate(templateName, at, gameObject()->rotation())) AITrigger::blowList.push_back(blow);
+}
+
+void BulletTrigger::retire() { gameObject()->setActive(false); }
+
+void BulletTrigger::retireAtFrameEnd() {
+    if (BulletController* b = bullet()) b->landing = true;
+    startSequence(Lock());
+}
+
+engine::Sequence BulletTrigger::Lock() {
+    co_await engine::endOfFrame();
+    gameObject()->setActive(false);
+}
+
+void BulletTrigger::onTriggerEnter(Collider& other) {
+    // Objects without a tag (a ship's water feeler, say) are not targets.
+    const std::string& t = other.tag();
+    if (t == "Untagged") return;
+    BulletController* self = bullet();
+    const bool enemyBullet = self && self->AIOwner;
+    const engine::Vec3 at = gameObject()->position();
+
+    if (t == "Bullet") retire();
+    if (t == "Enemy" && enemyBullet) return;
+    if (t == "Bullet" || t == "Bonus") {
+        countDown();
+        return;
+    }
+    PlayerController* tank = t == "Player" ? tankOf(other) : nullptr;
+    if (t == "Player" && ((tank && tank->invul) || !enemyBullet)) return;
+
+    if (t == "wall" && destructibleWall(other)) {
+        explode(wallBlow, at);
+    } else if (t == "Player") {
+        explode(blowPlayer, at);
+    } else {
+        if (t == "Water" || t == "Wood") return;
+        if (t == "Enemy") {
+            AIMovement* enemy = enemyOf(other);
+            if (takeEnemyShip(enemy)) {
+                retire();
+                enemy->invul = false;
+            }
+        }
+        explode(blowforBullet, at);
+    }
+    retireAtFrameEnd();
+    countDown();
+}
+
+void BulletTrigger::onTriggerStay(Collider& other) {
+    const std::string& t = other.tag();
+    if (t == "Untagged") return;
+    BulletController* self = bullet();
+    const bool enemyBullet = self && self->AIOwner;
+    const bool playersBullet = self && self->playerOwner;
+    const engine::Vec3 at = gameObject()->position();
+
+    if (t == "Bullet") retire();
+    if (t == "Enemy") {
+        AIMovement* enemy = enemyOf(other);
+        if ((enemy && enemy->invul) || enemyBullet) return;
+    }
+    if (t == "Bullet" || t == "Bonus") {
+        countDown();
+        return;
+    }
+    PlayerController* tank = t == "Player" ? tankOf(other) : nullptr;
+    const bool tankInvul = tank && tank->invul;
+    if (t == "Player") {
+        if (tankInvul && !playersBullet) retire();
+        else if (tankInvul && playersBullet) return;
+        else if (!enemyBullet) return;
+    }
+    if (t == "wall" && destructibleWall(other)) {
+        explode(wallBlow, at);
+        retireAtFrameEnd();
+        countDown();
+        return;
+    }
+    if (t == "Player" && !tankInvul) {
+        explode(blowPlayer, at);
+        if (gameObject()->activeSelf()) retireAtFrameEnd();
+        countDown();
+        return;
+    }
+    if (t == "Water") return;
+    if (t == "Wood") {
+        const PistoletBonus* pistol = playerPistolUp.get();
+        if (pistol && pistol->pistoleteOn && playersBullet) {
+            // The pistol's bullets cut through the woods.
+            if (GameObject* block = other.gameObject()->parent()) world().destroy(block);
+            countDown();
+        }
+        return;
+    }
+    if (t == "Player" && tank) {
+        KorablikBonus* ship = playerShip(tank);
+        if (GameLevelProgress::playerTankLevel == 4 && !(ship && ship->korablikOn)) {
+            // The armour of level 4 takes the hit: back to level 3.
+            if (GameObject* p = world().findWithTag("Player"))
+                if (auto* a = p->getComponent<engine::Animator>()) {
+                    a->setBool("isLevel4", false);
+                    a->setBool("isLevel3", true);
+                }
+            GameLevelProgress::playerTankLevel = 3;
+            tank->invul = false;
+        }
+        if (ship && ship->korablikOn) {
+            ship->korablikOn = false;
+            if (auto* col = ship->gameObject()->getComponent<Collider>()) col->setEnabled(false);
+            if (GameObject* pic = tank->gameObject()->child(7))
+                if (auto* s = pic->getComponent<engine::Sprite>()) s->setEnabled(false);
+            retire();
+            if (GameLevelProgress::playerTankLevel <= 3) tank->invul = false;
+            engine::PrefStore::instance().setInt("Korablik", 0);
+        }
+    }
+    if (t == "Enemy") {
+        AIMovement* enemy = enemyOf(other);
+        if (takeEnemyShip(enemy)) {
+            retire();
+            enemy->invul = false;
+        }
+    }
+    explode(blowforBullet, at);
+    retire();
+    countDown();
+}
+
+} // namespace game

@@ -1,0 +1,342 @@
+#include "game/player/PlayerController.h"
+
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Collider.h"
+#include "engine/prefs/PrefStore.h"
+#include "engine/render/Animator.h"
+#include "engine/render/Sprite.h"
+#include "game/bonuses/KorablikBonus.h"
+#include "game/bonuses/PistoletBonus.h"
+#include "game/map/Map.h"
+#include "game/match/GameLevelProgress.h"
+#include "game/player/Joystick.h"
+#include "game/player/PlayerInput.h"
+#include "game/player/WeaponController.h"
+
+namespace game {
+
+using engine::Time;
+using engine::Vec3;
+
+namespace {
+// Facing of the hull for each direction, degrees counter-clockwise from up.
+constexpr float kUp = 0, kLeft = 90, kDown = 180, kRight = 270;
+
+bool fieldReady() {
+    return Map::map.rows >= Map::kFieldSize && Map::map.cols >= Map::kFieldSize &&
+           Map::mapFPlayer.rows >= Map::kFieldSize && Map::mapFPlayer.cols >= Map::kFieldSize;
+}
+} // namespace
+
+engine::Animator* PlayerController::animator() const { return gameObject()->getComponent<engine::Animator>(); }
+
+void PlayerController::setMoving(bool on) {
+    if (auto* a = animator()) a->setBool("isMoving", on);
+}
+
+void PlayerController::carryOverBonuses() {
+    auto& prefs = engine::PrefStore::instance();
+    if (prefs.getInt("Pistolet") == 1) {
+        if (auto* p = world().findObjectOfType<PistoletBonus>()) p->pistoleteOn = true;
+    }
+    if (prefs.getInt("Korablik") == 1) {
+        engine::GameObject* ship = gameObject()->child(6);
+        engine::GameObject* shipSprite = gameObject()->child(7);
+        if (ship) {
+            if (auto* k = ship->getComponent<KorablikBonus>()) k->korablikOn = true;
+            if (auto* c = ship->getComponent<engine::Collider>()) c->setEnabled(true);
+        }
+        if (shipSprite)
+            if (auto* s = shipSprite->getComponent<engine::Sprite>()) s->setEnabled(true);
+        invul = true;
+    }
+    if (weightMapPlayer.rows != mapHeight || weightMapPlayer.cols != mapWidth)
+        weightMapPlayer = Grid(mapHeight, mapWidth);
+    weapon = gameObject()->getComponent<WeaponController>();
+    permissionActions = true;
+}
+
+void PlayerController::awake() { carryOverBonuses(); }
+
+void PlayerController::start() {
+    playerMoveSound = nullptr;
+    if (engine::GameObject* s = world().findWithTag("PlayerMove")) playerMoveSound = s->getComponent<engine::SoundSource>();
+    carryOverBonuses();
+    player = gameObject();
+    playerSprite = gameObject()->child(0);
+    if (engine::GameObject* ship = gameObject()->child(6)) playerKorablikUp = ship->getComponent<KorablikBonus>();
+    playerPistolUp = world().findObjectOfType<PistoletBonus>();
+    const Vec3 p = gameObject()->position();
+    playerX = static_cast<int32_t>(p.x * 0.03125f);
+    playerY = static_cast<int32_t>(p.y * 0.03125f);
+    if (auto* a = animator()) {
+        a->setBool("isLevel1", false);
+        a->setBool("isLevel" + std::to_string(GameLevelProgress::playerTankLevel), true);
+    }
+    joystickController = nullptr;
+    if (engine::GameObject* j = world().findWithTag("Joystick")) joystickController = j->getComponent<Joystick>();
+    if (!joystickController) engine::Log::error("player tank: no joystick (tag \"Joystick\") in the scene; the keys steer");
+    if (!playerMoveSound) engine::Log::error("player tank: no move sound (tag \"PlayerMove\") in the scene");
+    if (!fieldReady()) engine::Log::error("player tank: the map grids are smaller than 26 x 26; the footprint is not written");
+}
+
+void PlayerController::onEnable() {
+    PlayerInput::OnPlayerInput.add(this, [this](const std::string& b) { PlayerInputReaction(b); });
+}
+
+void PlayerController::onDisable() { PlayerInput::OnPlayerInput.remove(this); }
+
+void PlayerController::update() {
+    if (Time::timeScale() == 0) return;
+    if (permissionActions) steer();
+    gridStep();
+}
+
+void PlayerController::gridStep() {
+    if (!fieldReady()) {
+        trackAnchor();
+        return;
+    }
+    writeFootprint(0);
+    trackAnchor();
+    Grid& live = Map::map;
+    for (int r = 0; r < mapHeight; ++r) {
+        int32_t* row = &live.cells[static_cast<size_t>(r) * static_cast<size_t>(live.cols)];
+        int32_t* out = &weightMapPlayer.cells[static_cast<size_t>(r) * static_cast<size_t>(mapWidth)];
+        for (int c = 0; c < mapWidth; ++c) {
+            const int32_t code = row[c];
+            out[c] = blocksPlayer(code) ? kBlocked : kFree;
+            // A footprint left behind (a respawn, a slide) is cleared.
+            if (code == 4 && r != playerY && c != playerX) row[c] = 0;
+        }
+    }
+    writeFootprint(4);
+}
+
+void PlayerController::writeFootprint(int32_t code) {
+    Grid& g = Map::map;
+    const int r = playerY, c = playerX;
+    if (!g.inside(r, c) || !g.inside(r - 1, c + 1)) return;
+    g(r, c) = code;
+    g(r, c + 1) = code;
+    g(r - 1, c) = code;
+    g(r - 1, c + 1) = code;
+}
+
+bool PlayerController::weightAt(int r, int c) const {
+    return weightMapPlayer.inside(r, c) && weightMapPlayer(r, c) != kBlocked;
+}
+
+void PlayerController::steer() {
+    float h = 0, v = 0;
+    if (Joystick* j = joystickController.get()) {
+        h = j->Horizontal();
+        v = j->Vertical();
+    } else {
+        h = engine::Input::getAxis("Horizontal");
+        v = engine::Input::getAxis("Vertical");
+    }
+    Joystick* j = joystickController.get();
+    const char* applied = nullptr;
+    if (!freezePlayer) {
+        if (v > -h && v > 0.2f && v > h) {
+            MoveLeftUnpress();
+            MoveUP();
+            if (j) j->UpClick();
+            applied = "up";
+        } else if (v < -0.2f && h < -v && v < h) {
+            MoveLeftUnpress();
+            MoveDown();
+            if (j) j->DownClick();
+            applied = "down";
+        } else if (h > -v && h > 0.2f && h > v) {
+            MoveUPUnpress();
+            MoveRight();
+            if (j) j->RightClick();
+            applied = "right";
+        } else if (h < -0.2f && v < -h && v > h) {
+            MoveUPUnpress();
+            MoveLeft();
+            if (j) j->LeftClick();
+            applied = "left";
+        }
+    }
+    if (applied) {
+        if (Map::mapFPlayer.inside(playerY, playerX) && Map::mapFPlayer(playerY, playerX) == 8) {
+            direction = applied;
+            randomEscalator = engine::Random::range(1, 7);
+            if (!escalator) startSequence(CheckMovement());
+        }
+        return;
+    }
+    // Inside the dead zone or on an exact diagonal nothing changes: the tank
+    // stands, but keeps its sound and look until the stick is let go.
+    if ((h == 0 && v == 0) || freezePlayer) {
+        StopPlaySound();
+        setMoving(false);
+        if (j) j->UnClickAll();
+    }
+}
+
+void PlayerController::MoveUP() {
+    if (playerSprite) playerSprite->setRotation(kUp);
+    const bool open = playerY <= 24 && weightAt(playerY + 1, playerX) && weightAt(playerY + 1, playerX + 1);
+    if (open || gameObject()->position().y < static_cast<float>(playerY) * 32.f) MoveUPForCode();
+}
+
+void PlayerController::MoveDown() {
+    if (playerSprite) playerSprite->setRotation(kDown);
+    const bool open = playerY >= 2 && weightAt(playerY - 2, playerX) && weightAt(playerY - 2, playerX + 1);
+    if (open || gameObject()->position().y > static_cast<float>(playerY) * 32.f) MoveDownForCode();
+}
+
+void PlayerController::MoveRight() {
+    if (playerSprite) playerSprite->setRotation(kRight);
+    const bool open = playerX <= 23 && weightAt(playerY, playerX + 2) && weightAt(playerY - 1, playerX + 2);
+    if (open || gameObject()->position().x < static_cast<float>(playerX) * 32.f) MoveRightForCode();
+}
+
+void PlayerController::MoveLeft() {
+    if (playerSprite) playerSprite->setRotation(kLeft);
+    const bool open = playerX >= 1 && weightAt(playerY, playerX - 1) && weightAt(playerY - 1, playerX - 1);
+    if (open || gameObject()->position().x > static_cast<float>(playerX) * 32.f) MoveLeftForCode();
+}
+
+void PlayerController::MoveUPForCode() {
+    MoveRightUnpress();
+    gameObject()->translate({0, kSpeed * Time::deltaTime(), 0});
+    playSoundMove();
+    setMoving(true);
+}
+
+void PlayerController::MoveDownForCode() {
+    MoveRightUnpress();
+    gameObject()->translate({0, -kSpeed * Time::deltaTime(), 0});
+    playSoundMove();
+    setMoving(true);
+}
+
+void PlayerController::MoveRightForCode() {
+    MoveUPUnpress();
+    gameObject()->translate({kSpeed * Time::deltaTime(), 0, 0});
+    playSoundMove();
+    setMoving(true);
+}
+
+void PlayerController::MoveLeftForCode() {
+    MoveDownUnpress();
+    gameObject()->translate({-kSpeed * Time::deltaTime(), 0, 0});
+    playSoundMove();
+    setMoving(true);
+}
+
+void PlayerController::MoveUPUnpress() {
+    const Vec3 p = gameObject()->position();
+    if (std::fmod(p.y, 32.f) != 0) {
+        gameObject()->setPosition({p.x, static_cast<float>(playerY) * 32.f, 0});
+        StopPlaySound();
+        setMoving(false);
+    }
+}
+
+void PlayerController::MoveDownUnpress() { MoveUPUnpress(); }
+
+void PlayerController::MoveRightUnpress() {
+    const Vec3 p = gameObject()->position();
+    if (std::fmod(p.x, 32.f) != 0) {
+        gameObject()->setPosition({static_cast<float>(playerX) * 32.f, p.y, 0});
+        StopPlaySound();
+        setMoving(false);
+    }
+}
+
+void PlayerController::MoveLeftUnpress() {
+    if (playerX == 0) return;
+    MoveRightUnpress();
+}
+
+void PlayerController::trackAnchor() {
+    const Vec3 p = gameObject()->position();
+    if (playerX <= 23 && p.x - static_cast<float>(playerX) * 32.f > 17) ++playerX;
+    if (playerX >= 1 && static_cast<int32_t>(p.x / 32.f) < playerX && std::fmod(p.x, 32.f) < 15) --playerX;
+    if (playerY <= 24 && p.y - static_cast<float>(playerY) * 32.f > 17) ++playerY;
+    if (playerY >= 2 && static_cast<int32_t>(p.y / 32.f) < playerY && std::fmod(p.y, 32.f) < 15) --playerY;
+}
+
+engine::Sequence PlayerController::CheckMovement() {
+    escalator = true;
+    bool pass = false;
+    int tr = playerY, tc = playerX;
+    auto freeCell = [](int r, int c) { return weightMapPlayer.inside(r, c) && weightMapPlayer(r, c) == kFree; };
+    if (direction == "up") {
+        pass = playerY + 1 <= 25 && playerX + 1 <= 24 && freeCell(playerY + 1, playerX) &&
+               freeCell(playerY + 1, playerX + 1);
+        tr = playerY + 1;
+    } else if (direction == "down") {
+        pass = playerY - 2 >= 1 && playerX + 1 <= 24 && freeCell(playerY - 2, playerX) &&
+               freeCell(playerY - 2, playerX + 1);
+        tr = playerY - 1;
+    } else if (direction == "right") {
+        pass = playerY - 1 >= 1 && playerX + 2 <= 24 && freeCell(playerY, playerX + 2) &&
+               freeCell(playerY - 1, playerX + 2);
+        tc = playerX + 1;
+    } else if (direction == "left") {
+        pass = playerX - 1 >= 0 && playerY - 1 >= 1 && freeCell(playerY, playerX - 1) &&
+               freeCell(playerY - 1, playerX - 1);
+        tc = playerX - 1;
+    }
+    if (pass) {
+        startSequence(MoveEscalator({static_cast<float>(tc) * 32.f, static_cast<float>(tr) * 32.f, 0}));
+        permissionActions = false;
+        --randomEscalator;
+    } else {
+        randomEscalator = 0;
+        escalator = false;
+        permissionActions = true;
+    }
+    co_await engine::nextFrame();
+}
+
+engine::Sequence PlayerController::MoveEscalator(Vec3 coordDirection) {
+    for (;;) {
+        const Vec3 p = gameObject()->position();
+        const Vec3 d = coordDirection - p;
+        const float dist2 = d.sqrMagnitude();
+        if (dist2 < 1e-10f) break;
+        const float dist = std::sqrt(dist2);
+        const float step = kSpeed * Time::deltaTime();
+        gameObject()->setPosition(step >= dist ? coordDirection : p + d * (step / dist));
+        co_await engine::nextFrame();
+    }
+    co_await engine::nextFrame();
+    if (randomEscalator > 0) {
+        startSequence(CheckMovement());
+    } else {
+        escalator = false;
+        permissionActions = true;
+    }
+}
+
+void PlayerController::PlayerInputReaction(const std::string& inputButton) {
+    if (!permissionActions && !escalator) return;
+    if ((inputButton == "Fire1" || inputButton == "Fire2") && weapon) weapon->Fire();
+}
+
+void PlayerController::playSoundMove() {
+    if (playing) return;
+    if (engine::SoundSource* s = playerMoveSound.get()) s->play();
+    playing = true;
+}
+
+void PlayerController::StopPlaySound() {
+    if (!playing) return;
+    if (engine::SoundSource* s = playerMoveSound.get()) s->pause();
+    playing = false;
+}
+
+} // namespace game

@@ -1,0 +1,92 @@
+#include "game/player/PlayerInput.h"
+
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/prefs/PrefStore.h"
+#include "engine/ui/Button.h"
+#include "game/player/WeaponController.h"
+
+namespace game {
+
+void PlayerInput::InputEvent::add(const void* owner, Input handler) {
+    remove(owner);
+    handlers_.emplace_back(owner, std::move(handler));
+}
+
+void PlayerInput::InputEvent::remove(const void* owner) {
+    std::erase_if(handlers_, [owner](const auto& h) { return h.first == owner; });
+}
+
+void PlayerInput::InputEvent::operator()(const std::string& buttonName) const {
+    const auto snapshot = handlers_;
+    for (const auto& h : snapshot) h.second(buttonName);
+}
+
+bool PlayerInput::bigControls() { return engine::PrefStore::instance().getString("Buttons") != "00"; }
+
+namespace {
+void show(const engine::Ref<engine::GameObject>& o, bool on) {
+    if (engine::GameObject* g = o.get()) g->setActive(on);
+}
+} // namespace
+
+bool PlayerInput::ensureGun() {
+    if (wC) return true;
+    engine::GameObject* tank = world().findByName(kTankName);
+    if (!tank) return false;
+    WeaponController* gun = tank->getComponent<WeaponController>();
+    // A tank without a gun gets one, so the fire buttons always work.
+    if (!gun) gun = tank->addComponent<WeaponController>();
+    wC = gun;
+    return true;
+}
+
+void PlayerInput::fire() {
+    if (WeaponController* gun = wC.get()) gun->Fire();
+}
+
+void PlayerInput::PressButton(const std::string& buttonName) {
+    if (!OnPlayerInput.empty()) OnPlayerInput(buttonName);
+    if (buttonName == "Fire1") {
+        ensureGun();
+        show(bigControls() ? BigButtonFireClicked : ButtonFireClicked, true);
+    } else {
+        show(bigControls() ? BigButtonFireClicked2 : ButtonFireClicked2, true);
+    }
+    fire();
+}
+
+void PlayerInput::Fire1() {
+    ensureGun();
+    show(bigControls() ? BigButtonFireClicked : ButtonFireClicked, true);
+    fire();
+}
+
+void PlayerInput::Fire2() {
+    show(bigControls() ? BigButtonFireClicked2 : ButtonFireClicked2, true);
+    fire();
+}
+
+void PlayerInput::UnClickFire1() { show(bigControls() ? BigButtonFireClicked : ButtonFireClicked, false); }
+
+void PlayerInput::UnClick() { show(bigControls() ? BigButtonFireClicked2 : ButtonFireClicked2, false); }
+
+void PlayerInput::update() {
+    if (!wC) {
+        if (engine::GameObject* tank = world().findByName(kTankName)) wC = tank->getComponent<WeaponController>();
+    }
+    // On a desktop Space, and a gamepad's South button, work fire button 1,
+    // as long as that button is usable (it is locked in the level chooser).
+    using engine::Input;
+    const bool held = Input::getKey(engine::Key::Space) || Input::getPadButton(engine::PadButton::South);
+    if (held && !keyFireHeld_) {
+        engine::GameObject* button = world().findByName("Fire1");
+        const auto* b = button ? button->getComponent<engine::Button>() : nullptr;
+        if (!b || b->interactable) PressButton("Fire1");
+    } else if (!held && keyFireHeld_) {
+        UnClickFire1();
+    }
+    keyFireHeld_ = held;
+}
+
+} // namespace game

@@ -1,0 +1,132 @@
+#include "game/player/PlayerTrigger.h"
+
+#include "engine/app/App.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/prefs/PrefStore.h"
+#include "engine/render/Animator.h"
+#include "engine/render/Sprite.h"
+#include "game/bonuses/KorablikBonus.h"
+#include "game/bonuses/PistoletBonus.h"
+#include "game/enemies/AITrigger.h"
+#include "game/map/Block.h"
+#include "game/map/Map.h"
+#include "game/map/Wall.h"
+#include "game/match/GameLevelProgress.h"
+#include "game/player/BulletController.h"
+#include "game/player/PlayerController.h"
+#include "game/player/ReleaseManager.h"
+#include "game/player/WeaponController.h"
+
+namespace game {
+
+using engine::GameObject;
+
+namespace {
+bool spriteShown(const GameObject* o) {
+    if (!o || !o->activeInHierarchy()) return false;
+    const auto* s = o->getComponent<engine::Sprite>();
+    return s && s->enabled();
+}
+void hideSprite(GameObject* o) {
+    if (!o) return;
+    if (auto* s = o->getComponent<engine::Sprite>()) s->setEnabled(false);
+}
+} // namespace
+
+void PlayerTrigger::start() {
+    playerPistolUp = gameObject()->getComponent<PistoletBonus>();
+    if (GameObject* ship = gameObject()->child(6)) playerKorablikUp = ship->getComponent<KorablikBonus>();
+    playerSprite = gameObject()->child(0);
+    GameLevelProgress::playerObject = this;
+}
+
+void PlayerTrigger::onTriggerEnter(engine::Collider& other) {
+    if (other.tag() != "Bullet") return;
+    const auto* bullet = other.gameObject()->getComponent<BulletController>();
+    if (!bullet || !bullet->AIOwner) return;
+    auto* pc = gameObject()->getComponent<PlayerController>();
+    if (pc && pc->invul) return;
+    const GameObject* kbs = playerKorablikUp && playerKorablikUp->KBS ? playerKorablikUp->KBS->gameObject() : nullptr;
+    if (spriteShown(kbs)) {
+        if (spriteShown(gameObject()->child(7))) {
+            if (pc) pc->invul = false;
+            playerKorablikUp->korablikOn = false;
+            hideSprite(gameObject()->child(7));
+            // Without the ship the water is water again.
+            for (WaterClear* wc : world().findObjectsOfType<WaterClear>())
+                if (const auto* b = wc->gameObject()->getComponent<Block>())
+                    if (Map::map.inside(b->blockY, b->blockX)) Map::map(b->blockY, b->blockX) = 7;
+        }
+        return;
+    }
+    Death();
+}
+
+void PlayerTrigger::Death() {
+    Die();
+    if (playerPistolUp) playerPistolUp->pistoleteOn = false;
+    if (playerKorablikUp) playerKorablikUp->korablikOn = false;
+    if (engine::SoundSource* s = playerExplosion.get()) s->play();
+}
+
+void PlayerTrigger::Die() {
+    auto& prefs = engine::PrefStore::instance();
+    if (prefs.getString("Vibro") == "01") engine::Application::vibrate();
+    prefs.setInt("Pistolet", 0);
+    prefs.setInt("Korablik", 0);
+    hideSprite(gameObject()->findChild("KBS"));
+
+    auto* pc = gameObject()->getComponent<PlayerController>();
+    if (pc) pc->escalator = false;
+    BulletController::BulletsFromPlayer = 0;
+    if (auto* gun = gameObject()->getComponent<WeaponController>()) gun->permissionFire = gun->permissionFire2 = false;
+
+    PlayerController::writeFootprint(0);
+    PlayerController::permissionActions = false;
+    --GameLevelProgress::playerLifes;
+
+    if (auto* a = gameObject()->getComponent<engine::Animator>()) {
+        a->setBool("isLevel" + std::to_string(GameLevelProgress::playerTankLevel), false);
+        GameLevelProgress::playerTankLevel = 1;
+        a->setBool("isLevel1", true);
+    } else {
+        GameLevelProgress::playerTankLevel = 1;
+    }
+
+    gameObject()->setActive(false);
+    const engine::Vec3 p = gameObject()->position();
+    engine::World& w = world();
+    if (w.hasTemplate(blow)) {
+        if (GameObject* b = w.instantiate(blow, {p.x + 32, p.y, p.z}, gameObject()->rotation()))
+            AITrigger::blowList.push_back(b);
+    } else {
+        engine::Log::error("player tank: no explosion template \"" + blow + "\"");
+    }
+
+    if (GameLevelProgress::playerLifes >= 1) {
+        Respawn();
+        return;
+    }
+    if (GameLevelProgress* g = gameProgress.get()) {
+        g->disableMenuPause();
+        g->startGameOver();
+    } else {
+        engine::Log::error("player tank: the last life is gone but no level-ending behaviour is in the scene");
+    }
+}
+
+void PlayerTrigger::Respawn() {
+    gameObject()->setPosition({kRespawnX, kRespawnY, 0});
+    PlayerController::permissionActions = true;
+    PlayerController::playerX = 8;
+    PlayerController::playerY = 1;
+    if (playerSprite) playerSprite->setRotation(0);
+    gameObject()->setActive(true);
+    if (RELEASETHEKRAKEN && RELEASETHEKRAKEN->gameObject()->activeInHierarchy())
+        RELEASETHEKRAKEN->startSequence(RELEASETHEKRAKEN->SpawnTank());
+    PlayerController::writeFootprint(4);
+}
+
+} // namespace game
