@@ -6,6 +6,7 @@
 #include "game/map/Block.h"
 #include "game/map/Loader.h"
 #include "game/map/Map.h"
+#include "game/scenes/EnemyTemplates.h"
 #include "game/scenes/FieldTemplates.h"
 #include "game/scenes/PlayerScene.h"
 #include "game/scenes/Scenes.h"
@@ -85,6 +86,7 @@ void buildGameScene(World& w) {
     GameObject* scripts = w.createObject("Scripts");
     scripts->setActive(false);
     buildPlayerScene(w);
+    buildEnemyScene(w);
 }
 
 } // namespace game

@@ -2,6 +2,7 @@
 
 #include "engine/app/Runner.h"
 #include "engine/core/World.h"
+#include "game/scenes/EnemyTemplates.h"
 #include "game/scenes/FieldTemplates.h"
 #include "game/scenes/GameDump.h"
 #include "game/scenes/PlayerScene.h"
@@ -12,6 +13,7 @@ namespace game {
 void registerContent(engine::World& world) {
     registerFieldTemplates(world);
     registerPlayerTemplates(world);
+    registerEnemyTemplates(world);
     world.registerScene(engine::World::kDemoScene, buildDemoScene);
     world.registerScene(2, buildGameScene);
     // The splash and the main menu are not built yet; both open the demo.
@@ -19,6 +21,7 @@ void registerContent(engine::World& world) {
         if (!world.hasScene(i)) world.registerScene(i, buildDemoScene);
     registerGameDumpSections();
     registerPlayerDumpSection();
+    registerEnemyDumpSections();
 }
 
 void applyOptions(engine::World&, const engine::RunOptions& o) {

@@ -1,0 +1,178 @@
+#include "game/enemies/AITrigger.h"
+
+#include <cmath>
+
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Animator.h"
+#include "engine/render/Sprite.h"
+#include "game/bonuses/BonusesSpawn.h"
+#include "game/bonuses/KorablikBonus.h"
+#include "game/enemies/AIMovement.h"
+#include "game/enemies/BlowDestroyer.h"
+#include "game/map/Map.h"
+#include "game/match/GameLevelProgress.h"
+#include "game/player/BulletController.h"
+
+namespace game {
+
+using G = GameLevelProgress;
+
+namespace {
+void setShield(engine::GameObject* tank, bool on) {
+    if (engine::GameObject* shield = tank->child(6))
+        if (auto* a = shield->getComponent<engine::Animator>()) a->setBool("shieldActive", on);
+}
+} // namespace
+
+void AITrigger::start() {
+    if (tankLevel == 2)
+        if (auto* m = gameObject()->getComponent<AIMovement>()) m->speedAI = 64;
+    AISprite = gameObject()->child(0);
+    thisX = cellOf(gameObject()->position().x);
+    thisY = cellOf(gameObject()->position().y);
+}
+
+void AITrigger::onEnable() {
+    bonusTicket_ = BonusesTrigger::OnBonusPickedUp.subscribe([this](BonusesTrigger::Types t) { DieAI(t); });
+}
+
+void AITrigger::onDisable() { BonusesTrigger::OnBonusPickedUp.unsubscribe(bonusTicket_); }
+
+void AITrigger::fixedUpdate() {
+    writeFootprint(Map::map, thisX, thisY, 0, 0);
+    if (dead) {
+        startSequence(ClearAllMapFromAI());
+        return;
+    }
+    // Follow the tank one cell per axis at most: the anchor moves only once
+    // the tank has fully arrived in the next cell.
+    const engine::Vec3 p = gameObject()->position();
+    const float cx = p.x * 0.03125f, cy = p.y * 0.03125f;
+    if (static_cast<int>(cx) > thisX) ++thisX;
+    if (static_cast<int>(std::ceil(cx)) < thisX) --thisX;
+    if (static_cast<int>(cy) > thisY) ++thisY;
+    if (static_cast<int>(std::ceil(cy)) < thisY) --thisY;
+    writeFootprint(Map::map, thisX, thisY, 3, 11);
+}
+
+bool AITrigger::shipOn() const {
+    engine::GameObject* part = gameObject()->child(1);
+    const auto* k = part ? part->getComponent<KorablikBonus>() : nullptr;
+    return k && k->korablikOn;
+}
+
+bool AITrigger::hurtBy(engine::Collider& other) const {
+    if (other.tag() != "Bullet") return false;
+    const auto* bc = other.gameObject()->getComponent<BulletController>();
+    if (bc && bc->AIOwner) return false;
+    const auto* m = gameObject()->getComponent<AIMovement>();
+    return !(m && m->invul);
+}
+
+void AITrigger::onTriggerEnter(engine::Collider& other) {
+    if (other.tag() == "Water" && !shipOn()) randMove_ = startSequence(RandMove());
+    if (hurtBy(other)) TriggerCode();
+}
+
+void AITrigger::onTriggerStay(engine::Collider& other) {
+    if (hurtBy(other)) TriggerCode();
+}
+
+void AITrigger::onTriggerExit(engine::Collider& other) {
+    // A water contact that ends quickly leaves the direction as it was.
+    if (other.tag() == "Water" && !shipOn()) stopSequence(randMove_);
+}
+
+engine::Sequence AITrigger::RandMove() {
+    co_await engine::seconds(0.1);
+    if (auto* m = gameObject()->getComponent<AIMovement>()) m->randomInt();
+    co_await engine::seconds(0.1);
+}
+
+void AITrigger::TriggerCode() {
+    --health;
+    if (auto* m = gameObject()->getComponent<AIMovement>()) m->ChangeColor();
+    if (health == 0) {
+        setShield(gameObject(), false);
+        startSequence(Die());
+    }
+    if (bonus) {
+        if (auto* b = gameObject()->getComponent<BonusesSpawn>()) b->BonusMethod();
+        bonus = false;
+        if (auto* a = gameObject()->getComponent<engine::Animator>()) a->setBool("BonusSpawn", false);
+    }
+}
+
+void AITrigger::DieAI(BonusesTrigger::Types type) {
+    if (type != BonusesTrigger::Bonus_DestroyAI) return;
+    const auto* item = world().findObjectOfType<BonusesTrigger>();
+    if (!item || !item->playerPicked) return;
+    giveScore = false;
+    const auto* m = gameObject()->getComponent<AIMovement>();
+    if (!(m && m->invul) && !dead) startSequence(Die());
+}
+
+engine::Sequence AITrigger::AISpriteDisable() {
+    for (;;) {
+        if (AISprite && AISprite->activeSelf()) AISprite->setActive(false);
+        co_await engine::seconds(0.05);
+        if (!(AISprite && AISprite->activeSelf())) break;
+    }
+}
+
+engine::Sequence AITrigger::ClearFromArray() {
+    writeFootprint(Map::map, thisX, thisY, 0, 0);
+    co_await engine::nextFrame();
+}
+
+engine::Sequence AITrigger::ClearAllMapFromAI() {
+    co_await engine::seconds(0.25);
+    for (int32_t& c : Map::map.cells)
+        if (c == 3 || c == 11) c = 0;
+}
+
+engine::Sequence AITrigger::Die() {
+    engine::GameObject* tank = gameObject();
+    auto* mv = tank->getComponent<AIMovement>();
+    setShield(tank, false);
+    if (engine::SoundSource* s = AIMovement::SMove.get()) s->pause();
+    dead = true;
+    startSequence(AISpriteDisable());
+    if (auto* c = tank->getComponent<engine::Collider>()) c->setEnabled(false);
+    if (engine::GameObject* ship = tank->child(2))
+        if (auto* s = ship->getComponent<engine::Sprite>()) s->setEnabled(false);
+    if (mv) {
+        mv->permissionFire = false;
+        // A dead tank stops where it died: left to roam invisibly for its last
+        // five seconds it would keep writing marks that block the living.
+        mv->stopAllSequences();
+    }
+    startSequence(ClearFromArray());
+    if (giveScore) {
+        G::score += pointsOf(tankLevel);
+        switch (tankLevel) {
+        case 1: ++G::FirstAIDead; break;
+        case 2: ++G::SecondAIDead; break;
+        case 3: ++G::ThirdAIDead; break;
+        case 4: ++G::FourthAIDead; break;
+        default: break;
+        }
+    }
+    AIMovement::moving = false;
+    --G::aiCount;
+    --G::AIAlive;
+    const engine::Vec3 p = tank->position();
+    if (engine::GameObject* popup = world().instantiate(Score, p, 0))
+        if (auto* t = popup->getComponentInChildren<engine::TextMesh>(true)) t->text = std::to_string(pointsOf(tankLevel));
+    if (engine::GameObject* boom = world().instantiate(blow, {p.x + 32, p.y, p.z}, tank->rotation())) {
+        if (auto* bd = boom->getComponent<BlowDestroyer>()) bd->permissionSoundAIDie = true;
+        blowList.push_back(boom);
+    }
+    giveScore = true;
+    startSequence(ClearAllMapFromAI());
+    co_await engine::seconds(5.0);
+    tank->setActive(false);
+}
+
+} // namespace game

@@ -1,0 +1,17 @@
+#include "game/enemies/BlowDestroyer.h"
+
+#include "engine/core/World.h"
+#include "game/map/Wall.h"
+
+namespace game {
+
+void BlowDestroyer::start() {
+    SoundDieAI = soundByTag("SoundDieAI");
+    if (permissionSoundAIDie)
+        if (engine::SoundSource* s = SoundDieAI.get()) s->play();
+    startSequence(Wait());
+}
+
+engine::Sequence BlowDestroyer::Wait() { co_await engine::seconds(1.0); }
+
+} // namespace game

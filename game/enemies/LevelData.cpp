@@ -1,0 +1,38 @@
+#include "game/enemies/LevelData.h"
+
+#include <sstream>
+
+#include "engine/assets/Assets.h"
+#include "engine/core/Log.h"
+
+namespace game {
+
+std::string enemyTemplateName(int grade) { return "EnemyTank" + std::to_string(grade); }
+
+std::vector<LevelData> loadRosters() {
+    std::vector<LevelData> levels(35);
+    auto text = engine::Assets::loadText("Levels/rosters");
+    std::vector<std::string> lines;
+    if (text) {
+        std::istringstream in(*text);
+        std::string line;
+        while (std::getline(in, line)) {
+            while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+            if (line.empty() || line[0] == '#' || line[0] == ';') continue;
+            lines.push_back(line);
+        }
+    }
+    for (size_t n = 0; n < levels.size(); ++n) {
+        const std::string line = n < lines.size() ? lines[n] : "";
+        bool ok = line.size() == 20;
+        for (char ch : line) ok = ok && ch >= '1' && ch <= '4';
+        if (!ok)
+            engine::Log::error("enemy roster of level " + std::to_string(n + 1) +
+                               " is missing or malformed; using basic tanks");
+        for (size_t k = 0; k < 20; ++k)
+            levels[n].tankTemplates.push_back(enemyTemplateName(ok ? line[k] - '0' : 1));
+    }
+    return levels;
+}
+
+} // namespace game

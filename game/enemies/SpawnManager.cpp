@@ -1,0 +1,89 @@
+#include "game/enemies/SpawnManager.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/render/Animator.h"
+#include "game/enemies/AIMovement.h"
+#include "game/enemies/AITrigger.h"
+#include "game/enemies/InterfaceAI.h"
+#include "game/map/Map.h"
+#include "game/match/GameLevelProgress.h"
+
+namespace game {
+
+using G = GameLevelProgress;
+
+void SpawnManager::start() {
+    startSequence(WaitSec());
+    startSequence(SpawnFormula());
+}
+
+void SpawnManager::fixedUpdate() {
+    // At game over the spawner stops at once, also in the middle of a wait.
+    if (G::gameOverState) gameObject()->setActive(false);
+}
+
+engine::Sequence SpawnManager::WaitSec() {
+    co_await engine::seconds(1.0);
+    spawnTanks();
+}
+
+void SpawnManager::spawnTanks() {
+    const int level = G::currLevel;
+    if (level < 1 || level > static_cast<int>(levels.size())) {
+        engine::Log::error("no enemy roster for level " + std::to_string(level));
+        return;
+    }
+    // Three spawn points are needed; a level with fewer brings nobody in
+    // rather than indexing past the list.
+    std::vector<engine::GameObject*> points;
+    for (auto& r : Map::spawnObjects)
+        if (r) points.push_back(r.get());
+    if (points.size() < 3) {
+        engine::Log::error("level has " + std::to_string(points.size()) + " spawn points, needs 3: no enemies");
+        return;
+    }
+    const auto& roster = levels[static_cast<size_t>(level - 1)].tankTemplates;
+    for (size_t k = 0; k < roster.size() && k < 20; ++k) {
+        ++curSpawn;
+        const engine::Vec3 at = points[static_cast<size_t>(curSpawn)]->position();
+        engine::GameObject* tank = world().instantiate(roster[k], at, 0);
+        if (curSpawn == 2) curSpawn = -1;
+        if (!tank) continue;
+        tank->setActive(false);
+        tanks.push_back(tank);
+    }
+}
+
+engine::Sequence SpawnManager::SpawnFormula() {
+    for (;;) {
+        if (G::AIAlive <= 3) permissionSpawn = true;
+        co_await engine::seconds((100.0 - 2.0 * G::currLevel) * 60.0 / 3000.0);
+        if (G::AIalreadySpawned < 20 && permissionSpawn) {
+            co_await engine::seconds(1.5);
+            tankSetActive();
+        }
+    }
+}
+
+void SpawnManager::tankSetActive() {
+    if (G::AIalreadySpawned >= 20) return;
+    if (curTank < 0 || curTank >= static_cast<int>(tanks.size())) return;
+    engine::GameObject* tank = tanks[static_cast<size_t>(curTank)].get();
+    // A spawn point with a tank on it (or the player) waits for the next
+    // round, so no tank ever appears on top of another.
+    if (tank && !AIMovement::footprintFree(cellOf(tank->position().x), cellOf(tank->position().y), nullptr)) return;
+    ++G::AIalreadySpawned;
+    if (tank) tank->setActive(true);
+    const int icon = 19 - curTank;
+    if (icon >= 0 && icon < static_cast<int>(InterfaceAI::InterfaceAIList.size()))
+        if (auto* o = InterfaceAI::InterfaceAIList[static_cast<size_t>(icon)].get()) o->setActive(false);
+    if (tank && isCarrier(curTank)) {
+        if (auto* a = tank->getComponent<engine::Animator>()) a->setBool("BonusSpawn", true);
+        if (auto* t = tank->getComponent<AITrigger>()) t->bonus = true;
+    }
+    if (G::AIAlive++ == 3) permissionSpawn = false;
+    if (curTank <= 18) ++curTank;
+}
+
+} // namespace game

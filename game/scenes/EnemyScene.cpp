@@ -1,0 +1,31 @@
+// The enemies' part of the game scene: their shared sounds, the spawner and
+// the reserve display, both under the gameplay root so they begin with the level.
+#include "engine/audio/Audio.h"
+#include "engine/core/World.h"
+#include "game/enemies/InterfaceAI.h"
+#include "game/enemies/SpawnManager.h"
+#include "game/scenes/EnemyTemplates.h"
+
+namespace game {
+
+using namespace engine;
+
+void buildEnemyScene(World& w) {
+    GameObject* move = w.createObject("SMove");
+    move->setTag("SMove");
+    move->addComponent<SoundSource>("sounds/enemy_moving", true);
+    GameObject* die = w.createObject("SoundDieAI");
+    die->setTag("SoundDieAI");
+    die->addComponent<SoundSource>("sounds/enemy_explosion");
+
+    GameObject* scripts = w.findByName("Scripts");
+    if (!scripts)
+        for (GameObject* o : w.allObjects())
+            if (o->name() == "Scripts") scripts = o;
+    GameObject* spawner = w.createObject("SpawnManager", scripts);
+    spawner->addComponent<SpawnManager>()->levels = loadRosters();
+    GameObject* reserve = w.createObject("InterfaceAI", scripts);
+    reserve->addComponent<InterfaceAI>();
+}
+
+} // namespace game

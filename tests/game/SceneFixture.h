@@ -1,0 +1,121 @@
+#pragma once
+// Drives the game scene headless in-process: small level pictures made in the
+// test (served before the real assets), the real templates and builders.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/assets/Assets.h"
+#include "engine/backend/sdl/SdlBackend.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/World.h"
+#include "engine/render/PngWriter.h"
+#include "game/bonuses/BaseManager.h"
+#include "game/map/Map.h"
+#include "game/match/GameLevelProgress.h"
+#include "game/scenes/FieldTemplates.h"
+#include "game/scenes/Scenes.h"
+
+namespace testing_game {
+
+class FixtureReader : public engine::AssetReader {
+public:
+    std::map<std::string, std::vector<uint8_t>> files;
+    engine::FolderAssetReader real{STEEL_SOURCE_ASSETS};
+    std::optional<std::vector<uint8_t>> read(const std::string& p) override {
+        auto it = files.find(p);
+        if (it != files.end()) return it->second;
+        return real.read(p);
+    }
+};
+
+// Rows top first, as a file stores them. Characters in colour-key order:
+// # brick, @ steel, S spawn, o ring, T woods, w water, i ice, E base; others free.
+inline engine::Image picture(const std::vector<std::string>& rows) {
+    static const std::string order = "#@SoTwiE";
+    const int h = static_cast<int>(rows.size()), w = static_cast<int>(rows[0].size());
+    engine::Image img = engine::Image::filled(w, h, {0, 0, 0, 255});
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const auto k = order.find(rows[static_cast<size_t>(y)][static_cast<size_t>(x)]);
+            if (k == std::string::npos) continue;
+            const engine::Color32 c = game::colourKey()[k].colour;
+            uint8_t* p = &img.rgba[static_cast<size_t>(y * w + x) * 4];
+            p[0] = c.r;
+            p[1] = c.g;
+            p[2] = c.b;
+        }
+    return img;
+}
+
+inline std::vector<std::string> emptyRows() { return std::vector<std::string>(26, std::string(26, '.')); }
+// (r, c) with row 0 at the bottom.
+inline void put(std::vector<std::string>& rows, int r, int c, char ch) {
+    rows[static_cast<size_t>(25 - r)][static_cast<size_t>(c)] = ch;
+}
+// The standard layout: spawns at the top, the base in its ring at the bottom.
+inline std::vector<std::string> standardRows() {
+    auto rows = emptyRows();
+    for (int c : {0, 12, 24}) put(rows, 25, c, 'S');
+    for (int r = 0; r <= 2; ++r) {
+        put(rows, r, 11, 'o');
+        put(rows, r, 14, 'o');
+    }
+    put(rows, 2, 12, 'o');
+    put(rows, 2, 13, 'o');
+    for (int r = 0; r <= 1; ++r)
+        for (int c = 12; c <= 13; ++c) put(rows, r, c, 'E');
+    return rows;
+}
+
+class SceneTest : public ::testing::Test {
+protected:
+    std::shared_ptr<FixtureReader> reader = std::make_shared<FixtureReader>();
+    std::unique_ptr<engine::World> w;
+
+    void SetUp() override {
+        std::string err;
+        ASSERT_TRUE(engine::sdl::initCore(err)) << err;
+        engine::Assets::setReader(reader);
+        engine::Assets::setDecoder(engine::sdl::makeImageDecoder());
+        engine::Log::clearRing();
+        engine::Random::seed(1);
+        game::GameLevelProgress::resetToProcessStart();
+        clearLists();
+    }
+    void TearDown() override {
+        w.reset();
+        clearLists();
+    }
+    virtual void clearLists() {
+        game::Map::allObject.clear();
+        game::Map::spawnObjects.clear();
+        game::BaseManager::baseTexture.clear();
+    }
+    void level(int number, const std::vector<std::string>& rows) {
+        reader->files["Levels/" + std::to_string(number) + ".png"] = engine::encodePng(picture(rows));
+    }
+    void build(const std::string& world, int lvl) {
+        game::GameLevelProgress::currWorld = world;
+        game::GameLevelProgress::currLevel = lvl;
+        game::GameLevelProgress::LevelSelected = true;
+        w = std::make_unique<engine::World>();
+        game::registerContent(*w);
+        w->loadSceneNow(2);
+    }
+    void frames(int n, double dt = 0.02) {
+        for (int i = 0; i < n; ++i) w->runFrame(dt);
+    }
+    void seconds(double s, double dt = 0.02) { frames(static_cast<int>(s / dt + 0.5), dt); }
+    engine::GameObject* findAny(const std::string& name) const {
+        for (engine::GameObject* o : w->allObjects())
+            if (o->name() == name) return o;
+        return nullptr;
+    }
+};
+
+} // namespace testing_game

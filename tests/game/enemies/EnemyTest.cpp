@@ -1,0 +1,344 @@
+// Enemy tanks in the game scene: the spawner's order and pace, hits and
+// deaths by grade, the carriers, the grid marks, the time stop and the hunt's
+// stall counter.
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include "../SceneFixture.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Sprite.h"
+#include "game/bonuses/BonusesSpawn.h"
+#include "game/enemies/AIMovement.h"
+#include "game/enemies/AITrigger.h"
+#include "game/enemies/InterfaceAI.h"
+#include "game/enemies/LevelData.h"
+#include "game/enemies/SpawnManager.h"
+#include "game/player/BulletController.h"
+
+using namespace engine;
+using namespace game;
+using namespace testing_game;
+using G = GameLevelProgress;
+
+namespace {
+
+class Enemies : public SceneTest {
+protected:
+    void clearLists() override {
+        SceneTest::clearLists();
+        SpawnManager::tanks.clear();
+        InterfaceAI::InterfaceAIList.clear();
+        AIMovement::bullets.clear();
+        AIMovement::sadasd.clear();
+        AITrigger::blowList.clear();
+        AIMovement::moving = false;
+    }
+    // The level begins: the gameplay root shows (as the start screen does).
+    void begin() {
+        GameObject* scripts = findAny("Scripts");
+        ASSERT_NE(scripts, nullptr);
+        scripts->setActive(true);
+    }
+    SpawnManager* spawner() { return w->findObjectOfType<SpawnManager>(); }
+    // A tank placed by hand at an anchor, started and past its first second.
+    GameObject* tankAt(int grade, int x, int y) {
+        GameObject* t = w->instantiate(enemyTemplateName(grade), {x * 32.f, y * 32.f, 0}, 0);
+        return t;
+    }
+    // Living tanks never overlap, and every 3 or 11 in the grid belongs to a
+    // living tank: at the anchor it keeps marks for, or at the one it stands on.
+    void expectMarksConsistent(const char* when) {
+        std::vector<GameObject*> alive;
+        std::set<std::pair<int, int>> cells, anchors;
+        for (AIMovement* m : w->findObjectsOfType<AIMovement>()) {
+            auto* tr = m->gameObject()->getComponent<AITrigger>();
+            if (tr->dead || !tr->started()) continue;
+            alive.push_back(m->gameObject());
+            const int ax[2] = {tr->thisX, cellOf(m->gameObject()->position().x)};
+            const int ay[2] = {tr->thisY, cellOf(m->gameObject()->position().y)};
+            for (int k = 0; k < 2; ++k) {
+                anchors.insert({ay[k], ax[k]});
+                for (auto [dr, dc] : {std::pair{0, 0}, {0, 1}, {-1, 0}, {-1, 1}}) cells.insert({ay[k] + dr, ax[k] + dc});
+            }
+        }
+        for (size_t i = 0; i < alive.size(); ++i)
+            for (size_t j = i + 1; j < alive.size(); ++j) {
+                const Vec3 a = alive[i]->position(), b = alive[j]->position();
+                EXPECT_FALSE(std::abs(a.x - b.x) < 64 - 1e-3 && std::abs(a.y - b.y) < 64 - 1e-3)
+                    << when << ": tanks overlap at (" << a.x << "," << a.y << ") and (" << b.x << "," << b.y << ")";
+            }
+        for (int r = 0; r < Map::map.rows; ++r)
+            for (int c = 0; c < Map::map.cols; ++c) {
+                const int v = Map::map(r, c);
+                if (v == 3) EXPECT_TRUE(anchors.count({r, c})) << when << ": stray 3 at " << r << "," << c;
+                if (v == 11) EXPECT_TRUE(cells.count({r, c})) << when << ": stray 11 at " << r << "," << c;
+            }
+    }
+};
+
+} // namespace
+
+TEST_F(Enemies, TanksEnterAtSpawnPointsOneTwoZeroAndCarriersAreMarked) {
+    level(1, standardRows());
+    build("1", 1);
+    frames(1);
+    begin();
+    seconds(1.1);
+    ASSERT_EQ(SpawnManager::tanks.size(), 20u);
+    ASSERT_EQ(Map::spawnObjects.size(), 3u);
+    for (size_t k = 0; k < 20; ++k) {
+        const Vec3 want = Map::spawnObjects[(k + 1) % 3]->position();
+        EXPECT_EQ(SpawnManager::tanks[k]->position(), want) << k;
+        EXPECT_FALSE(SpawnManager::tanks[k]->activeSelf());
+    }
+    ASSERT_EQ(InterfaceAI::InterfaceAIList.size(), 20u);
+    EXPECT_EQ(InterfaceAI::InterfaceAIList[19]->position(), (Vec3{898, 428, 0}));
+    SpawnManager* s = spawner();
+    for (int k = 0; k < 22; ++k) {
+        G::AIAlive = 0; // as if every tank had been destroyed at once
+        s->tankSetActive();
+    }
+    EXPECT_EQ(G::AIalreadySpawned, 20);
+    for (int k = 0; k < 20; ++k) {
+        const bool carrier = k == 3 || k == 6 || k == 9 || k == 12 || k == 15;
+        EXPECT_EQ(SpawnManager::tanks[static_cast<size_t>(k)]->getComponent<AITrigger>()->bonus, carrier) << k;
+        EXPECT_FALSE(InterfaceAI::InterfaceAIList[static_cast<size_t>(k)]->activeSelf()) << "icon " << k;
+    }
+}
+
+TEST_F(Enemies, PaceByLevelAndNeverMoreThanFour) {
+    const struct {
+        int level;
+        double firstEntry; // after the level begins
+    } cases[] = {{1, 1.96 + 1.5}, {35, 0.6 + 1.5}};
+    for (const auto& c : cases) {
+        level(c.level, standardRows());
+        build("1", c.level);
+        frames(1);
+        begin();
+        double t = 0, first = -1;
+        int mostAlive = 0;
+        while (t < 40) {
+            w->runFrame(0.01);
+            t += 0.01;
+            if (first < 0 && G::AIalreadySpawned == 1) first = t;
+            mostAlive = std::max(mostAlive, G::AIAlive);
+        }
+        EXPECT_NEAR(first, c.firstEntry, 0.03) << "level " << c.level;
+        EXPECT_LE(mostAlive, 4);
+        w.reset();
+        clearLists();
+        G::resetToProcessStart();
+    }
+}
+
+TEST_F(Enemies, GameOverStopsTheSpawnerInTheMiddleOfAWait) {
+    level(1, standardRows());
+    build("1", 1);
+    frames(1);
+    begin();
+    seconds(2.5); // tanks built, first entry still 1 s away
+    G::gameOverState = true;
+    seconds(10);
+    EXPECT_EQ(G::AIalreadySpawned, 0);
+    EXPECT_EQ(spawner(), nullptr) << "the spawner switched itself off";
+}
+
+TEST_F(Enemies, HitsByGradeGivePointsAndCountKills) {
+    const struct {
+        int grade, hits, points;
+        int32_t* counter;
+    } cases[] = {
+        {1, 1, 100, &G::FirstAIDead}, {2, 1, 200, &G::SecondAIDead},
+        {3, 1, 300, &G::ThirdAIDead}, {4, 4, 400, &G::FourthAIDead},
+    };
+    level(1, standardRows());
+    for (const auto& c : cases) {
+        build("1", 1);
+        frames(1);
+        GameObject* t = tankAt(c.grade, 6, 12);
+        seconds(1.2);
+        auto* tr = t->getComponent<AITrigger>();
+        auto* mv = t->getComponent<AIMovement>();
+        ASSERT_FALSE(mv->invul);
+        G::AIAlive = 1;
+        for (int h = 0; h < c.hits; ++h) {
+            EXPECT_FALSE(tr->dead) << c.grade;
+            tr->TriggerCode();
+            frames(1);
+        }
+        EXPECT_TRUE(tr->dead) << c.grade;
+        EXPECT_EQ(G::score, c.points);
+        EXPECT_EQ(*c.counter, 1);
+        EXPECT_EQ(G::aiCount, 19);
+        EXPECT_EQ(G::AIAlive, 0);
+        EXPECT_EQ(AITrigger::blowList.size(), 1u);
+        seconds(5.1);
+        EXPECT_FALSE(t->activeSelf()) << "deactivated 5 s after the death";
+        w.reset();
+        clearLists();
+        G::resetToProcessStart();
+    }
+}
+
+TEST_F(Enemies, ArmourTintsAndTheCarrierDropsAtTheFirstHit) {
+    level(1, standardRows());
+    build("1", 1);
+    frames(1);
+    GameObject* t = tankAt(4, 6, 12);
+    seconds(1.2);
+    auto* tr = t->getComponent<AITrigger>();
+    tr->bonus = true;
+    auto* body = t->child(0)->getComponent<Sprite>();
+    EXPECT_EQ(body->color, (Color{0.45f, 0.8f, 0.4f, 1}));
+    tr->TriggerCode();
+    EXPECT_EQ(t->getComponent<BonusesSpawn>()->drops, 1);
+    EXPECT_FALSE(tr->bonus);
+    EXPECT_EQ(body->color, (Color{1, 1, 0.4f, 1}));
+    tr->TriggerCode(); // health 2 keeps the tint of 3
+    EXPECT_EQ(body->color, (Color{1, 1, 0.4f, 1}));
+    tr->TriggerCode();
+    EXPECT_EQ(body->color, (Color{1, 1, 1, 1}));
+    EXPECT_FALSE(tr->dead);
+    EXPECT_EQ(t->getComponent<BonusesSpawn>()->drops, 1) << "only the first hit drops";
+}
+
+TEST_F(Enemies, OnlyPlayerBulletsHurtAndOnlyAfterTheFirstSecond) {
+    level(1, standardRows());
+    build("1", 1);
+    frames(1);
+    GameObject* t = tankAt(1, 6, 12);
+    frames(2);
+    auto* tr = t->getComponent<AITrigger>();
+    auto bulletAt = [&](bool enemy) {
+        GameObject* b = w->createObject("StandInBullet");
+        b->setTag("Bullet");
+        b->setPosition({6 * 32.f + 32, 12 * 32.f, 0});
+        b->addComponent<Body>();
+        b->addComponent<Collider>(Vec2{6, 6});
+        b->addComponent<BulletController>()->AIOwner = enemy;
+        return b;
+    };
+    GameObject* early = bulletAt(false);
+    frames(1);
+    EXPECT_EQ(tr->health, 1) << "invulnerable in its first second";
+    w->destroy(early);
+    seconds(1.2);
+    GameObject* enemyShot = bulletAt(true);
+    frames(1);
+    EXPECT_EQ(tr->health, 1) << "enemy bullets pass through enemies";
+    w->destroy(enemyShot);
+    frames(1);
+    bulletAt(false);
+    frames(1);
+    EXPECT_TRUE(tr->dead);
+}
+
+TEST_F(Enemies, GradeTwoIsFastAndHeavyGradesFireFastBullets) {
+    level(1, standardRows());
+    build("1", 1);
+    frames(1);
+    GameObject* tanks[5] = {};
+    for (int g = 1; g <= 4; ++g) tanks[g] = tankAt(g, 2 + 5 * g, 14);
+    frames(2);
+    for (int g = 1; g <= 4; ++g) {
+        auto* mv = tanks[g]->getComponent<AIMovement>();
+        EXPECT_EQ(mv->speedAI, g == 2 ? 64.f : 32.f) << g;
+        GameObject* b = mv->bulletInUse.get();
+        ASSERT_NE(b, nullptr) << "grade " << g << " has its bullet";
+        auto* bc = b->getComponent<BulletController>();
+        EXPECT_TRUE(bc->AIOwner);
+        EXPECT_EQ(bc->bulletSpeed, g > 2 ? 80.f : 60.f) << g;
+    }
+}
+
+TEST_F(Enemies, GridMarksStayConsistentThroughRoamingAndDeaths) {
+    level(1, standardRows());
+    build("1", 1);
+    frames(1);
+    begin();
+    for (int i = 0; i < 1500; ++i) { // 30 s
+        w->runFrame(0.02);
+        if (i % 10 == 9) expectMarksConsistent("roaming");
+        if (i == 900) {
+            // Kill every tank on the field at once.
+            for (auto& r : SpawnManager::tanks)
+                if (GameObject* t = r.get(); t && t->activeInHierarchy())
+                    if (auto* tr = t->getComponent<AITrigger>(); !tr->dead) {
+                        t->getComponent<AIMovement>()->invul = false;
+                        while (!tr->dead) tr->TriggerCode();
+                    }
+        }
+        if (i == 920) expectMarksConsistent("just after the deaths");
+    }
+}
+
+TEST_F(Enemies, TimeStopHoldsFireAndRoaming) {
+    level(1, standardRows());
+    build("1", 1);
+    frames(1);
+    GameObject* t = tankAt(1, 6, 14);
+    seconds(3);
+    G::timeStop = true;
+    G::RandomPermission = false;
+    seconds(1.2); // the step under way completes its cell
+    const Vec3 held = t->position();
+    GameObject* bullet = t->getComponent<AIMovement>()->bulletInUse.get();
+    ASSERT_NE(bullet, nullptr);
+    seconds(0.5); // a bullet fired before the stop lands or leaves
+    bool fired = false;
+    const bool wasFlying = bullet->activeSelf();
+    for (int i = 0; i < 250; ++i) {
+        w->runFrame(0.02);
+        fired = fired || (!wasFlying && bullet->activeSelf());
+        EXPECT_EQ(t->position(), held) << "frame " << i;
+        if (HasFailure()) break;
+    }
+    EXPECT_FALSE(fired);
+}
+
+TEST_F(Enemies, AStalledHuntReturnsToRoaming) {
+    auto rows = standardRows();
+    // Wall the tank in with steel: nothing can be reached from inside.
+    for (int c = 4; c <= 9; ++c) {
+        put(rows, 16, c, '@');
+        put(rows, 11, c, '@');
+    }
+    for (int r = 11; r <= 16; ++r) {
+        put(rows, r, 4, '@');
+        put(rows, r, 9, '@');
+    }
+    level(1, rows);
+    build("1", 1);
+    frames(1);
+    GameObject* t = tankAt(1, 6, 14);
+    seconds(1.2);
+    auto* mv = t->getComponent<AIMovement>();
+    mv->stopAllSequences();
+    mv->AIState = AIMovement::targetBase;
+    mv->changeState = 0;
+    mv->startSequence(mv->SetWeight(6, 14, 8, 1));
+    int most = 0;
+    bool backToZero = false;
+    for (int i = 0; i < 60 && !backToZero; ++i) {
+        w->runFrame(0.02);
+        most = std::max(most, mv->changeState);
+        backToZero = most >= 9 && mv->changeState <= 1;
+    }
+    EXPECT_GE(most, 9);
+    EXPECT_TRUE(backToZero) << "the counter went past 9 and the tank went back to roaming";
+}
+
+TEST(Rosters, EveryLevelHasTwentyKnownTanks) {
+    std::string err;
+    ASSERT_TRUE(sdl::initCore(err));
+    Assets::setReader(std::make_shared<FolderAssetReader>(STEEL_SOURCE_ASSETS));
+    const auto levels = loadRosters();
+    ASSERT_EQ(levels.size(), 35u);
+    for (const auto& l : levels) {
+        ASSERT_EQ(l.tankTemplates.size(), 20u);
+        for (const auto& name : l.tankTemplates) EXPECT_EQ(name.rfind("EnemyTank", 0), 0u);
+    }
+    EXPECT_FALSE(Log::contains("malformed"));
+}
