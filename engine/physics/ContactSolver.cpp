@@ -26,7 +26,7 @@ constexpr uint64_t pack(int32_t cx, int32_t cy) {
 }
 
 constexpr uint64_t pairKey(uint32_t a, uint32_t b) {
-    return a < b ? (uint64_t{a} << 32) | b : (uint64_t{b} << 32) | a;
+    return (uint64_t{std::min(a, b)} << 32) | std::max(a, b);
 }
 
 // Bitwise, so an unchanged box (even one holding NaN) compares equal.
@@ -44,6 +44,10 @@ Aabb normalized(Aabb b) {
     if (b.minY > b.maxY) std::swap(b.minY, b.maxY);
     return b;
 }
+
+// Overlaps nothing, even under strict comparisons with infinities.
+constexpr Aabb kEmptyBox{std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity(),
+                         -std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity()};
 
 // Insertion sort for a handful of keys.
 void sortFew(uint64_t* first, uint64_t* last) {
@@ -248,6 +252,21 @@ uint32_t ContactSolver::findOrAddCell(int32_t cx, int32_t cy) {
     return c;
 }
 
+ContactSolver::Block ContactSolver::emptyBlock() {
+    Block blk;
+    for (int l = 0; l < 4; ++l) setLane(blk, l, kEmptyBox, 0, 0);
+    return blk;
+}
+
+void ContactSolver::setLane(Block& blk, int lane, const Aabb& b, uint32_t tag, uint32_t id) {
+    blk.minX[lane] = b.minX;
+    blk.minY[lane] = b.minY;
+    blk.maxX[lane] = b.maxX;
+    blk.maxY[lane] = b.maxY;
+    blk.tag[lane] = tag;
+    blk.id[lane] = id;
+}
+
 void ContactSolver::gridInsert(uint32_t slot) {
     const Aabb& b = boxes_[slot];
     const CellRange r = rangeOf(b);
@@ -255,9 +274,11 @@ void ContactSolver::gridInsert(uint32_t slot) {
         for (int32_t cx = r.x0; cx <= r.x1; ++cx) {
             const uint32_t tag =
                 slot | (cx == r.x0 ? kFirstCol : 0u) | (cy == r.y0 ? kFirstRow : 0u);
-            auto& entries = cells_[findOrAddCell(cx, cy)].entries;
-            if (entries.empty()) ++nonEmptyCells_;
-            entries.push_back(Entry{b, tag});
+            Cell& cell = cells_[findOrAddCell(cx, cy)];
+            if (cell.count == 0) ++nonEmptyCells_;
+            if (cell.count % 4 == 0) cell.blocks.push_back(emptyBlock());
+            setLane(cell.blocks[cell.count / 4], cell.count % 4, b, tag, ids_[slot]);
+            ++cell.count;
         }
     }
     if (bounds_.x0 > bounds_.x1) {
@@ -276,12 +297,19 @@ void ContactSolver::gridErase(uint32_t slot) {
         for (int32_t cx = r.x0; cx <= r.x1; ++cx) {
             const uint32_t c = findCell(cx, cy);
             if (c == kNone) continue;
-            auto& entries = cells_[c].entries;
-            for (size_t i = 0; i < entries.size(); ++i) {
-                if ((entries[i].tag & kSlotMask) != slot) continue;
-                entries[i] = entries.back();
-                entries.pop_back();
-                if (entries.empty()) --nonEmptyCells_;
+            Cell& cell = cells_[c];
+            for (uint32_t i = 0; i < cell.count; ++i) {
+                Block& blk = cell.blocks[i / 4];
+                if ((blk.tag[i % 4] & kSlotMask) != slot) continue;
+                // Fill the hole with the last box; the last lane becomes empty.
+                const uint32_t last = cell.count - 1;
+                Block& end = cell.blocks[last / 4];
+                const uint32_t l = last % 4;
+                setLane(blk, i % 4, {end.minX[l], end.minY[l], end.maxX[l], end.maxY[l]}, end.tag[l],
+                        end.id[l]);
+                setLane(end, l, kEmptyBox, 0, 0);
+                if (l == 0) cell.blocks.pop_back();
+                if (--cell.count == 0) --nonEmptyCells_;
                 break;
             }
         }
@@ -319,16 +347,27 @@ void ContactSolver::queryStatics(uint32_t slot) {
     // cover: the column where one of them starts, likewise the row. Hits are
     // appended without branching; whether a wall overlaps is a coin toss the
     // branch predictor keeps losing.
+    const uint32_t id = ids_[slot];
     size_t hits = 0;
     auto visit = [&](const Cell& cell) {
         const uint32_t need = (cell.cx == r.x0 ? 0u : kFirstCol) | (cell.cy == r.y0 ? 0u : kFirstRow);
-        if (hits_.size() < hits + cell.entries.size()) hits_.resize(2 * (hits + cell.entries.size()));
-        uint32_t* out = hits_.data();
-        for (const Entry& e : cell.entries) {
-            const bool hit = (b.minX < e.box.maxX) & (e.box.minX < b.maxX) & (b.minY < e.box.maxY) &
-                             (e.box.minY < b.maxY) & ((e.tag & need) == need);
-            out[hits] = e.tag & kSlotMask;
-            hits += hit;
+        if (hits_.size() < hits + 4 * cell.blocks.size()) {
+            hits_.resize(2 * (hits + 4 * cell.blocks.size()));
+            hitKeys_.resize(hits_.size());
+        }
+        uint32_t* slots = hits_.data();
+        uint64_t* keys = hitKeys_.data();
+        for (const Block& k : cell.blocks) {
+            int32_t hit[4];
+            for (int l = 0; l < 4; ++l)
+                hit[l] = (b.minX < k.maxX[l]) & (k.minX[l] < b.maxX) & (b.minY < k.maxY[l]) &
+                         (k.minY[l] < b.maxY) & ((k.tag[l] & need) == need);
+            if ((hit[0] | hit[1] | hit[2] | hit[3]) == 0) continue; // the usual block
+            for (int l = 0; l < 4; ++l) {
+                slots[hits] = k.tag[l] & kSlotMask;
+                keys[hits] = pairKey(id, k.id[l]);
+                hits += static_cast<size_t>(hit[l]);
+            }
         }
     };
     const int64_t span = (int64_t{x1} - x0 + 1) * (int64_t{y1} - y0 + 1);
@@ -346,16 +385,11 @@ void ContactSolver::queryStatics(uint32_t slot) {
         }
     }
     if (hits == 0) return;
-    const uint32_t id = ids_[slot];
-    lastPair_[slot] = stepNo_;
-    const size_t base = cur_.size();
-    cur_.resize(base + hits);
-    uint64_t* keys = cur_.data() + base;
-    for (size_t i = 0; i < hits; ++i) {
-        const uint32_t other = hits_[i];
-        keys[i] = pairKey(id, ids_[other]);
-        lastPair_[other] = stepNo_;
-    }
+    uint64_t* const marks = lastPair_.data();
+    const uint64_t now = stepNo_;
+    marks[slot] = now;
+    for (size_t i = 0; i < hits; ++i) marks[hits_[i]] = now;
+    cur_.insert(cur_.end(), hitKeys_.begin(), hitKeys_.begin() + static_cast<std::ptrdiff_t>(hits));
 }
 
 void ContactSolver::sweepMoving() {
@@ -427,28 +461,53 @@ void ContactSolver::sortPairs() {
         std::sort(cur_.begin(), cur_.end());
         return;
     }
-    bitmap_.assign((range + 63) / 64, 0);
-    if (parked_.size() < range) parked_.resize(range);
+    if (parked_.size() < range) {
+        parked_.resize(range);
+        parkStamp_.resize(range, 0);
+    }
+    if (++stamp_ == 0) { // wrapped: old stamps could look current
+        std::fill(parkStamp_.begin(), parkStamp_.end(), 0u);
+        stamp_ = 1;
+    }
+    // Occupancy tested by stamp rather than by bitmap: neighbouring keys hit
+    // the same bitmap word, and reading it back would wait on the last write.
     sorted_.clear(); // keys sharing a first id with an earlier one
+    bitmap_.assign((range + 63) / 64, 0);
+    // Raw pointers: through the vectors, every store would make the compiler
+    // reload their data pointers.
+    uint64_t* const bitmap = bitmap_.data();
+    uint64_t* const parked = parked_.data();
+    uint32_t* const stamps = parkStamp_.data();
+    const uint32_t stamp = stamp_;
     for (uint64_t k : cur_) {
         const uint32_t a = static_cast<uint32_t>(k >> 32) - minA;
-        const uint64_t bit = uint64_t{1} << (a & 63);
-        uint64_t& word = bitmap_[a >> 6];
-        if (word & bit) {
+        bitmap[a >> 6] |= uint64_t{1} << (a & 63);
+        if (stamps[a] == stamp) {
             sorted_.push_back(k);
         } else {
-            word |= bit;
-            parked_[a] = k;
+            stamps[a] = stamp;
+            parked[a] = k;
         }
     }
     uint64_t* out = cur_.data();
-    for (size_t w = 0; w < bitmap_.size(); ++w)
-        for (uint64_t bits = bitmap_[w]; bits != 0; bits &= bits - 1)
-            *out++ = parked_[w * 64 + static_cast<size_t>(std::countr_zero(bits))];
+    const size_t words = bitmap_.size();
+    for (size_t w = 0; w < words; ++w)
+        for (uint64_t bits = bitmap[w]; bits != 0; bits &= bits - 1)
+            *out++ = parked[w * 64 + static_cast<size_t>(std::countr_zero(bits))];
     if (sorted_.empty()) return;
+    // The few left-over keys go in by binary search, the runs between them
+    // copied as blocks.
     std::sort(sorted_.begin(), sorted_.end());
     merged_.resize(n);
-    std::merge(cur_.data(), out, sorted_.begin(), sorted_.end(), merged_.begin());
+    uint64_t* dst = merged_.data();
+    const uint64_t* src = cur_.data();
+    for (uint64_t k : sorted_) {
+        const uint64_t* at = std::lower_bound(src, static_cast<const uint64_t*>(out), k);
+        dst = std::copy(src, at, dst);
+        *dst++ = k;
+        src = at;
+    }
+    std::copy(src, static_cast<const uint64_t*>(out), dst);
     cur_.swap(merged_);
 }
 

@@ -62,16 +62,21 @@ public:
 private:
     enum class State : uint8_t { Free, Grid, Oversized, Moving };
 
-    // A static box as stored in one grid cell. tag = slot | flags telling
-    // whether this cell is the box's first column / first row, which picks
-    // one cell per pair so a pair sharing several cells is reported once.
-    struct Entry {
-        Aabb box;
-        uint32_t tag;
+    // Static boxes of one grid cell, four to a block, one array per field so
+    // the compiler tests the four at once. tag = slot | flags telling whether
+    // this cell is the box's first column / first row, which picks one cell
+    // per pair so a pair sharing several cells is reported once. Lanes past
+    // the cell's count hold an empty box (min +inf, max -inf) that overlaps
+    // nothing.
+    struct Block {
+        float minX[4], minY[4], maxX[4], maxY[4];
+        uint32_t tag[4];
+        uint32_t id[4];
     };
     struct Cell {
         int32_t cx, cy;
-        std::vector<Entry> entries;
+        uint32_t count = 0;
+        std::vector<Block> blocks;
     };
     struct CellRange {
         int32_t x0, y0, x1, y1;
@@ -92,6 +97,8 @@ private:
     uint32_t findCell(int32_t cx, int32_t cy) const;
     uint32_t findOrAddCell(int32_t cx, int32_t cy);
     void growTable();
+    static Block emptyBlock();
+    static void setLane(Block& blk, int lane, const Aabb& b, uint32_t tag, uint32_t id);
     void gridInsert(uint32_t slot);
     void gridErase(uint32_t slot);
     void rebuildGrid();
@@ -131,7 +138,10 @@ private:
     std::vector<uint64_t> cur_;
     // Sorting scratch: keys parked by first id.
     std::vector<uint64_t> parked_, bitmap_, sorted_, merged_;
-    std::vector<uint32_t> hits_;               // walls hit by one moving box
+    std::vector<uint32_t> parkStamp_; // parked_[i] is live when parkStamp_[i] == stamp_
+    uint32_t stamp_ = 0;
+    std::vector<uint32_t> hits_;   // slots of the walls hit by one moving box
+    std::vector<uint64_t> hitKeys_; // and their pair keys
     struct SweepItem {
         float minX;
         uint32_t slot;
