@@ -1,10 +1,20 @@
 #include "game/player/BulletController.h"
 
+#include <cmath>
+
 #include "engine/core/World.h"
+#include "engine/physics/Collider.h"
 
 namespace game {
 
-void BulletController::onEnable() { landing = false; }
+void BulletController::onEnable() {
+    landing = false;
+    // Boxes do not turn with their object, so the box is laid along the facing.
+    if (auto* c = gameObject()->getComponent<engine::Collider>()) {
+        const bool sideways = std::fabs(gameObject()->up().x) > 0.5f;
+        c->size = sideways ? engine::Vec2{along, across} : engine::Vec2{across, along};
+    }
+}
 
 void BulletController::fixedUpdate() {
     if (landing) return;

@@ -18,6 +18,10 @@ public:
     bool counted = false;
     // It has landed and waits for the end of the frame: it flies no further.
     bool landing = false;
+    // The hit box: as wide as the tank's tracks across the flight, so a shot
+    // cuts a passage the tank fits through, and shallow along it.
+    float across = 56;
+    float along = 8;
 
     void fixedUpdate() override;
     void onEnable() override;

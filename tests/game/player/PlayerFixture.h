@@ -1,0 +1,165 @@
+#pragma once
+// Scene 2 driven headless in-process for the player's tank: a small level
+// picture made in the test (no spawn points, so no enemy comes in), the real
+// templates and builders, frames of 0.02 s.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/assets/Assets.h"
+#include "engine/backend/sdl/SdlBackend.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Collider.h"
+#include "engine/prefs/PrefStore.h"
+#include "engine/render/Animator.h"
+#include "engine/render/PngWriter.h"
+#include "game/bonuses/BaseManager.h"
+#include "game/enemies/AIMovement.h"
+#include "game/enemies/AITrigger.h"
+#include "game/map/Map.h"
+#include "game/match/GameLevelProgress.h"
+#include "game/player/BulletController.h"
+#include "game/player/PlayerController.h"
+#include "game/player/PlayerInput.h"
+#include "game/player/WeaponController.h"
+#include "game/scenes/FieldTemplates.h"
+#include "game/scenes/Scenes.h"
+
+namespace player_test {
+
+using namespace engine;
+using namespace game;
+
+class Reader : public AssetReader {
+public:
+    std::map<std::string, std::vector<uint8_t>> files;
+    FolderAssetReader real{STEEL_SOURCE_ASSETS};
+    std::optional<std::vector<uint8_t>> read(const std::string& p) override {
+        auto it = files.find(p);
+        if (it != files.end()) return it->second;
+        return real.read(p);
+    }
+};
+
+// Rows top first; # brick, @ steel, T woods, w water, i ice; others free.
+inline Image picture(const std::vector<std::string>& rows) {
+    static const std::string order = "#@SoTwiE";
+    Image img = Image::filled(26, 26, {0, 0, 0, 255});
+    for (int y = 0; y < 26; ++y)
+        for (int x = 0; x < 26; ++x) {
+            const auto k = order.find(rows[static_cast<size_t>(y)][static_cast<size_t>(x)]);
+            if (k == std::string::npos) continue;
+            const Color32 c = colourKey()[k].colour;
+            uint8_t* p = &img.rgba[static_cast<size_t>(y * 26 + x) * 4];
+            p[0] = c.r;
+            p[1] = c.g;
+            p[2] = c.b;
+        }
+    return img;
+}
+
+using Rows = std::vector<std::string>;
+inline Rows emptyRows() { return Rows(26, std::string(26, '.')); }
+// Row 0 at the bottom.
+inline void put(Rows& rows, int r, int c, char ch) { rows[static_cast<size_t>(25 - r)][static_cast<size_t>(c)] = ch; }
+
+struct PlayerScene : ::testing::Test {
+    std::shared_ptr<Reader> reader = std::make_shared<Reader>();
+    std::unique_ptr<World> w;
+    static constexpr double kDt = 0.02;
+
+    void SetUp() override {
+        std::string err;
+        ASSERT_TRUE(sdl::initCore(err)) << err;
+        Assets::setReader(reader);
+        Assets::setDecoder(sdl::makeImageDecoder());
+        Log::clearRing();
+        Log::setQuiet(true);
+        Input::clearAll();
+        Random::seed(7);
+        PrefStore::instance().deleteAll();
+        PrefStore::instance().setString("Buttons", "00");
+        GameLevelProgress::resetToProcessStart();
+        clearLists();
+        PlayerInput::OnPlayerInput.clear();
+        PlayerController::permissionActions = true;
+        BulletController::BulletsFromPlayer = 0;
+    }
+    void TearDown() override {
+        w.reset();
+        clearLists();
+        Input::clearAll();
+        Log::setQuiet(false);
+    }
+    static void clearLists() {
+        Map::allObject.clear();
+        Map::spawnObjects.clear();
+        BaseManager::baseTexture.clear();
+        AIMovement::bullets.clear();
+        AITrigger::blowList.clear();
+    }
+
+    // Builds scene 2 with the level; nothing runs yet.
+    void build(const Rows& rows, const std::string& world = "1", int level = 1, bool chosen = true) {
+        reader->files["Levels/" + std::to_string(level + 35 * (std::stoi(world) - 1)) + ".png"] = encodePng(picture(rows));
+        GameLevelProgress::currWorld = world;
+        GameLevelProgress::currLevel = level;
+        GameLevelProgress::LevelSelected = chosen;
+        w = std::make_unique<World>();
+        registerContent(*w);
+        w->loadSceneNow(2);
+    }
+    // Builds and runs until the release and the shield are over (5.1 s).
+    void play(const Rows& rows) {
+        build(rows);
+        seconds(5.1);
+        ASSERT_TRUE(tank()->activeInHierarchy());
+        ASSERT_FALSE(controller()->invul);
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) w->runFrame(kDt);
+    }
+    void seconds(double s) { frames(static_cast<int>(s / kDt + 0.5)); }
+
+    GameObject* named(const std::string& name) const {
+        for (GameObject* o : w->allObjects())
+            if (o->name() == name) return o;
+        return nullptr;
+    }
+    GameObject* tank() const { return named("PlayerFirstTank"); }
+    PlayerController* controller() const { return tank()->getComponent<PlayerController>(); }
+    WeaponController* gun() const { return tank()->getComponent<WeaponController>(); }
+    Animator* anim() const { return tank()->getComponent<Animator>(); }
+    bool moving() const { return anim()->getBool("isMoving"); }
+
+    // Puts the tank on an anchor cell, standing.
+    void place(int row, int col) {
+        tank()->setPosition({static_cast<float>(col) * 32, static_cast<float>(row) * 32, 0});
+        PlayerController::playerX = col;
+        PlayerController::playerY = row;
+    }
+    void steer(float h, float v) {
+        Input::setAxis("Horizontal", h);
+        Input::setAxis("Vertical", v);
+    }
+    // The player's bullets in flight.
+    std::vector<GameObject*> bullets() const {
+        std::vector<GameObject*> out;
+        for (auto* b : w->findObjectsOfType<BulletController>()) out.push_back(b->gameObject());
+        return out;
+    }
+    // A stand-in enemy bullet (the enemy flag set), flying with `facing`.
+    GameObject* enemyBullet(Vec3 at, float facing) {
+        GameObject* b = w->instantiate("Bullet", at, facing);
+        b->getComponent<BulletController>()->AIOwner = true;
+        return b;
+    }
+};
+
+} // namespace player_test
