@@ -214,10 +214,12 @@ TEST_F(Enemies, OnlyPlayerBulletsHurtAndOnlyAfterTheFirstSecond) {
     auto bulletAt = [&](bool enemy) {
         GameObject* b = w->createObject("StandInBullet");
         b->setTag("Bullet");
-        b->setPosition({6 * 32.f + 32, 12 * 32.f, 0});
+        b->setPosition(t->position() + Vec3{32, 0, 0}); // the tank's centre, wherever it roamed
         b->addComponent<Body>();
+        auto* bc = b->addComponent<BulletController>();
+        bc->AIOwner = enemy;
+        bc->bulletSpeed = 0;
         b->addComponent<Collider>(Vec2{6, 6});
-        b->addComponent<BulletController>()->AIOwner = enemy;
         return b;
     };
     GameObject* early = bulletAt(false);

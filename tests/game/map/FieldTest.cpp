@@ -106,10 +106,12 @@ struct Field : ::testing::Test {
         b->setTag("Bullet");
         b->setPosition(at);
         b->addComponent<Body>();
-        b->addComponent<Collider>(Vec2{6, 6});
+        // The flags before the box: a real bullet sizes its box along its flight.
         auto* bc = b->addComponent<BulletController>();
+        b->addComponent<Collider>(Vec2{6, 6});
         bc->playerOwner = player;
         bc->AIOwner = !player;
+        bc->bulletSpeed = 0; // it stays where the test puts it
         return b;
     }
     GameObject* blockAt(int r, int c) {

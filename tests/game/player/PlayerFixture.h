@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <zlib.h>
+
 #include "engine/assets/Assets.h"
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/core/Log.h"
@@ -18,7 +20,6 @@
 #include "engine/physics/Collider.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/render/Animator.h"
-#include "engine/render/PngWriter.h"
 #include "game/bonuses/BaseManager.h"
 #include "game/enemies/AIMovement.h"
 #include "game/enemies/AITrigger.h"
@@ -64,6 +65,41 @@ inline Image picture(const std::vector<std::string>& rows) {
     return img;
 }
 
+// A level picture as PNG bytes (8-bit RGBA, zlib-compressed rows), made here
+// so the fixture needs nothing but zlib.
+inline std::vector<uint8_t> png(const Image& img) {
+    std::vector<uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    auto be32 = [](std::vector<uint8_t>& v, uint32_t x) {
+        for (int s = 24; s >= 0; s -= 8) v.push_back(static_cast<uint8_t>(x >> s));
+    };
+    auto chunk = [&](const char* type, const std::vector<uint8_t>& data) {
+        be32(out, static_cast<uint32_t>(data.size()));
+        std::vector<uint8_t> body(type, type + 4);
+        body.insert(body.end(), data.begin(), data.end());
+        out.insert(out.end(), body.begin(), body.end());
+        be32(out, static_cast<uint32_t>(crc32(0, body.data(), static_cast<uInt>(body.size()))));
+    };
+    std::vector<uint8_t> ihdr;
+    be32(ihdr, static_cast<uint32_t>(img.width));
+    be32(ihdr, static_cast<uint32_t>(img.height));
+    ihdr.insert(ihdr.end(), {8, 6, 0, 0, 0});
+    chunk("IHDR", ihdr);
+    // Both the file and the image store the top row first.
+    std::vector<uint8_t> raw;
+    for (int y = 0; y < img.height; ++y) {
+        raw.push_back(0);
+        const uint8_t* row = &img.rgba[static_cast<size_t>(y * img.width) * 4];
+        raw.insert(raw.end(), row, row + img.width * 4);
+    }
+    uLongf n = compressBound(static_cast<uLong>(raw.size()));
+    std::vector<uint8_t> z(n);
+    compress(z.data(), &n, raw.data(), static_cast<uLong>(raw.size()));
+    z.resize(n);
+    chunk("IDAT", z);
+    chunk("IEND", {});
+    return out;
+}
+
 using Rows = std::vector<std::string>;
 inline Rows emptyRows() { return Rows(26, std::string(26, '.')); }
 // Row 0 at the bottom.
@@ -107,7 +143,7 @@ struct PlayerScene : ::testing::Test {
 
     // Builds scene 2 with the level; nothing runs yet.
     void build(const Rows& rows, const std::string& world = "1", int level = 1, bool chosen = true) {
-        reader->files["Levels/" + std::to_string(level + 35 * (std::stoi(world) - 1)) + ".png"] = encodePng(picture(rows));
+        reader->files["Levels/" + std::to_string(level + 35 * (std::stoi(world) - 1)) + ".png"] = png(picture(rows));
         GameLevelProgress::currWorld = world;
         GameLevelProgress::currLevel = level;
         GameLevelProgress::LevelSelected = chosen;

@@ -1,0 +1,215 @@
+// The gun and its bullets: one or two in flight by tank level, the cool-down,
+// the speeds and what a bullet does to what it touches.
+#include "PlayerFixture.h"
+#include "game/bonuses/PistoletBonus.h"
+#include "game/map/Wall.h"
+
+using namespace player_test;
+
+namespace {
+int activeBullets(const std::vector<GameObject*>& v) { return static_cast<int>(v.size()); }
+} // namespace
+
+TEST_F(PlayerScene, OneBulletAtLevelsOneAndTwoTheSecondComesAfterOneFiftiethsFromThree) {
+    for (int level : {1, 2, 3, 4}) {
+        SCOPED_TRACE(level);
+        play(emptyRows());
+        GameLevelProgress::playerTankLevel = level;
+        place(2, 12);
+        frames(1);
+        auto* input = w->findObjectOfType<PlayerInput>();
+        input->PressButton("Fire1"); // through the event and straight to the gun
+        EXPECT_EQ(activeBullets(bullets()), 1);
+        frames(7); // 0.14 s
+        EXPECT_EQ(activeBullets(bullets()), 1);
+        frames(1); // 0.16 s
+        const int want = level >= 3 ? 2 : 1;
+        EXPECT_EQ(activeBullets(bullets()), want);
+        EXPECT_EQ(BulletController::BulletsFromPlayer, want);
+        input->Fire1();
+        frames(10);
+        EXPECT_EQ(activeBullets(bullets()), want);
+        for (GameObject* b : bullets()) EXPECT_TRUE(b->getComponent<BulletController>()->playerOwner);
+    }
+}
+
+TEST_F(PlayerScene, CoolDownHoldsAQuarterSecondAfterAShotThatLandedAtOnce) {
+    Rows rows = emptyRows();
+    put(rows, 13, 12, '@');
+    put(rows, 13, 13, '@');
+    play(rows);
+    place(12, 12);
+    frames(1);
+    gun()->Fire();
+    frames(1);
+    EXPECT_EQ(activeBullets(bullets()), 0); // landed on the steel above
+    EXPECT_EQ(BulletController::BulletsFromPlayer, 0);
+    frames(4);                              // 0.1 s after the shot
+    gun()->Fire();
+    EXPECT_EQ(activeBullets(bullets()), 0);
+    frames(10);                             // 0.3 s
+    gun()->Fire();
+    EXPECT_EQ(activeBullets(bullets()), 1);
+}
+
+TEST_F(PlayerScene, ShotSoundFollowsTheSoundSwitch) {
+    for (bool on : {true, false}) {
+        play(emptyRows());
+        GameLevelProgress::sounds = on;
+        place(2, 12);
+        frames(1);
+        gun()->Fire();
+        frames(1);
+        EXPECT_EQ(activeBullets(bullets()), 1);
+        EXPECT_EQ(WeaponController::BulletFired->isPlaying(), on);
+    }
+    GameLevelProgress::sounds = true;
+}
+
+TEST_F(PlayerScene, BulletSpeedFollowsTheTankLevelInFlight) {
+    play(emptyRows());
+    place(2, 12);
+    frames(1);
+    gun()->Fire();
+    frames(1);
+    GameObject* b = bullets().at(0);
+    EXPECT_FLOAT_EQ(b->position().x, 288); // the muzzle, on the hull's axis
+    float y0 = b->position().y;
+    frames(5);
+    EXPECT_NEAR(b->position().y - y0, 480 * 0.1f, 1e-2);
+    GameLevelProgress::playerTankLevel = 2;
+    frames(1);
+    y0 = b->position().y;
+    frames(5);
+    EXPECT_NEAR(b->position().y - y0, 640 * 0.1f, 1e-2);
+}
+
+namespace {
+struct TagCase {
+    const char* name;
+    char cell;          // what stands at row 8, columns 12 and 13 ('.' for none)
+    const char* standIn; // or a stand-in object's tag in the bullet's way
+    bool enemyBullet;
+    bool pistol;
+    bool fliesOn;       // the bullet is still in flight past the target
+    const char* blow;   // explosion left behind, "" for none
+};
+
+int count(const std::vector<Ref<GameObject>>& list, const std::string& templateName) {
+    int n = 0;
+    for (auto& r : list)
+        if (GameObject* o = r.get(); o && o->templateName() == templateName) ++n;
+    return n;
+}
+} // namespace
+
+TEST_F(PlayerScene, BulletContactsByTag) {
+    const TagCase cases[] = {
+        {"brick", '#', "", false, false, false, "WallBlow"},
+        {"steel", '@', "", false, false, false, "BlowForBullet"},
+        {"water", 'w', "", false, false, true, ""},
+        {"woods", 'T', "", false, false, true, ""},
+        {"woods under the pistol", 'T', "", false, true, false, ""},
+        {"bonus", '.', "Bonus", false, false, true, ""},
+        {"enemy, player's bullet", '.', "Enemy", false, false, false, "BlowForBullet"},
+        {"enemy, enemy's bullet", '.', "Enemy", true, false, true, ""},
+        {"untagged", '.', "Untagged", false, false, true, ""},
+    };
+    for (const TagCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rows rows = emptyRows();
+        if (c.cell != '.') {
+            put(rows, 8, 12, c.cell);
+            put(rows, 8, 13, c.cell);
+        }
+        play(rows);
+        if (c.pistol) tank()->getComponent<PistoletBonus>()->pistoleteOn = true;
+        if (*c.standIn) {
+            GameObject* o = w->createObject("StandIn");
+            o->setTag(c.standIn);
+            o->setPosition({288, 272, 0});
+            o->addComponent<Collider>(Vec2{48, 48});
+        }
+        place(2, 12);
+        frames(1);
+        gun()->Fire();
+        GameObject* b = bullets().at(0);
+        b->getComponent<BulletController>()->AIOwner = c.enemyBullet;
+        frames(30); // 0.6 s: 288 units, well past row 8
+        EXPECT_EQ(b->activeSelf(), c.fliesOn);
+        if (c.fliesOn) EXPECT_GT(b->position().y, 300);
+        EXPECT_EQ(BulletController::BulletsFromPlayer, c.fliesOn && std::string(c.standIn) != "Bonus" ? 1 : 0);
+        if (*c.blow) EXPECT_EQ(count(AITrigger::blowList, c.blow), 1);
+        else EXPECT_TRUE(AITrigger::blowList.empty());
+        if (c.cell == '#') EXPECT_FALSE(Map::allObject.empty());
+        if (c.pistol) {
+            int woods = 0;
+            for (auto& r : Map::allObject) woods += r ? 1 : 0;
+            EXPECT_EQ(woods, 0); // both blocks cut down
+        }
+    }
+}
+
+TEST_F(PlayerScene, ATankWideShotOpensTwoBrickCellsInTwoShots) {
+    Rows rows = emptyRows();
+    put(rows, 8, 12, '#');
+    put(rows, 8, 13, '#');
+    play(rows);
+    place(2, 12);
+    frames(1);
+    gun()->Fire();
+    frames(30);
+    EXPECT_EQ(Map::map(8, 12), 1); // the lower halves are gone
+    gun()->Fire();
+    frames(30);
+    EXPECT_EQ(Map::map(8, 12), 0);
+    EXPECT_EQ(Map::map(8, 13), 0);
+    EXPECT_EQ(count(AITrigger::blowList, "WallBlow"), 1); // the first explosion has gone by now, the second not
+}
+
+TEST_F(PlayerScene, BulletsCancelEachOtherAndTheCountDropsOnce) {
+    play(emptyRows());
+    place(2, 12);
+    frames(1);
+    GameLevelProgress::playerTankLevel = 3;
+    gun()->Fire();
+    GameObject* mine = bullets().at(0);
+    GameObject* theirs = enemyBullet({288, 600, 0}, 180);
+    frames(40);
+    EXPECT_FALSE(mine->activeSelf());
+    EXPECT_FALSE(theirs->activeSelf());
+    EXPECT_EQ(BulletController::BulletsFromPlayer, 0);
+}
+
+TEST_F(PlayerScene, TwoPartsAtOnceCountABulletDownOnce) {
+    // Two bullets in flight; the first lands on two brick blocks in one step.
+    Rows rows = emptyRows();
+    put(rows, 8, 12, '#');
+    put(rows, 8, 13, '#');
+    play(rows);
+    GameLevelProgress::playerTankLevel = 3;
+    place(2, 12);
+    frames(1);
+    gun()->Fire();
+    gun()->Fire();
+    frames(8); // the second is out, the first still short of the wall
+    EXPECT_EQ(BulletController::BulletsFromPlayer, 2);
+    frames(12);
+    EXPECT_EQ(BulletController::BulletsFromPlayer, activeBullets(bullets()));
+}
+
+TEST_F(PlayerScene, ABulletLeavingTheViewRetiresAndCountsDown) {
+    play(emptyRows());
+    // Fired sideways from outside the border's reach: nothing stops it but the view's edge.
+    gun()->RotateBullet(w->templateObject("Bullet") ? nullptr : nullptr);
+    GameObject* b = gun()->bulletInUse.get();
+    b->setPosition({1100, 400, 0});
+    b->setRotation(270);
+    b->getComponent<BulletController>()->counted = true;
+    b->getComponent<BulletController>()->playerOwner = true;
+    BulletController::BulletsFromPlayer = 1;
+    b->setActive(true);
+    frames(40);
+    EXPECT_FALSE(b->activeSelf());
+    EXPECT_EQ(BulletController::BulletsFromPlayer, 0);
+}
