@@ -1,7 +1,13 @@
-// Contact detection per physics step on a battle field: 26 x 26 cells of 32
-// units, each split into four 16 x 16 wall parts (2,704 static boxes), with
-// 10 tanks (64 x 64) and 20 bullets (8 x 8) moving a few units per step.
-// Grid step against the all-pairs reference, on the same motion.
+// Contact detection per physics step, 2,704 static 16 x 16 wall parts and
+// 30 moving boxes (10 tanks of 64 x 64, 20 bullets of 8 x 8) moving a few
+// units per step; the grid step against the all-pairs reference on the same
+// motion, in one run.
+//   Packed: 26 x 26 cells of 32 units, each split into four wall parts, the
+//     movers crossing them: every tank overlaps some 25 walls, ~310 events a
+//     step. The worst case: sorting and diffing the pairs is shared by both.
+//   Corridors: the same walls as every third row of a 26 x 78 field, tanks
+//     driving along the 64-unit corridors touching the walls (no contact),
+//     bullets flying along and across them. Few events, as in play.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -17,7 +23,9 @@ using engine::ContactSolver;
 
 constexpr int kCells = 26;
 constexpr float kCell = 32.f;
-constexpr float kField = kCells * kCell;
+constexpr float kWidth = kCells * kCell;
+
+enum class Layout { Packed, Corridors };
 
 struct Mover {
     uint32_t id;
@@ -27,14 +35,17 @@ struct Mover {
 struct Scene {
     std::vector<std::pair<uint32_t, Aabb>> walls;
     std::vector<Mover> movers;
+    float height;
 
-    Scene() {
+    explicit Scene(Layout layout) {
+        const int rowStep = layout == Layout::Packed ? 1 : 3;
+        height = static_cast<float>(kCells * rowStep) * kCell;
         uint32_t id = 1;
-        for (int cy = 0; cy < kCells; ++cy)
+        for (int row = 0; row < kCells; ++row)
             for (int cx = 0; cx < kCells; ++cx)
                 for (int part = 0; part < 4; ++part) {
                     const float x = static_cast<float>(cx) * kCell + static_cast<float>(part % 2) * 16.f;
-                    const float y = static_cast<float>(cy) * kCell + static_cast<float>(part / 2) * 16.f;
+                    const float y = static_cast<float>(row * rowStep) * kCell + static_cast<float>(part / 2) * 16.f;
                     walls.push_back({id++, Aabb{x, y, x + 16.f, y + 16.f}});
                 }
         // Fixed pseudo-random starts and headings: the same run every time.
@@ -47,10 +58,18 @@ struct Scene {
             const bool tank = i < 10;
             const float size = tank ? 64.f : 8.f;
             const float speed = tank ? 1.5f : 5.f;
-            const bool horizontal = next() < 0.5f;
             const float sign = next() < 0.5f ? -1.f : 1.f;
-            movers.push_back({id++, next() * (kField - size), next() * (kField - size), size,
-                              horizontal ? sign * speed : 0.f, horizontal ? 0.f : sign * speed});
+            Mover m{id++, next() * (kWidth - size), next() * (height - size), size, 0, 0};
+            bool horizontal = next() < 0.5f;
+            if (layout == Layout::Corridors) {
+                // Tanks and half the bullets in a corridor; tanks fill its height.
+                const int corridor = static_cast<int>(next() * kCells) % kCells;
+                const float floorY = static_cast<float>(corridor * 3 + 1) * kCell;
+                horizontal = tank || i % 2 == 0;
+                if (horizontal) m.y = tank ? floorY : floorY + next() * (2 * kCell - size);
+            }
+            (horizontal ? m.vx : m.vy) = sign * speed;
+            movers.push_back(m);
         }
     }
 
@@ -58,8 +77,8 @@ struct Scene {
         for (Mover& m : movers) {
             m.x += m.vx;
             m.y += m.vy;
-            if (m.x < 0 || m.x + m.size > kField) m.vx = -m.vx;
-            if (m.y < 0 || m.y + m.size > kField) m.vy = -m.vy;
+            if (m.x < 0 || m.x + m.size > kWidth) m.vx = -m.vx;
+            if (m.y < 0 || m.y + m.size > height) m.vy = -m.vy;
         }
     }
 
@@ -72,8 +91,8 @@ struct Scene {
 
 enum class Variant { Grid, GridResubmitWalls, AllPairs };
 
-void run(benchmark::State& state, Variant v, float cellSize) {
-    Scene scene;
+void run(benchmark::State& state, Layout layout, Variant v, float cellSize) {
+    Scene scene(layout);
     ContactSolver solver(cellSize);
     scene.submit(solver, true);
     std::vector<ContactEvent> out;
@@ -90,14 +109,21 @@ void run(benchmark::State& state, Variant v, float cellSize) {
         benchmark::Counter(static_cast<double>(events) / static_cast<double>(state.iterations()));
 }
 
-void BM_Step_Grid(benchmark::State& s) { run(s, Variant::Grid, static_cast<float>(s.range(0))); }
-void BM_Step_GridResubmitWalls(benchmark::State& s) {
-    run(s, Variant::GridResubmitWalls, static_cast<float>(s.range(0)));
+float cell(const benchmark::State& s) { return static_cast<float>(s.range(0)); }
+
+void BM_Packed_Grid(benchmark::State& s) { run(s, Layout::Packed, Variant::Grid, cell(s)); }
+// As the engine calls it: every wall re-submitted unchanged each step.
+void BM_Packed_GridResubmitWalls(benchmark::State& s) {
+    run(s, Layout::Packed, Variant::GridResubmitWalls, cell(s));
 }
-void BM_Step_AllPairs(benchmark::State& s) { run(s, Variant::AllPairs, 64.f); }
+void BM_Packed_AllPairs(benchmark::State& s) { run(s, Layout::Packed, Variant::AllPairs, 64.f); }
+void BM_Corridors_Grid(benchmark::State& s) { run(s, Layout::Corridors, Variant::Grid, cell(s)); }
+void BM_Corridors_AllPairs(benchmark::State& s) { run(s, Layout::Corridors, Variant::AllPairs, 64.f); }
 
 } // namespace
 
-BENCHMARK(BM_Step_Grid)->Arg(32)->Arg(64)->Arg(128)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Step_GridResubmitWalls)->Arg(64)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Step_AllPairs)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Packed_Grid)->Arg(32)->Arg(64)->Arg(128)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Packed_GridResubmitWalls)->Arg(64)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Packed_AllPairs)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Corridors_Grid)->Arg(32)->Arg(64)->Arg(128)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Corridors_AllPairs)->Unit(benchmark::kMicrosecond);
