@@ -21,7 +21,7 @@ public:
     // The hit box: as wide as the tank's tracks across the flight, so a shot
     // cuts a passage the tank fits through, and shallow along it.
     float across = 56;
-    float along = 8;
+    float along = 16; // two head-on bullets cannot step past each other
 
     void fixedUpdate() override;
     void onEnable() override;

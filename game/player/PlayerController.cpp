@@ -86,10 +86,17 @@ void PlayerController::start() {
 }
 
 void PlayerController::onEnable() {
-    PlayerInput::OnPlayerInput.add(this, [this](const std::string& b) { PlayerInputReaction(b); });
+    // Held by a checked reference: a world torn down without disabling its
+    // objects leaves a handler that does nothing, never one that dangles.
+    engine::Ref<PlayerController> self = this;
+    PlayerInput::OnPlayerInput.add(this, [self](const std::string& b) {
+        if (PlayerController* pc = self.get()) pc->PlayerInputReaction(b);
+    });
 }
 
 void PlayerController::onDisable() { PlayerInput::OnPlayerInput.remove(this); }
+
+void PlayerController::onDestroy() { PlayerInput::OnPlayerInput.remove(this); }
 
 void PlayerController::update() {
     if (Time::timeScale() == 0) return;

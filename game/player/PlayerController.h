@@ -55,6 +55,7 @@ public:
     void start() override;
     void onEnable() override;
     void onDisable() override;
+    void onDestroy() override;
     void update() override;
 
     void MoveUP();

@@ -143,6 +143,8 @@ struct PlayerScene : ::testing::Test {
 
     // Builds scene 2 with the level; nothing runs yet.
     void build(const Rows& rows, const std::string& world = "1", int level = 1, bool chosen = true) {
+        w.reset();
+        clearLists();
         reader->files["Levels/" + std::to_string(level + 35 * (std::stoi(world) - 1)) + ".png"] = png(picture(rows));
         GameLevelProgress::currWorld = world;
         GameLevelProgress::currLevel = level;
