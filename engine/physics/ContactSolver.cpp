@@ -56,6 +56,14 @@ void sortFew(uint64_t* first, uint64_t* last) {
         for (uint64_t* j = i; j > first && j[-1] > j[0]; --j) std::swap(j[-1], j[0]);
 }
 
+// The largest float below v (v itself for NaN and -inf).
+float nextBelow(float v) {
+    if (!(v > -std::numeric_limits<float>::infinity())) return v;
+    if (v == 0.f) return -std::numeric_limits<float>::denorm_min();
+    const uint32_t u = std::bit_cast<uint32_t>(v);
+    return std::bit_cast<float>(v > 0.f ? u - 1 : u + 1);
+}
+
 } // namespace
 
 ContactSolver::ContactSolver(float cellSize) : cellSize_(cellSize), invCell_(1.f / cellSize) {
@@ -109,7 +117,7 @@ void ContactSolver::upsertSlow(uint32_t id, const Aabb& box, bool moving) {
         boxes_[slot] = b;
         return;
     }
-    // The common case every step: an unchanged wall.
+    // An unchanged wall the inline path missed (out-of-order re-submission).
     if (!moving && s != State::Moving && sameBits(boxes_[slot], b)) return;
     detach(slot);
     boxes_[slot] = b;
@@ -190,14 +198,6 @@ int32_t ContactSolver::cellOf(float v) const {
     return i - (t < static_cast<float>(i) ? 1 : 0);
 }
 
-// The largest float below v (v itself for NaN and -inf).
-static float nextBelow(float v) {
-    if (!(v > -std::numeric_limits<float>::infinity())) return v;
-    if (v == 0.f) return -std::numeric_limits<float>::denorm_min();
-    const uint32_t u = std::bit_cast<uint32_t>(v);
-    return std::bit_cast<float>(v > 0.f ? u - 1 : u + 1);
-}
-
 // The last cell is the one holding the largest float below maxX: under
 // strict overlap nothing can meet a box on its max edge, so a wall ending
 // exactly on a grid line stays out of the next cell. Two overlapping boxes
@@ -242,7 +242,7 @@ uint32_t ContactSolver::findOrAddCell(int32_t cx, int32_t cy) {
     // Keep the load at most one half: probes stay short.
     if ((cells_.size() + 1) * 2 > tableKeys_.size()) growTable();
     const uint32_t c = static_cast<uint32_t>(cells_.size());
-    cells_.push_back(Cell{cx, cy, {}});
+    cells_.push_back(Cell{cx, cy, 0, {}});
     const uint64_t key = pack(cx, cy);
     const size_t mask = tableKeys_.size() - 1;
     size_t i = static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> tableShift_);
@@ -344,9 +344,10 @@ void ContactSolver::queryStatics(uint32_t slot) {
     if (x0 > x1 || y0 > y1) return;
 
     // A pair sharing several cells is taken only in the first cell both
-    // cover: the column where one of them starts, likewise the row. Hits are
-    // appended without branching; whether a wall overlaps is a coin toss the
-    // branch predictor keeps losing.
+    // cover: the column where one of them starts, likewise the row. Walls are
+    // tested four at a time; blocks without a hit (most) are skipped, and a
+    // block's hits appended without branching, since whether a wall overlaps
+    // is a coin toss the branch predictor keeps losing.
     const uint32_t id = ids_[slot];
     size_t hits = 0;
     auto visit = [&](const Cell& cell) {
