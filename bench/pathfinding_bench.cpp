@@ -1,0 +1,305 @@
+// The hunters' plans: the wave planner against the literal flood on the same
+// requests (outputs checked equal before timing), and the planner's worst case.
+// Compare the pairs within one run; the machine is shared.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/assets/Assets.h"
+#include "engine/backend/sdl/SdlBackend.h"
+#include "engine/core/Log.h"
+#include "game/enemies/PathFinding.h"
+#include "game/scenes/FieldTemplates.h"
+
+using namespace engine;
+using namespace game;
+
+namespace {
+
+struct Plan {
+    Grid live;
+    int startX, startY, targetX, targetY;
+    std::string name = {};
+};
+
+struct Rng {
+    uint64_t s;
+    uint64_t next() {
+        uint64_t z = (s += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+    int below(int n) { return n <= 0 ? 0 : static_cast<int>(next() % static_cast<uint64_t>(n)); }
+    bool chance(int percent) { return below(100) < percent; }
+};
+
+struct Level {
+    Grid grid;                              // the live grid at the start: spawn points free
+    std::vector<std::pair<int, int>> spawns;
+};
+
+std::vector<Level> loadLevels() {
+    std::string err;
+    sdl::initCore(err);
+    Assets::setReader(std::make_shared<FolderAssetReader>(STEEL_SOURCE_ASSETS));
+    Assets::setDecoder(sdl::makeImageDecoder());
+    Log::setQuiet(true);
+    std::vector<Level> out;
+    for (int n = 1; n <= 175; ++n) {
+        const auto img = Assets::loadImage("Levels/" + std::to_string(n));
+        if (!img) continue;
+        Level l{Grid(img->height, img->width), {}};
+        for (int y = 0; y < img->height; ++y)
+            for (int x = 0; x < img->width; ++x) {
+                const Color32 p = img->pixel32(x, y);
+                int code = 0;
+                for (const KeyEntry& k : colourKey())
+                    if (k.colour.r == p.r && k.colour.g == p.g && k.colour.b == p.b) {
+                        code = k.code;
+                        break;
+                    }
+                if (code == 3) l.spawns.push_back({x, y});
+                l.grid(y, x) = code == 3 ? 0 : code;
+            }
+        out.push_back(std::move(l));
+    }
+    return out;
+}
+
+const std::vector<Level>& levels() {
+    static const std::vector<Level> all = loadLevels();
+    return all;
+}
+
+void putTank(Grid& g, int x, int y, int anchor, int mark) {
+    if (g.inside(y, x)) g(y, x) = anchor;
+    for (auto [dx, dy] : {std::pair{1, 0}, std::pair{0, -1}, std::pair{1, -1}})
+        if (g.inside(y + dy, x + dx)) g(y + dy, x + dx) = mark;
+}
+
+bool drivable(const Grid& g, int x, int y) {
+    for (auto [dx, dy] : {std::pair{0, 0}, std::pair{1, 0}, std::pair{0, -1}, std::pair{1, -1}}) {
+        const int32_t c = g.at(y + dy, x + dx, 1);
+        if (c != 0 && c != 6 && c != 8) return false;
+    }
+    return true;
+}
+
+// Anchors reachable by driving from the spawn points and the player's start.
+std::vector<std::pair<int, int>> spots(const Grid& g, std::vector<std::pair<int, int>> from) {
+    from.push_back({8, 24});
+    from.push_back({8, 3});
+    std::vector<char> seen(g.cells.size(), 0);
+    std::vector<std::pair<int, int>> out;
+    auto visit = [&](int x, int y) {
+        if (!g.inside(y, x) || seen[static_cast<size_t>(y * g.cols + x)] || !drivable(g, x, y)) return;
+        seen[static_cast<size_t>(y * g.cols + x)] = 1;
+        out.push_back({x, y});
+    };
+    for (auto [x, y] : from) visit(x, y);
+    for (size_t i = 0; i < out.size(); ++i) {
+        const auto [x, y] = out[i];
+        visit(x + 1, y);
+        visit(x - 1, y);
+        visit(x, y + 1);
+        visit(x, y - 1);
+    }
+    return out;
+}
+
+// Every level a while into play: some bricks shot away, the player and four
+// enemies on cells they could have driven to; each enemy plans toward the
+// player and toward the base.
+std::vector<Plan> midGamePlans() {
+    Rng rng{2024};
+    std::vector<Plan> plans;
+    for (const Level& l : levels()) {
+        Grid g = l.grid;
+        for (int32_t& c : g.cells)
+            if (c == 1 && rng.chance(15)) c = 0;
+        auto free = spots(g, l.spawns);
+        if (free.empty()) continue;
+        auto take = [&]() -> std::pair<int, int> {
+            for (int tries = 0; tries < 30; ++tries) {
+                const auto p = free[static_cast<size_t>(rng.below(static_cast<int>(free.size())))];
+                if (drivable(g, p.first, p.second)) return p;
+            }
+            return {-1, -1};
+        };
+        const auto player = take();
+        if (player.first < 0) continue;
+        putTank(g, player.first, player.second, 4, 4);
+        std::vector<std::pair<int, int>> enemies;
+        for (int k = 0; k < 4; ++k) {
+            const auto e = take();
+            if (e.first < 0) continue;
+            putTank(g, e.first, e.second, 3, 11);
+            enemies.push_back(e);
+        }
+        for (auto [x, y] : enemies) {
+            plans.push_back({g, x, y, player.first, player.second});
+            plans.push_back({g, x, y, kBaseTargetX, kBaseTargetY});
+        }
+    }
+    return plans;
+}
+
+// Each level with one hunter walled into its own cells: nothing can reach it,
+// so the literal flood runs all W*H+1 waves while the rest of the field floods.
+std::vector<Plan> unreachablePlans() {
+    Rng rng{7};
+    std::vector<Plan> plans;
+    for (const Level& l : levels()) {
+        Grid g = l.grid;
+        auto free = spots(g, l.spawns);
+        if (free.size() < 2) continue;
+        const auto hunter = free[static_cast<size_t>(rng.below(static_cast<int>(free.size())))];
+        const auto player = free[static_cast<size_t>(rng.below(static_cast<int>(free.size())))];
+        putTank(g, player.first, player.second, 4, 4);
+        const auto [x, y] = hunter;
+        for (int r = y - 2; r <= y + 1; ++r)
+            for (int c = x - 1; c <= x + 2; ++c)
+                if (g.inside(r, c) && (r == y - 2 || r == y + 1 || c == x - 1 || c == x + 2)) g(r, c) = 2;
+        putTank(g, x, y, 3, 11);
+        plans.push_back({g, x, y, kBaseTargetX, kBaseTargetY, "walled-in hunter, level " + std::to_string(plans.size() + 1)});
+    }
+    return plans;
+}
+
+void requireSameOutput(const std::vector<Plan>& plans, const char* what) {
+    Grid a, b;
+    for (const Plan& p : plans) {
+        referenceFlood(p.live, p.startX, p.startY, p.targetX, p.targetY, a);
+        planWeights(p.live, p.startX, p.startY, p.targetX, p.targetY, b);
+        if (!(a == b)) {
+            std::fprintf(stderr, "%s: the planner and the literal flood disagree\n", what);
+            std::abort();
+        }
+    }
+}
+
+template <void (*PlanFn)(const Grid&, int, int, int, int, Grid&)>
+void runPlans(benchmark::State& state, const std::vector<Plan>& plans) {
+    Grid w;
+    int reached = 0;
+    for (const Plan& p : plans) {
+        PlanFn(p.live, p.startX, p.startY, p.targetX, p.targetY, w);
+        reached += w(p.startY, p.startX) >= 0;
+    }
+    for (auto _ : state) {
+        for (const Plan& p : plans) {
+            PlanFn(p.live, p.startX, p.startY, p.targetX, p.targetY, w);
+            benchmark::DoNotOptimize(w.cells.data());
+        }
+        benchmark::ClobberMemory();
+    }
+    const double n = static_cast<double>(plans.size());
+    state.counters["per_plan"] = benchmark::Counter(n, benchmark::Counter::kIsIterationInvariantRate |
+                                                           benchmark::Counter::kInvert);
+    state.counters["plans"] = n;
+    state.counters["reached"] = reached / n;
+}
+
+const std::vector<Plan>& midGame() {
+    static const std::vector<Plan> p = [] {
+        auto v = midGamePlans();
+        requireSameOutput(v, "mid-game");
+        return v;
+    }();
+    return p;
+}
+
+const std::vector<Plan>& unreachable() {
+    static const std::vector<Plan> p = [] {
+        auto v = unreachablePlans();
+        requireSameOutput(v, "unreachable");
+        return v;
+    }();
+    return p;
+}
+
+// The planner's costliest request among open floors, every level with the
+// hunter walled in, and corridors winding across the whole field: its cost
+// grows with the cells flooded and the waves run, so the candidates are the
+// floods that reach the most cells over the most waves.
+std::vector<Plan> worstCandidates() {
+    std::vector<Plan> c = unreachablePlans();
+    for (int tx : {0, 12, 24}) {
+        Grid open(26, 26);
+        putTank(open, 24, 25, 3, 11);
+        for (int r = 23; r <= 25; ++r) open(r, 23) = 2;
+        for (int x = 23; x <= 25; ++x) open(23, x) = 2;
+        c.push_back({open, 24, 25, tx, 1, "open floor, walled-in hunter, target column " + std::to_string(tx)});
+        c.push_back({Grid(26, 26), 24, 25, tx, 1, "open floor, target column " + std::to_string(tx)});
+    }
+    // A winding corridor two cells wide: the most waves a plan can run.
+    Grid maze(26, 26);
+    std::fill(maze.cells.begin(), maze.cells.end(), 1);
+    for (int band = 0; band < 9; ++band) {
+        const int r = 1 + band * 3;
+        if (r + 1 >= 26) break;
+        for (int x = 0; x < 26; ++x) maze(r, x) = maze(r + 1, x) = 0;
+        const int door = band % 2 ? 0 : 24;
+        if (r + 3 < 26) maze(r + 2, door) = maze(r + 2, door + 1) = 0;
+    }
+    c.push_back({maze, 0, 23, 24, 2, "winding corridor, end to end"});
+    maze(25, 12) = maze(25, 13) = 0;  // a pocket above the top band that nothing reaches
+    c.push_back({maze, 12, 25, 24, 2, "winding corridor, unreachable pocket"});
+    return c;
+}
+
+const Plan& worst() {
+    static const Plan p = [] {
+        std::vector<Plan> c = worstCandidates();
+        requireSameOutput(c, "worst-case candidates");
+        Grid w;
+        size_t worstIndex = 0;
+        double worstTime = 0;
+        for (size_t i = 0; i < c.size(); ++i) {
+            double best = 1e9;  // the quickest of several runs: noise only adds
+            for (int rep = 0; rep < 200; ++rep) {
+                const auto t0 = std::chrono::steady_clock::now();
+                planWeights(c[i].live, c[i].startX, c[i].startY, c[i].targetX, c[i].targetY, w);
+                const auto t1 = std::chrono::steady_clock::now();
+                best = std::min(best, std::chrono::duration<double>(t1 - t0).count());
+            }
+            if (best > worstTime) {
+                worstTime = best;
+                worstIndex = i;
+            }
+        }
+        return c[worstIndex];
+    }();
+    return p;
+}
+
+} // namespace
+
+static void BM_MidGame_LiteralFlood(benchmark::State& s) { runPlans<referenceFlood>(s, midGame()); }
+static void BM_MidGame_Planner(benchmark::State& s) { runPlans<planWeights>(s, midGame()); }
+static void BM_Unreachable_LiteralFlood(benchmark::State& s) { runPlans<referenceFlood>(s, unreachable()); }
+static void BM_Unreachable_Planner(benchmark::State& s) { runPlans<planWeights>(s, unreachable()); }
+static void BM_WorstCase_LiteralFlood(benchmark::State& s) {
+    runPlans<referenceFlood>(s, {worst()});
+    s.SetLabel(worst().name);
+}
+static void BM_WorstCase_Planner(benchmark::State& s) {
+    runPlans<planWeights>(s, {worst()});
+    s.SetLabel(worst().name);
+}
+
+BENCHMARK(BM_MidGame_LiteralFlood)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MidGame_Planner)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Unreachable_LiteralFlood)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Unreachable_Planner)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WorstCase_LiteralFlood)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WorstCase_Planner)->Unit(benchmark::kMicrosecond);
