@@ -3,6 +3,7 @@
 // headless runner draw it. Variants in one run show what each part costs.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -22,15 +23,19 @@ constexpr int kTiles = 2500, kTanks = 50;
 class Atlas : public TextureSource {
 public:
     Atlas() : sheet_(Image::filled(256, 256, {})) {
-        uint32_t s = 12345;
+        // Pixel art: a flat colour per sprite, brick mortar lines, a little
+        // dither; walls and tanks have transparent borders and soft spots.
         for (int y = 0; y < 256; ++y)
             for (int x = 0; x < 256; ++x) {
-                s = s * 1664525u + 1013904223u;
-                uint8_t* p = &sheet_.rgba[(static_cast<size_t>(y) * 256 + static_cast<size_t>(x)) * 4];
-                p[0] = static_cast<uint8_t>(s >> 24);
-                p[1] = static_cast<uint8_t>(s >> 16);
-                p[2] = static_cast<uint8_t>(x ^ y);
+                const uint32_t sprite = static_cast<uint32_t>((y / 32) * 8 + x / 32);
+                const uint32_t base = sprite * 2654435761u;
                 const int lx = x % 32, ly = y % 32;
+                const bool mortar = ly % 8 == 0 || (lx + (ly / 8) * 4) % 16 == 0;
+                const int shade = (mortar ? 60 : 0) - ((x ^ y) & 1) * 8;
+                uint8_t* p = &sheet_.rgba[(static_cast<size_t>(y) * 256 + static_cast<size_t>(x)) * 4];
+                p[0] = static_cast<uint8_t>(std::max(0, static_cast<int>(base >> 24) - shade));
+                p[1] = static_cast<uint8_t>(std::max(0, static_cast<int>((base >> 16) & 255) - shade));
+                p[2] = static_cast<uint8_t>(std::max(0, static_cast<int>((base >> 8) & 255) - shade));
                 const bool edge = lx < 3 || ly < 3 || lx > 28 || ly > 28;
                 p[3] = y < 128 ? 255 : (edge ? 0 : ((lx + ly) % 7 == 0 ? 128 : 255));
             }
@@ -102,6 +107,7 @@ void renderFrame(benchmark::State& state, const Options& o) {
 }
 
 void BM_Frame(benchmark::State& state) { renderFrame(state, {}); }
+void BM_ClearOnly(benchmark::State& state) { renderFrame(state, {.tiles = false, .tanks = false}); }
 void BM_TilesOnly(benchmark::State& state) { renderFrame(state, {.tanks = false}); }
 void BM_TanksOnly(benchmark::State& state) { renderFrame(state, {.tiles = false}); }
 void BM_FrameTintedTiles(benchmark::State& state) { renderFrame(state, {.tintTiles = true}); }
@@ -121,6 +127,7 @@ void BM_EncodeFramePng(benchmark::State& state) {
 }
 
 BENCHMARK(BM_Frame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClearOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TilesOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TanksOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameTintedTiles)->Unit(benchmark::kMillisecond);

@@ -51,29 +51,27 @@ uint8_t paeth(int a, int b, int c) {
 // Filters one row with each of the five filter types and keeps the one with
 // the smallest sum of absolute (signed) bytes, the first on a tie: a fixed
 // rule, so the output never depends on anything but the pixels.
-void filterRow(const uint8_t* row, const uint8_t* prev, size_t n, std::array<std::vector<uint8_t>, 5>& trial,
+void filterRow(const uint8_t* row, const uint8_t* up, size_t n, std::array<std::vector<uint8_t>, 5>& trial,
                std::vector<uint8_t>& out) {
+    uint64_t cost[5] = {};
+    auto take = [&](int f, size_t i, int v) {
+        trial[static_cast<size_t>(f)][i] = static_cast<uint8_t>(v);
+        cost[f] += static_cast<uint64_t>(std::abs(static_cast<int8_t>(static_cast<uint8_t>(v))));
+    };
     for (size_t i = 0; i < n; ++i) {
         const int x = row[i];
         const int a = i >= kBytesPerPixel ? row[i - kBytesPerPixel] : 0;
-        const int b = prev ? prev[i] : 0;
-        const int c = (prev && i >= kBytesPerPixel) ? prev[i - kBytesPerPixel] : 0;
-        trial[0][i] = static_cast<uint8_t>(x);
-        trial[1][i] = static_cast<uint8_t>(x - a);
-        trial[2][i] = static_cast<uint8_t>(x - b);
-        trial[3][i] = static_cast<uint8_t>(x - ((a + b) >> 1));
-        trial[4][i] = static_cast<uint8_t>(x - paeth(a, b, c));
+        const int b = up[i];
+        const int c = i >= kBytesPerPixel ? up[i - kBytesPerPixel] : 0;
+        take(0, i, x);
+        take(1, i, x - a);
+        take(2, i, x - b);
+        take(3, i, x - ((a + b) >> 1));
+        take(4, i, x - paeth(a, b, c));
     }
     size_t best = 0;
-    uint64_t bestCost = std::numeric_limits<uint64_t>::max();
-    for (size_t f = 0; f < trial.size(); ++f) {
-        uint64_t cost = 0;
-        for (size_t i = 0; i < n; ++i) cost += static_cast<uint64_t>(std::abs(static_cast<int8_t>(trial[f][i])));
-        if (cost < bestCost) {
-            bestCost = cost;
-            best = f;
-        }
-    }
+    for (size_t f = 1; f < 5; ++f)
+        if (cost[f] < cost[best]) best = f;
     out.push_back(static_cast<uint8_t>(best));
     out.insert(out.end(), trial[best].begin(), trial[best].end());
 }
@@ -87,9 +85,10 @@ std::vector<uint8_t> encode(const Image& image) {
     raw.reserve((rowBytes + 1) * static_cast<size_t>(image.height));
     std::array<std::vector<uint8_t>, 5> trial;
     for (auto& t : trial) t.resize(rowBytes);
+    const std::vector<uint8_t> zeros(rowBytes); // PNG reads the row above the first as zeros
     for (int y = 0; y < image.height; ++y) {
         const uint8_t* row = image.rgba.data() + rowBytes * static_cast<size_t>(y);
-        filterRow(row, y > 0 ? row - rowBytes : nullptr, rowBytes, trial, raw);
+        filterRow(row, y > 0 ? row - rowBytes : zeros.data(), rowBytes, trial, raw);
     }
 
     if (raw.size() > std::numeric_limits<uLong>::max()) return {};

@@ -128,15 +128,31 @@ inline void blendTinted(uint8_t* d, uint32_t s, const Tint& k) {
                   round3(uint64_t{b} * a2 + channel(t, 2) * ia), round2(uint64_t{a2} * 255u + channel(t, 3) * (kOne2 - a2))));
 }
 
-template <bool Tinted>
-inline void blendTexel(uint8_t* d, const uint8_t* t, const Tint& k) {
-    if constexpr (Tinted) blendTinted(d, load(t), k);
-    else blendOver(d, load(t));
-}
+// The three ways a texel goes onto the target.
+struct PlainOver {
+    void operator()(uint8_t* d, uint32_t s) const { blendOver(d, s); }
+};
+struct TintedOver {
+    Tint k;
+    void operator()(uint8_t* d, uint32_t s) const { blendTinted(d, s, k); }
+};
+// An opaque tint through per-channel tables of round(texel * tint / 255),
+// already shifted into place: opaque texels, the bulk of a tinted sprite,
+// then take three lookups instead of three multiplies and roundings.
+struct TableTintedOver {
+    const uint32_t* table;
+    Tint k;
+    void operator()(uint8_t* d, uint32_t s) const {
+        if (channel(s, 3) == 255)
+            store(d, table[channel(s, 0)] | table[256 + channel(s, 1)] | table[512 + channel(s, 2)] | (255u << shiftOf(3)));
+        else
+            blendTinted(d, s, k);
+    }
+};
 
-template <bool Tinted>
-void blendSpan(uint8_t* d, const uint8_t* texRow, const int32_t* colOffset, int n, const Tint k) {
-    for (int i = 0; i < n; ++i) blendTexel<Tinted>(d + 4 * i, texRow + colOffset[i], k);
+template <class Over>
+void blendSpan(uint8_t* d, const uint8_t* texRow, const int32_t* colOffset, int n, const Over over) {
+    for (int i = 0; i < n; ++i) over(d + 4 * i, load(texRow + colOffset[i]));
 }
 
 // Texel range [lo, hi] that one axis of the source rectangle covers, and the
@@ -144,13 +160,14 @@ void blendSpan(uint8_t* d, const uint8_t* texRow, const int32_t* colOffset, int 
 struct SrcAxis {
     double start = 0, length = 0;
     int lo = 0, hi = 0;
-    int texel(double f, bool mirrored) const {
-        // lo >= 0, so truncation is floor wherever it is used.
-        const double v = start + length * (mirrored ? 1.0 - f : f);
-        if (!(v >= lo)) return lo;
-        if (v >= hi) return hi;
-        return static_cast<int>(v);
+    // Texel coordinate, before flooring, at f across the quad, and its rate of change.
+    double at(double f, bool mirrored) const { return start + length * (mirrored ? 1.0 - f : f); }
+    double rate(bool mirrored) const { return mirrored ? -length : length; }
+    // lo >= 0, so truncation is floor here; the argument order keeps NaN out.
+    int clamped(double v) const {
+        return static_cast<int>(std::min(static_cast<double>(hi), std::max(static_cast<double>(lo), v)));
     }
+    int texel(double f, bool mirrored) const { return clamped(at(f, mirrored)); }
 };
 
 // SDL clips the source rectangle to the texture and maps what is left onto
@@ -243,7 +260,13 @@ void SoftwareRenderer::drawQuad(const DrawCmd& cmd, const Image& tex, Image& tar
 
     const Tint tint{to8(cmd.color.r), to8(cmd.color.g), to8(cmd.color.b), to8(cmd.color.a)};
     if (tint.a == 0) return;
-    const bool tinted = !tint.white();
+    const uint32_t* table = tint.white() || tint.a != 255 ? nullptr : tintTable(tint.r, tint.g, tint.b);
+    // Runs `f` with the blender for this quad's tint.
+    auto withOver = [&](auto&& f) {
+        if (tint.white()) f(PlainOver{});
+        else if (table) f(TableTintedOver{table, tint});
+        else f(TintedOver{tint});
+    };
 
     // Clockwise on screen (y down): local (x, y) -> (x cos - y sin, x sin + y cos).
     double deg = std::fmod(static_cast<double>(cmd.angle), 360.0);
@@ -315,8 +338,7 @@ void SoftwareRenderer::drawQuad(const DrawCmd& cmd, const Image& tex, Image& tar
             const double f = static_cast<double>(y * kSub + kHalf - ey0) / spanY;
             const uint8_t* texRow = texels + rowAxis.texel(f, rowMirror) * rowScale;
             uint8_t* d = &target.rgba[(static_cast<size_t>(y) * static_cast<size_t>(target.width) + static_cast<size_t>(box.x0)) * 4];
-            if (tinted) blendSpan<true>(d, texRow, colOffset_.data(), n, tint);
-            else blendSpan<false>(d, texRow, colOffset_.data(), n, tint);
+            withOver([&](auto over) { blendSpan(d, texRow, colOffset_.data(), n, over); });
         }
         return;
     }
@@ -369,16 +391,34 @@ void SoftwareRenderer::drawQuad(const DrawCmd& cmd, const Image& tex, Image& tar
         }
         if (first >= last) continue;
         const double u0 = u00 + urow * static_cast<double>(row), v0 = v00 + vrow * static_cast<double>(row);
+        // Texel coordinates along the run are linear in the column.
+        const double tu = su.at(u0, cmd.flipX), du = su.rate(cmd.flipX) * ucol;
+        const double tv = sv.at(v0, cmd.flipY), dv = sv.rate(cmd.flipY) * vcol;
         uint8_t* d = &target.rgba[(static_cast<size_t>(y) * static_cast<size_t>(target.width) + static_cast<size_t>(box.x0)) * 4];
-        for (int64_t k = first; k < last; ++k) {
-            const double col = static_cast<double>(k);
-            const int tx = su.texel(u0 + ucol * col, cmd.flipX);
-            const int ty = sv.texel(v0 + vcol * col, cmd.flipY);
-            const uint8_t* t = texels + ty * stride + tx * 4;
-            if (tinted) blendTexel<true>(d + 4 * k, t, tint);
-            else blendTexel<false>(d + 4 * k, t, tint);
-        }
+        withOver([&](auto over) {
+            for (int64_t k = first; k < last; ++k) {
+                const double col = static_cast<double>(k);
+                const int tx = su.clamped(tu + du * col), ty = sv.clamped(tv + dv * col);
+                over(d + 4 * k, load(texels + ty * stride + tx * 4));
+            }
+        });
     }
+}
+
+const uint32_t* SoftwareRenderer::tintTable(uint32_t r, uint32_t g, uint32_t b) {
+    const uint32_t key = r | (g << 8) | (b << 16);
+    for (const TintTable& t : tintTables_)
+        if (t.key == key) return t.lut.data();
+    // A frame uses a handful of tints (armour, block colours); keep the last few.
+    constexpr size_t kKept = 8;
+    TintTable& t = tintTables_.size() < kKept ? tintTables_.emplace_back() : tintTables_[nextTintTable_++ % kKept];
+    t.key = key;
+    for (uint32_t v = 0; v < 256; ++v) {
+        t.lut[v] = div255(v * r) << shiftOf(0);
+        t.lut[256 + v] = div255(v * g) << shiftOf(1);
+        t.lut[512 + v] = div255(v * b) << shiftOf(2);
+    }
+    return t.lut.data();
 }
 
 } // namespace engine

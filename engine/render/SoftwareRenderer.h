@@ -9,6 +9,8 @@
 //  - textures are sampled nearest-neighbour at the pixel centre;
 //  - tint and alpha use SDL's colour/alpha modulation and its "blend" mode:
 //    rgb = src*a + dst*(1-a), alpha = a + dstA*(1-a), rounded to 8 bits.
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -32,11 +34,19 @@ private:
 
     void drawQuad(const DrawCmd& cmd, const Image& tex, Image& target);
     void drawFill(const DrawCmd& cmd, Image& target);
+    const uint32_t* tintTable(uint32_t r, uint32_t g, uint32_t b);
+
+    struct TintTable {
+        uint32_t key = 0;
+        std::array<uint32_t, 3 * 256> lut{};
+    };
 
     PixelBox clip_;
     // Per-column texel offsets of the quad being drawn; kept to avoid an
     // allocation per quad.
     std::vector<int32_t> colOffset_;
+    std::vector<TintTable> tintTables_;
+    size_t nextTintTable_ = 0;
 };
 
 } // namespace engine

@@ -224,6 +224,31 @@ TEST(SoftwareRenderer, TintsAndBlendsLikeSdlBlendMode) {
     }
 }
 
+// More tints in one frame than the renderer keeps tables for, each used
+// twice, far apart: every pixel still gets its own tint.
+TEST(SoftwareRenderer, ManyTintsInOneFrame) {
+    constexpr int kTints = 20;
+    Textures tex;
+    tex.images.push_back(Image::filled(1, 1, {200, 100, 50, 255}));
+    std::vector<DrawCmd> cmds;
+    auto tintOf = [](int i) { return Color::rgb8(i * 13, 255 - i * 11, (i * 97) % 256); };
+    for (int row = 0; row < 2; ++row)
+        for (int i = 0; i < kTints; ++i) {
+            const int x = row == 0 ? i : kTints - 1 - i;
+            DrawCmd q = quad({static_cast<float>(x), static_cast<float>(row), 1, 1});
+            q.src = {0, 0, 1, 1};
+            q.color = tintOf(x);
+            cmds.push_back(q);
+        }
+    const Image img = draw(kTints, 2, kBackground, cmds, tex);
+    auto tinted = [](int texel, int k) { return static_cast<uint8_t>(std::lround(texel * k / 255.0)); };
+    for (int row = 0; row < 2; ++row)
+        for (int x = 0; x < kTints; ++x) {
+            const Color32 want{tinted(200, x * 13), tinted(100, 255 - x * 11), tinted(50, (x * 97) % 256), 255};
+            ASSERT_EQ(at(img, x, row), want) << "pixel " << x << "," << row;
+        }
+}
+
 TEST(SoftwareRenderer, ClipRestrictsLaterCommandsUntilReset) {
     struct Case {
         const char* name;
