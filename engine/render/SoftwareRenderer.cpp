@@ -98,8 +98,7 @@ inline void blendOver(uint8_t* d, uint32_t s) {
 
 // With a tint the GPU multiplies texel and tint in floating point and blends
 // the unrounded product; one rounding at the end gives the same bytes.
-// Colours here are scaled by 255^3 and alpha by 255^2, and every sum stays
-// below 255^4, which fits in 32 bits.
+// Colours here are scaled by 255^3 and alpha by 255^2; no sum exceeds 255^4.
 inline void blendTinted(uint8_t* d, uint32_t s, const Tint& k) {
     const uint32_t a2 = channel(s, 3) * k.a; // alpha * 255^2
     if (a2 == 0) return;

@@ -8,7 +8,11 @@
 //    pixel and leave no gap between them;
 //  - textures are sampled nearest-neighbour at the pixel centre;
 //  - tint and alpha use SDL's colour/alpha modulation and its "blend" mode:
-//    rgb = src*a + dst*(1-a), alpha = a + dstA*(1-a), rounded to 8 bits.
+//    rgb = src*a + dst*(1-a), alpha = a + dstA*(1-a), rounded to 8 bits;
+//    colours become 8-bit as round(c * 255), as SDL's draw colours are;
+//  - the source rectangle is clipped to the texture and what is left is
+//    stretched over the whole quad, as SDL does; an empty one draws nothing.
+// Keep one renderer per thread and reuse it: it holds scratch buffers.
 #include <array>
 #include <cstddef>
 #include <cstdint>
