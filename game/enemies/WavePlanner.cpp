@@ -3,24 +3,33 @@
 //
 // Why it can skip the scan: a cell holds the value j at its turn in wave j
 // only if wave j-1 wrote it (the copy writes -2, -1 and the target's 0, and
-// wave j writes nothing but j+1). So each wave keeps a bitset, one word per
-// 64 columns of a row, of the cells it wrote; the next wave walks those bits
-// in the literal scan order (rows upward, columns rightward) and expands a
-// cell if it still holds its number at its turn, the literal scan's own test.
-// A cell overwritten by a later down or right move is written again, so it
-// turns up, with its new number, in the next wave, as it does in the scan.
-// Writes land in the weight map at once, in the same order, so every move
-// reads exactly what the literal flood reads.
+// wave j writes nothing but j+1). So each wave keeps a bitset of the cells it
+// wrote, and the next wave expands those in the literal scan order (rows
+// upward, columns rightward). A cell overwritten by a later down or right
+// move is written again, so it turns up, with its new number, in the next
+// wave, as it does in the scan. A wave that writes nothing leaves nothing for
+// later waves to expand, and the literal flood's remaining waves change no
+// cell: we stop there too.
+//
+// Every write gives a cell its neighbour's number plus one, so a number's
+// parity is fixed by the cell's square colour on a chessboard. Hence a cell
+// written in wave j-1 still holds j at its turn: the only write that could
+// reach it first, a right move of its left neighbour, would need that
+// neighbour to hold j too, and neighbours never share a number.
 //
 // The four moves of one cell neither read nor write what another of them
-// writes, so each cell loads its neighbourhood once and makes all four
-// decisions without branches. The flood runs in a scratch copy with a border
-// of blocked cells (one column left, two right, two rows below, one above):
-// the border fails every test the grid's bounds would, and no move ever
-// writes it, so the bounds tests fall away. The result is then copied out.
+// writes, so their order within a cell does not matter.
 //
-// A wave that writes nothing leaves nothing for later waves to expand, and
-// the literal flood's remaining waves change no cell: we stop there too.
+// Fields up to 64 columns wide (every level) go a row at a time, all of a
+// row's wave members at once, on two bit planes: "open" (-1) and "footing"
+// (neither -2 nor 0), which is all the moves test. Within a row only two
+// things pass from one member to the next: a right move of the member at x-2
+// fills the cell a left move of x would take, and a down move of x-1 gives
+// x's left move its footing. Both are shifts. The numbers are stored once a
+// wave is done: every write of a wave carries the same number.
+//
+// Wider fields go a cell at a time in a copy with a border of blocked cells,
+// which fails every test the grid's bounds would and is never written.
 #include <algorithm>
 #include <bit>
 #include <cstddef>
@@ -36,12 +45,156 @@ namespace {
 // Reused plan after plan: no allocation once it has grown to the field.
 struct Scratch {
     std::vector<int32_t> cells;
-    std::vector<uint64_t> cur, nxt;
+    std::vector<uint64_t> cur, nxt, open, footing;
 };
 
 // -1 or a reached weight: a cell a new footprint may stand on.
 inline bool footing(int32_t v) { return (v != kWeightBlocked) & (v != kWeightTarget); }
 
+// The weights before the flood, into rows of `stride` cells at `w`.
+void copyPassability(const Grid& live, int startX, int startY, int targetX, int targetY, int32_t* w, ptrdiff_t stride) {
+    const int W = live.cols, H = live.rows;
+    const int32_t* m = live.cells.data();
+    for (int r = 0; r < H; ++r) {
+        int32_t* row = w + r * stride;
+        const int32_t* src = m + static_cast<ptrdiff_t>(r) * W;
+        // Branch-free so it vectorises: 0, 6 and 8 are open (-1), all else -2.
+        for (int x = 0; x < W; ++x) {
+            const int32_t c = src[x];
+            row[x] = -2 + static_cast<int32_t>((c == 0) | (c == 6) | (c == 8));
+        }
+    }
+    // The hunter's own marks: its anchor, and 11s along the row below it and
+    // the column right of it (whoever wrote them).
+    if (m[static_cast<ptrdiff_t>(startY) * W + startX] == 3) w[startY * stride + startX] = kWeightOpen;
+    if (startY >= 1)
+        for (int x = 0; x < W; ++x)
+            if (m[static_cast<ptrdiff_t>(startY - 1) * W + x] == 11) w[(startY - 1) * stride + x] = kWeightOpen;
+    if (startX + 1 < W)
+        for (int r = 0; r < H; ++r)
+            if (m[static_cast<ptrdiff_t>(r) * W + startX + 1] == 11) w[r * stride + startX + 1] = kWeightOpen;
+    int32_t* t = w + targetY * stride + targetX;
+    t[0] = kWeightTarget;
+    t[1] = t[-stride] = t[-stride + 1] = kWeightOpen;
+}
+
+// Rows of at most 64 columns, straight from the live grid into `w` (rows of
+// W cells). The planes and wave sets have two guard rows below row 0 and one
+// above row H-1, all zero: nothing is open or firm there.
+void floodRows(const Grid& live, int startX, int startY, int targetX, int targetY, int32_t* w, Scratch& s) {
+    const int W = live.cols, H = live.rows;
+    const size_t planeRows = static_cast<size_t>(H + 3);
+    for (auto* v : {&s.cur, &s.nxt, &s.open, &s.footing})
+        if (v->size() < planeRows) v->resize(planeRows);
+    uint64_t* open = s.open.data() + 2;
+    uint64_t* firm = s.footing.data() + 2;
+    uint64_t* cur = s.cur.data() + 2;
+    uint64_t* nxt = s.nxt.data() + 2;
+    std::fill_n(s.cur.data(), planeRows, uint64_t{0});
+    std::fill_n(s.nxt.data(), planeRows, uint64_t{0});
+    open[-2] = open[-1] = open[H] = 0;
+
+    // The copy, and its open cells as bits: 0, 6 and 8.
+    const int32_t* m = live.cells.data();
+    for (int r = 0; r < H; ++r) {
+        int32_t* row = w + static_cast<ptrdiff_t>(r) * W;
+        const int32_t* src = m + static_cast<ptrdiff_t>(r) * W;
+        uint64_t o = 0;
+        for (int x = 0; x < W; ++x) {
+            const int32_t c = src[x];
+            const int32_t passable = (c == 0) | (c == 6) | (c == 8);
+            row[x] = passable - 2;
+            o |= static_cast<uint64_t>(passable) << x;
+        }
+        open[r] = o;
+    }
+    auto setOpen = [&](int r, int x) {
+        w[static_cast<ptrdiff_t>(r) * W + x] = kWeightOpen;
+        open[r] |= uint64_t{1} << x;
+    };
+    // The hunter's own marks: its anchor, and 11s along the row below it and
+    // the column right of it (whoever wrote them).
+    if (live(startY, startX) == 3) setOpen(startY, startX);
+    if (startY >= 1)
+        for (int x = 0; x < W; ++x)
+            if (live(startY - 1, x) == 11) setOpen(startY - 1, x);
+    if (startX + 1 < W)
+        for (int r = 0; r < H; ++r)
+            if (live(r, startX + 1) == 11) setOpen(r, startX + 1);
+    w[static_cast<ptrdiff_t>(targetY) * W + targetX] = kWeightTarget;
+    open[targetY] &= ~(uint64_t{1} << targetX);
+    setOpen(targetY, targetX + 1);
+    setOpen(targetY - 1, targetX);
+    setOpen(targetY - 1, targetX + 1);
+    // Before the flood every cell is -2, -1 or the target's 0: footing is open.
+    std::copy_n(s.open.data(), planeRows, s.footing.data());
+
+    cur[targetY] = uint64_t{1} << targetX;
+    int lo = targetY, hi = targetY;
+    const long long lastWave = static_cast<long long>(W) * H;
+    for (int j = 0;;) {
+        const int next = j + 1;
+        // Rows r-2 .. r+1 ride along in registers; a row is stored once the
+        // rows above it can no longer change it in this wave.
+        uint64_t oB2 = open[lo - 2], fB2 = firm[lo - 2], oB = open[lo - 1], fB = firm[lo - 1];
+        uint64_t o = open[lo], f = firm[lo];
+        uint64_t nB = 0, nR = 0;  // this wave's writes into rows r-1 and r
+        int nLo = H, nHi = -1;
+        auto settle = [&](int row, uint64_t marks) {
+            nxt[row] = marks;
+            if (marks) {
+                nLo = std::min(nLo, row);
+                nHi = row;
+            }
+        };
+        for (int r = lo; r <= hi; ++r) {
+            uint64_t oA = open[r + 1], fA = firm[r + 1];
+            const uint64_t c = cur[r];
+            cur[r] = 0;  // leaves the buffer clear for its turn as `nxt`
+            // Bit x of each: the move of the member at x fires.
+            const uint64_t down = c & oB2 & (fB2 >> 1) & (oB >> 1);
+            const uint64_t right = c & (o >> 2) & (fB >> 2) & (oB >> 1);
+            const uint64_t up = c & oA & (fA >> 1);
+            const uint64_t left = c & ((o & ~(right << 1)) << 1) & ((fB | down) << 1);
+            const uint64_t same = (left >> 1) | (right << 1);
+            oB &= ~down;
+            fB |= down;
+            o &= ~same;
+            f |= same;
+            oA &= ~up;
+            fA |= up;
+            open[r - 1] = oB;
+            firm[r - 1] = fB;
+            settle(r - 1, nB | down);
+            nB = nR | same;
+            nR = up;
+            oB2 = oB;
+            fB2 = fB;
+            oB = o;
+            fB = f;
+            o = oA;
+            f = fA;
+        }
+        open[hi] = oB;
+        firm[hi] = fB;
+        open[hi + 1] = o;
+        firm[hi + 1] = f;
+        settle(hi, nB);
+        settle(hi + 1, nR);
+        nLo = std::max(nLo, 0);
+        nHi = std::min(nHi, H - 1);
+        if (nHi < nLo) return;  // nothing left to expand: later waves change nothing
+        for (int r = nLo; r <= nHi; ++r) {
+            int32_t* row = w + static_cast<ptrdiff_t>(r) * W;
+            for (uint64_t bits = nxt[r]; bits; bits &= bits - 1) row[std::countr_zero(bits)] = next;
+        }
+        if (!(open[startY] >> startX & 1) || lastWave < next) return;
+        std::swap(cur, nxt);
+        lo = nLo;
+        hi = nHi;
+        j = next;
+    }
+}
 
 // Bitsets of wave members, one word per 64 columns of a row, with a guard
 // row below and above and a guard word at each end, so marking a neighbour
@@ -53,11 +206,10 @@ struct Bits {
     void mark(int r, int x, bool on) const { row(r)[x >> 6] |= static_cast<uint64_t>(on) << (x & 63); }
 };
 
-// Narrow: the grid has at most 64 columns, one word per row (every level).
-template <bool Narrow>
-void flood(int32_t* origin, ptrdiff_t S, int W, int H, int startX, int startY, int targetX, int targetY, Bits cur,
+// Wider rows, a cell at a time in the bordered copy.
+void floodCells(int32_t* origin, ptrdiff_t S, int W, int H, int startX, int startY, int targetX, int targetY, Bits cur,
            Bits nxt) {
-    const int rowWords = Narrow ? 1 : cur.rowWords;
+    const int rowWords = cur.rowWords;
     cur.mark(targetY, targetX, true);
     int curLo = targetY, curHi = targetY;
     const int32_t* startCell = origin + startY * S + startX;
@@ -66,7 +218,7 @@ void flood(int32_t* origin, ptrdiff_t S, int W, int H, int startX, int startY, i
     for (int j = 0;;) {
         const int next = j + 1;
         int nxtLo = H, nxtHi = -1;
-        uint64_t wrote = 0;
+        bool wrote = false;
         for (int r = curLo; r <= curHi; ++r) {
             int32_t* row = origin + r * S;
             uint64_t* curRow = cur.base + r * rowWords;
@@ -76,12 +228,10 @@ void flood(int32_t* origin, ptrdiff_t S, int W, int H, int startX, int startY, i
                 curRow[k] = 0;  // leaves the buffer clear for its turn as `nxt`
                 nxtLo = std::min(nxtLo, r - 1);
                 nxtHi = r + 1;
-                uint64_t same = 0, below = 0, above = 0;  // narrow: marks for rows r, r-1, r+1
                 do {
                     const int x = k * 64 + std::countr_zero(bits);
                     bits &= bits - 1;
                     int32_t* p = row + x;
-                    if (*p != j) continue;
                     const int32_t left = p[-1], up = p[S], down = p[-S], right = p[1];
                     const bool belowRightOpen = p[-S + 1] == kWeightOpen;
                     const bool l = (left == kWeightOpen) & footing(p[-S - 1]);
@@ -92,26 +242,12 @@ void flood(int32_t* origin, ptrdiff_t S, int W, int H, int startX, int startY, i
                     p[-S] = d ? next : down;
                     p[1] = rt ? next : right;
                     p[S] = u ? next : up;
-                    if constexpr (Narrow) {
-                        // x - 1 and x + 1 by two shifts each, so neither goes
-                        // out of range at the row's ends (the move is off there).
-                        same |= ((static_cast<uint64_t>(l) << x) >> 1) | ((static_cast<uint64_t>(rt) << x) << 1);
-                        below |= static_cast<uint64_t>(d) << x;
-                        above |= static_cast<uint64_t>(u) << x;
-                    } else {
-                        nxt.mark(r, x - 1, l);
-                        nxt.mark(r - 1, x, d);
-                        nxt.mark(r, x + 1, rt);
-                        nxt.mark(r + 1, x, u);
-                        wrote |= static_cast<uint64_t>(l | d | rt | u);
-                    }
+                    nxt.mark(r, x - 1, l);
+                    nxt.mark(r - 1, x, d);
+                    nxt.mark(r, x + 1, rt);
+                    nxt.mark(r + 1, x, u);
+                    wrote |= l | d | rt | u;
                 } while (bits);
-                if constexpr (Narrow) {
-                    nxt.base[r] |= same;
-                    nxt.base[r - 1] |= below;
-                    nxt.base[r + 1] |= above;
-                    wrote |= same | below | above;
-                }
             }
         }
         if (*startCell != kWeightOpen || lastWave < next) return;
@@ -135,6 +271,10 @@ void planWeights(const Grid& live, int startX, int startY, int targetX, int targ
         return;
     }
     thread_local Scratch scratch;
+    if (W <= 64) {
+        floodRows(live, startX, startY, targetX, targetY, cMap.cells.data(), scratch);
+        return;
+    }
 
     // Rows -2 .. H of stride W + 2; column -1 of a row is column W + 1 of the
     // row below it, both border.
@@ -142,32 +282,8 @@ void planWeights(const Grid& live, int startX, int startY, int targetX, int targ
     const size_t padded = static_cast<size_t>((H + 3) * S + 1);
     if (scratch.cells.size() < padded) scratch.cells.resize(padded);
     int32_t* origin = scratch.cells.data() + 2 * S + 1;
-    std::fill_n(scratch.cells.data(), 2 * S + 1, kWeightBlocked);
-    const int32_t* m = live.cells.data();
-    for (int r = 0; r < H; ++r) {
-        int32_t* row = origin + r * S;
-        const int32_t* src = m + static_cast<ptrdiff_t>(r) * W;
-        // Branch-free so it vectorises: 0, 6 and 8 are open (-1), all else -2.
-        for (int x = 0; x < W; ++x) {
-            const int32_t c = src[x];
-            row[x] = -2 + static_cast<int32_t>((c == 0) | (c == 6) | (c == 8));
-        }
-        row[W] = row[W + 1] = kWeightBlocked;
-    }
-    std::fill_n(origin + H * S, W + 2, kWeightBlocked);
-
-    // The hunter's own marks: its anchor, and 11s along the row below it and
-    // the column right of it (whoever wrote them).
-    if (m[static_cast<ptrdiff_t>(startY) * W + startX] == 3) origin[startY * S + startX] = kWeightOpen;
-    if (startY >= 1)
-        for (int x = 0; x < W; ++x)
-            if (m[static_cast<ptrdiff_t>(startY - 1) * W + x] == 11) origin[(startY - 1) * S + x] = kWeightOpen;
-    if (startX + 1 < W)
-        for (int r = 0; r < H; ++r)
-            if (m[static_cast<ptrdiff_t>(r) * W + startX + 1] == 11) origin[r * S + startX + 1] = kWeightOpen;
-    int32_t* t = origin + targetY * S + targetX;
-    t[0] = kWeightTarget;
-    t[1] = t[-S] = t[-S + 1] = kWeightOpen;
+    std::fill(scratch.cells.begin(), scratch.cells.begin() + static_cast<ptrdiff_t>(padded), kWeightBlocked);
+    copyPassability(live, startX, startY, targetX, targetY, origin, S);
 
     const int rowWords = (W + 63) / 64;
     const size_t words = static_cast<size_t>((H + 2) * rowWords + 2);
@@ -178,13 +294,11 @@ void planWeights(const Grid& live, int startX, int startY, int targetX, int targ
     std::fill_n(scratch.cur.data(), words, uint64_t{0});
     std::fill_n(scratch.nxt.data(), words, uint64_t{0});
     const Bits cur{scratch.cur.data() + 1 + rowWords, rowWords}, nxt{scratch.nxt.data() + 1 + rowWords, rowWords};
-    if (rowWords == 1)
-        flood<true>(origin, S, W, H, startX, startY, targetX, targetY, cur, nxt);
-    else
-        flood<false>(origin, S, W, H, startX, startY, targetX, targetY, cur, nxt);
+    floodCells(origin, S, W, H, startX, startY, targetX, targetY, cur, nxt);
 
     for (int r = 0; r < H; ++r)
-        std::memcpy(cMap.cells.data() + static_cast<ptrdiff_t>(r) * W, origin + r * S, sizeof(int32_t) * static_cast<size_t>(W));
+        std::memcpy(cMap.cells.data() + static_cast<ptrdiff_t>(r) * W, origin + r * S,
+                    sizeof(int32_t) * static_cast<size_t>(W));
 }
 
 } // namespace game
