@@ -8,6 +8,11 @@ SequenceId Behaviour::startSequence(Sequence seq) { return world().startSequence
 void Behaviour::stopSequence(SequenceId id) { world().stopSequence(id); }
 void Behaviour::stopAllSequences() { world().stopSequencesOf(this); }
 
+void Behaviour::markSkip(uint8_t bit) {
+    World& w = world();
+    if (registered_ && index_ < w.skipBits_.size()) w.skipBits_[index_] |= bit;
+}
+
 void Behaviour::engineAwake() {
     if (awoken_) return;
     awoken_ = true;
@@ -16,6 +21,7 @@ void Behaviour::engineAwake() {
         registered_ = true;
         index_ = w.behaviours_.size();
         w.behaviours_.push_back(this);
+        w.skipBits_.push_back(0);
     }
     awake();
 }

@@ -20,9 +20,12 @@ public:
     virtual void onDisable() {}
     // Once, in the frame after the behaviour became active, before its first update.
     virtual void start() {}
-    virtual void update() {}
-    virtual void fixedUpdate() {}
-    virtual void lateUpdate() {}
+    // The defaults mark the behaviour as not needing the call, so frames skip
+    // behaviours that do not override them (call them from an override only
+    // if you mean to stop receiving them).
+    virtual void update() { markSkip(kSkipUpdate); }
+    virtual void fixedUpdate() { markSkip(kSkipFixed); }
+    virtual void lateUpdate() { markSkip(kSkipLate); }
     // Trigger contacts, delivered after every fixedUpdate of the physics step.
     virtual void onTriggerEnter(Collider& /*other*/) {}
     virtual void onTriggerStay(Collider& /*other*/) {}
@@ -61,6 +64,8 @@ private:
     bool started_ = false;
     bool startQueued_ = false;
     bool registered_ = false;
+    static constexpr uint8_t kSkipUpdate = 1, kSkipFixed = 2, kSkipLate = 4;
+    void markSkip(uint8_t bit);
     size_t index_ = 0; // position in the World's behaviour list
 };
 

@@ -96,7 +96,13 @@ Vec3 GameObject::position() const {
 
 Vec3 GameObject::transformPoint(Vec3 local) const {
     const Vec3 s = lossyScale();
-    const float r = rotation() * kPi / 180.f;
+    const float deg = rotation();
+    if (deg == 0.f) {
+        // The common case (the field's blocks and parts): no trigonometry.
+        const Vec3 p = position();
+        return {p.x + local.x * s.x, p.y + local.y * s.y, p.z + local.z * s.z};
+    }
+    const float r = deg * kPi / 180.f;
     const float c = std::cos(r), sn = std::sin(r);
     const float lx = local.x * s.x, ly = local.y * s.y;
     const Vec3 p = position();
@@ -104,6 +110,7 @@ Vec3 GameObject::transformPoint(Vec3 local) const {
 }
 
 void GameObject::setPosition(Vec3 p) {
+    touch();
     if (!parent_) {
         localPosition_ = p;
         return;
@@ -124,6 +131,7 @@ float GameObject::rotation() const {
 }
 
 void GameObject::setRotation(float degrees) {
+    touch();
     localRotation_ = degrees - (parent_ ? parent_->rotation() : 0.f);
 }
 
@@ -153,6 +161,7 @@ void GameObject::setParent(GameObject* parent, bool keepWorldPosition) {
             }
     }
     parent_ = parent;
+    touch();
     if (parent_) parent_->children_.push_back(this);
     if (keepWorldPosition) {
         setPosition(wp);

@@ -144,19 +144,36 @@ public:
     Vec3 position() const;
     void setPosition(Vec3 p);
     Vec3 localPosition() const { return localPosition_; }
-    void setLocalPosition(Vec3 p) { localPosition_ = p; }
+    void setLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        touch();
+    }
     float rotation() const;
     void setRotation(float degrees);
     float localRotation() const { return localRotation_; }
-    void setLocalRotation(float degrees) { localRotation_ = degrees; }
+    void setLocalRotation(float degrees) {
+        localRotation_ = degrees;
+        touch();
+    }
     Vec3 localScale() const { return localScale_; }
-    void setLocalScale(Vec3 s) { localScale_ = s; }
+    void setLocalScale(Vec3 s) {
+        localScale_ = s;
+        touch();
+    }
     Vec3 lossyScale() const;
     void translate(Vec3 delta) { setPosition(position() + delta); }
     // Unit vector the object faces ("up" in its own frame).
     Vec2 up() const;
     // Maps a point from this object's local space to world space.
     Vec3 transformPoint(Vec3 local) const;
+    // Changes whenever this object's world transform may have changed (its own
+    // or a parent's transform, or its parent): lets sprites and colliders keep
+    // their world boxes between frames.
+    uint64_t worldStamp() const {
+        uint64_t m = 0;
+        for (const GameObject* o = this; o; o = o->parent_) m = o->version_ > m ? o->version_ : m;
+        return m;
+    }
 
     GameObject* parent() const { return parent_; }
     void setParent(GameObject* parent, bool keepWorldPosition = true);
@@ -207,6 +224,11 @@ private:
     friend class World;
     GameObject(World* world, std::string name);
     void attach(std::unique_ptr<Component> c);
+    // Versions come from one process-wide counter, so a chain's largest
+    // version grows whenever any link changes.
+    void touch() { version_ = ++transformCounter_; }
+    static inline uint64_t transformCounter_ = 0;
+    uint64_t version_ = ++transformCounter_;
     void refreshActive(bool wasActive);
 
     World* world_;

@@ -197,8 +197,16 @@ void World::processDestroyed() {
         objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
     }
     if (behaviourIndexDirty_) {
-        behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), nullptr), behaviours_.end());
-        for (size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->index_ = i;
+        size_t out = 0;
+        for (size_t i = 0; i < behaviours_.size(); ++i) {
+            if (!behaviours_[i]) continue;
+            behaviours_[out] = behaviours_[i];
+            skipBits_[out] = skipBits_[i];
+            behaviours_[out]->index_ = out;
+            ++out;
+        }
+        behaviours_.resize(out);
+        skipBits_.resize(out);
         behaviourIndexDirty_ = 0;
     }
 }
@@ -322,9 +330,10 @@ bool World::callable(Behaviour* b) const {
     return b && b->live_ && !b->gameObject()->destroyed_;
 }
 
-void World::callAll(void (Behaviour::*fn)()) {
+void World::callAll(void (Behaviour::*fn)(), uint8_t skipBit) {
     const size_t n = behaviours_.size();
     for (size_t i = 0; i < n; ++i) {
+        if (skipBits_[i] & skipBit) continue;
         Behaviour* b = behaviours_[i];
         if (callable(b) && b->started_) (b->*fn)();
     }
@@ -383,7 +392,7 @@ void World::runFrame(double unscaledDt) {
             ++t.stepCount;
             t.inFixedStep = true;
             t.deltaTime = t.fixedDeltaTime;
-            callAll(&Behaviour::fixedUpdate);
+            callAll(&Behaviour::fixedUpdate, Behaviour::kSkipFixed);
             for (auto& s : systemOrder_) s->afterFixedUpdate(*this);
             resumeWaiting(WaitKind::PhysicsStep);
             t.inFixedStep = false;
@@ -394,9 +403,9 @@ void World::runFrame(double unscaledDt) {
     }
 
     // 4. update, timed sequences, late update
-    callAll(&Behaviour::update);
+    callAll(&Behaviour::update, Behaviour::kSkipUpdate);
     resumeWaiting(WaitKind::NextFrame);
-    callAll(&Behaviour::lateUpdate);
+    callAll(&Behaviour::lateUpdate, Behaviour::kSkipLate);
     for (auto& s : systemOrder_) s->afterLateUpdate(*this);
 
     // 5. render

@@ -178,13 +178,16 @@ private:
     void resumeWaiting(WaitKind kind);
     void resumeEntry(SequenceEntry* e);
     void sweepSequences();
-    void callAll(void (Behaviour::*fn)());
+    void callAll(void (Behaviour::*fn)(), uint8_t skipBit);
     bool callable(Behaviour* b) const;
     GameObject* buildTemplate(const std::string& name, bool prototype);
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<std::unique_ptr<GameObject>> prototypes_;
     std::vector<Behaviour*> behaviours_;
+    // Per behaviour (same index): the frame calls it does not override, kept
+    // beside the list so a pass skips them without touching the behaviour.
+    std::vector<uint8_t> skipBits_;
     std::vector<Behaviour*> startQueue_;
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> pendingLifecycle_;

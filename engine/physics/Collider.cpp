@@ -14,16 +14,20 @@ GameObject* Collider::parent() const { return gameObject()->parent(); }
 
 Aabb Collider::worldBox() const {
     const GameObject* o = gameObject();
+    const uint64_t stamp = o->worldStamp();
+    if (cache_.stamp == stamp && cache_.size == size && cache_.offset == offset) return cache_.box;
     const Vec3 sc = o->lossyScale();
     const float w = size.x * std::fabs(sc.x), h = size.y * std::fabs(sc.y);
-    const float r = o->rotation() * kPi / 180.f;
-    const float c = std::cos(r), s = std::sin(r);
+    const float deg = o->rotation();
+    const float r = deg * kPi / 180.f;
+    const float c = deg == 0.f ? 1.f : std::cos(r), s = deg == 0.f ? 0.f : std::sin(r);
     const float ox = offset.x * sc.x, oy = offset.y * sc.y;
     const Vec3 p = o->position();
     const float cx = p.x + ox * c - oy * s, cy = p.y + ox * s + oy * c;
     const float hw = 0.5f * (std::fabs(w * c) + std::fabs(h * s));
     const float hh = 0.5f * (std::fabs(w * s) + std::fabs(h * c));
-    return {cx - hw, cy - hh, cx + hw, cy + hh};
+    cache_ = {stamp, size, offset, {cx - hw, cy - hh, cx + hw, cy + hh}};
+    return cache_.box;
 }
 
 void Collider::engineEnable() {
@@ -52,16 +56,20 @@ void PhysicsSystem::afterFixedUpdate(World&) {
     // Copy: callbacks may switch colliders off, which edits the solver.
     const std::vector<ContactEvent> events = events_;
     for (const ContactEvent& e : events) {
-        auto deliver = [&](uint32_t selfId, uint32_t otherId) {
-            auto si = byId_.find(selfId), oi = byId_.find(otherId);
-            if (si == byId_.end() || oi == byId_.end()) return; // ended meanwhile
-            Collider* self = si->second;
-            Collider* other = oi->second;
+        // Both sides are looked up before either hears: a side that switches
+        // itself off in its callback must not keep the other from hearing.
+        auto ai = byId_.find(e.a), bi = byId_.find(e.b);
+        if (ai == byId_.end() || bi == byId_.end()) continue; // ended meanwhile
+        Ref<Collider> refA(ai->second), refB(bi->second);
+        auto deliver = [&](Ref<Collider>& selfRef, Ref<Collider>& otherRef) {
+            Collider* self = selfRef.get();
+            Collider* other = otherRef.get();
+            if (!self || !other) return;
             if (self->gameObject()->isDestroyed() || other->gameObject()->isDestroyed()) return;
-            Ref<Collider> otherRef(other);
+            const uint32_t selfId = self->contactId();
             for (auto* b : self->gameObject()->getComponents<Behaviour>()) {
                 if (!b->isActiveAndEnabled() || !otherRef) continue;
-                if (byId_.find(selfId) == byId_.end() || byId_.find(otherId) == byId_.end()) return;
+                if (byId_.find(selfId) == byId_.end()) return; // switched off by its own side
                 switch (e.phase) {
                 case ContactEvent::Phase::Enter: b->onTriggerEnter(*other); break;
                 case ContactEvent::Phase::Stay: b->onTriggerStay(*other); break;
@@ -69,8 +77,8 @@ void PhysicsSystem::afterFixedUpdate(World&) {
                 }
             }
         };
-        deliver(e.a, e.b);
-        deliver(e.b, e.a);
+        deliver(refA, refB);
+        deliver(refB, refA);
     }
 }
 

@@ -32,6 +32,11 @@ private:
     static inline uint32_t nextId_ = 1;
     uint32_t id_;
     bool moving_ = false;
+    mutable struct {
+        uint64_t stamp = 0;
+        Vec2 size{-1, -1}, offset;
+        Aabb box;
+    } cache_;
 };
 
 // Marks an object (and the colliders under it) as moving.

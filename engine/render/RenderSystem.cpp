@@ -99,11 +99,10 @@ void RenderSystem::cull(World&) {
         const Rect px = cameraPixels(*c);
         views.push_back({px, cameraView(*c, px)});
     }
-    // Snapshot: callbacks may switch sprites off or create new ones.
-    std::vector<Ref<Sprite>> snapshot(sprites_.begin(), sprites_.end());
-    for (auto& ref : snapshot) {
-        Sprite* s = ref.get();
-        if (!s || !s->isActiveAndEnabled()) continue;
+    // First find the changes, then call back: callbacks may switch sprites
+    // off or create new ones.
+    std::vector<Ref<Sprite>> changed;
+    for (Sprite* s : sprites_) {
         const Aabb b = s->worldBounds();
         bool seen = false;
         for (auto& v : views)
@@ -111,7 +110,12 @@ void RenderSystem::cull(World&) {
                 seen = true;
                 break;
             }
-        if (seen == s->seen_) continue;
+        if (seen != s->seen_) changed.push_back(s);
+    }
+    for (auto& ref : changed) {
+        Sprite* s = ref.get();
+        if (!s || !s->isActiveAndEnabled()) continue;
+        const bool seen = !s->seen_;
         s->seen_ = seen;
         for (auto* beh : s->gameObject()->getComponents<Behaviour>()) {
             if (!beh->isActiveAndEnabled() || !beh->started()) continue;

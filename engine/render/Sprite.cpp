@@ -20,18 +20,29 @@ Vec2 Sprite::worldSize() const {
 
 Aabb Sprite::worldBounds() const {
     const GameObject* o = gameObject();
+    const uint64_t stamp = o->worldStamp();
+    if (cache_.stamp == stamp && cache_.texture == texture && cache_.size == size && cache_.pivot == pivot &&
+        cache_.src == src)
+        return cache_.bounds;
     const Vec2 ws = worldSize();
     const Vec3 sc = o->lossyScale();
     const float w = ws.x * std::fabs(sc.x), h = ws.y * std::fabs(sc.y);
-    const float r = o->rotation() * kPi / 180.f;
-    const float c = std::cos(r), s = std::sin(r);
+    const float deg = o->rotation();
+    const float r = deg * kPi / 180.f;
+    const float c = deg == 0.f ? 1.f : std::cos(r), s = deg == 0.f ? 0.f : std::sin(r);
     // Centre of the picture relative to the pivot, rotated with the object.
     const float ox = (0.5f - pivot.x) * w, oy = (0.5f - pivot.y) * h;
     const Vec3 p = o->position();
     const float cx = p.x + ox * c - oy * s, cy = p.y + ox * s + oy * c;
     const float hw = 0.5f * (std::fabs(w * c) + std::fabs(h * s));
     const float hh = 0.5f * (std::fabs(w * s) + std::fabs(h * c));
-    return {cx - hw, cy - hh, cx + hw, cy + hh};
+    cache_.stamp = stamp;
+    cache_.texture = texture;
+    cache_.size = size;
+    cache_.pivot = pivot;
+    cache_.src = src;
+    cache_.bounds = {cx - hw, cy - hh, cx + hw, cy + hh};
+    return cache_.bounds;
 }
 
 void Sprite::engineEnable() { world().system<RenderSystem>().add(this); }

@@ -39,6 +39,14 @@ protected:
 private:
     friend class RenderSystem;
     bool seen_ = false;
+    // The last computed bounds and what they were computed from.
+    mutable struct {
+        uint64_t stamp = 0;
+        int texture = -2;
+        Vec2 size, pivot;
+        Rect src;
+        Aabb bounds;
+    } cache_;
 };
 
 class Camera : public Component {
