@@ -78,57 +78,9 @@ void copyPassability(const Grid& live, int startX, int startY, int targetX, int 
     t[1] = t[-stride] = t[-stride + 1] = kWeightOpen;
 }
 
-// Rows of at most 64 columns, straight from the live grid into `w` (rows of
-// W cells). The planes and wave sets have two guard rows below row 0 and one
-// above row H-1, all zero: nothing is open or firm there.
-void floodRows(const Grid& live, int startX, int startY, int targetX, int targetY, int32_t* w, Scratch& s) {
-    const int W = live.cols, H = live.rows;
-    const size_t planeRows = static_cast<size_t>(H + 3);
-    for (auto* v : {&s.cur, &s.nxt, &s.open, &s.footing})
-        if (v->size() < planeRows) v->resize(planeRows);
-    uint64_t* open = s.open.data() + 2;
-    uint64_t* firm = s.footing.data() + 2;
-    uint64_t* cur = s.cur.data() + 2;
-    uint64_t* nxt = s.nxt.data() + 2;
-    std::fill_n(s.cur.data(), planeRows, uint64_t{0});
-    std::fill_n(s.nxt.data(), planeRows, uint64_t{0});
-    open[-2] = open[-1] = open[H] = 0;
-
-    // The copy, and its open cells as bits: 0, 6 and 8.
-    const int32_t* m = live.cells.data();
-    for (int r = 0; r < H; ++r) {
-        int32_t* row = w + static_cast<ptrdiff_t>(r) * W;
-        const int32_t* src = m + static_cast<ptrdiff_t>(r) * W;
-        uint64_t o = 0;
-        for (int x = 0; x < W; ++x) {
-            const int32_t c = src[x];
-            const int32_t passable = (c == 0) | (c == 6) | (c == 8);
-            row[x] = passable - 2;
-            o |= static_cast<uint64_t>(passable) << x;
-        }
-        open[r] = o;
-    }
-    auto setOpen = [&](int r, int x) {
-        w[static_cast<ptrdiff_t>(r) * W + x] = kWeightOpen;
-        open[r] |= uint64_t{1} << x;
-    };
-    // The hunter's own marks: its anchor, and 11s along the row below it and
-    // the column right of it (whoever wrote them).
-    if (live(startY, startX) == 3) setOpen(startY, startX);
-    if (startY >= 1)
-        for (int x = 0; x < W; ++x)
-            if (live(startY - 1, x) == 11) setOpen(startY - 1, x);
-    if (startX + 1 < W)
-        for (int r = 0; r < H; ++r)
-            if (live(r, startX + 1) == 11) setOpen(r, startX + 1);
-    w[static_cast<ptrdiff_t>(targetY) * W + targetX] = kWeightTarget;
-    open[targetY] &= ~(uint64_t{1} << targetX);
-    setOpen(targetY, targetX + 1);
-    setOpen(targetY - 1, targetX);
-    setOpen(targetY - 1, targetX + 1);
-    // Before the flood every cell is -2, -1 or the target's 0: footing is open.
-    std::copy_n(s.open.data(), planeRows, s.footing.data());
-
+// The waves, on the planes; each wave's numbers go into `w` once it is done.
+void floodPlanes(int W, int H, int startX, int startY, int targetX, int targetY, uint64_t* open, uint64_t* firm,
+                 uint64_t* cur, uint64_t* nxt, int32_t* w) {
     cur[targetY] = uint64_t{1} << targetX;
     int lo = targetY, hi = targetY;
     const long long lastWave = static_cast<long long>(W) * H;
@@ -193,7 +145,65 @@ void floodRows(const Grid& live, int startX, int startY, int targetX, int target
         lo = nLo;
         hi = nHi;
         j = next;
+    }}
+
+// Rows of at most 64 columns, straight from the live grid into `w` (rows of
+// W cells). The planes and wave sets have two guard rows below row 0 and one
+// above row H-1, all zero: nothing is open or firm there.
+void floodRows(const Grid& live, int startX, int startY, int targetX, int targetY, int32_t* w, Scratch& s) {
+    const int W = live.cols, H = live.rows;
+    const size_t planeRows = static_cast<size_t>(H + 3);
+    for (auto* v : {&s.cur, &s.nxt, &s.open, &s.footing})
+        if (v->size() < planeRows) v->resize(planeRows);
+    uint64_t* open = s.open.data() + 2;
+    uint64_t* firm = s.footing.data() + 2;
+    uint64_t* cur = s.cur.data() + 2;
+    uint64_t* nxt = s.nxt.data() + 2;
+    std::fill_n(s.cur.data(), planeRows, uint64_t{0});
+    std::fill_n(s.nxt.data(), planeRows, uint64_t{0});
+    open[-2] = open[-1] = open[H] = 0;
+
+    // The open cells of the copy as bits: 0, 6 and 8. The weights themselves
+    // are written as waves store their numbers, and the rest at the end.
+    for (int r = 0; r < H; ++r) {
+        const int32_t* src = live.cells.data() + static_cast<ptrdiff_t>(r) * W;
+        uint64_t o = 0;
+        for (int x = 0; x < W; ++x) {
+            const int32_t c = src[x];
+            o |= static_cast<uint64_t>((c == 0) | (c == 6) | (c == 8)) << x;
+        }
+        open[r] = o;
     }
+    auto setOpen = [&](int r, int x) { open[r] |= uint64_t{1} << x; };
+    // The hunter's own marks: its anchor, and 11s along the row below it and
+    // the column right of it (whoever wrote them).
+    if (live(startY, startX) == 3) setOpen(startY, startX);
+    if (startY >= 1)
+        for (int x = 0; x < W; ++x)
+            if (live(startY - 1, x) == 11) setOpen(startY - 1, x);
+    if (startX + 1 < W)
+        for (int r = 0; r < H; ++r)
+            if (live(r, startX + 1) == 11) setOpen(r, startX + 1);
+    open[targetY] &= ~(uint64_t{1} << targetX);
+    setOpen(targetY, targetX + 1);
+    setOpen(targetY - 1, targetX);
+    setOpen(targetY - 1, targetX + 1);
+    // Before the flood every cell is -2, -1 or the target's 0: footing is open.
+    std::copy_n(s.open.data(), planeRows, s.footing.data());
+
+    floodPlanes(W, H, startX, startY, targetX, targetY, open, firm, cur, nxt, w);
+
+    // Cells no wave wrote: firm now means open at first or written, and a
+    // written cell is no longer open.
+    const uint64_t rowMask = W == 64 ? ~uint64_t{0} : (uint64_t{1} << W) - 1;
+    for (int r = 0; r < H; ++r) {
+        int32_t* row = w + static_cast<ptrdiff_t>(r) * W;
+        for (uint64_t bits = ~(firm[r] & ~open[r]) & rowMask; bits; bits &= bits - 1) {
+            const int x = std::countr_zero(bits);
+            row[x] = (open[r] >> x & 1) ? kWeightOpen : kWeightBlocked;
+        }
+    }
+    if (!(firm[targetY] >> targetX & 1)) w[static_cast<ptrdiff_t>(targetY) * W + targetX] = kWeightTarget;
 }
 
 // Bitsets of wave members, one word per 64 columns of a row, with a guard
