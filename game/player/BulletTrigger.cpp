@@ -85,6 +85,10 @@ void BulletTrigger::onTriggerEnter(Collider& other) {
     const std::string& t = other.tag();
     if (t == "Untagged") return;
     BulletController* self = bullet();
+    // A bullet that landed this step is done: its box is as wide as a tank, so
+    // it may touch several wall parts at once, and each part falls on its own
+    // side, but the shot leaves one explosion.
+    if (self && self->landing) return;
     const bool enemyBullet = self && self->AIOwner;
     const engine::Vec3 at = gameObject()->position();
 
@@ -120,6 +124,7 @@ void BulletTrigger::onTriggerStay(Collider& other) {
     const std::string& t = other.tag();
     if (t == "Untagged") return;
     BulletController* self = bullet();
+    if (self && self->landing) return;
     const bool enemyBullet = self && self->AIOwner;
     const bool playersBullet = self && self->playerOwner;
     const engine::Vec3 at = gameObject()->position();

@@ -87,26 +87,26 @@ TEST_F(PlayerScene, BulletSpeedFollowsTheTankLevelInFlight) {
 namespace {
 struct TagCase {
     const char* name;
-    char cell;          // what stands at row 8, columns 12 and 13 ('.' for none)
+    char cell;           // what stands at row 8, columns 12 and 13 ('.' for none)
     const char* standIn; // or a stand-in object's tag in the bullet's way
-    bool enemyBullet;
     bool pistol;
-    bool fliesOn;       // the bullet is still in flight past the target
-    const char* blow;   // explosion left behind, "" for none
+    bool fliesOn;        // the bullet is still in flight past the target
+    int counted;         // BulletsFromPlayer afterwards
+    const char* blow;    // explosion left behind, "" for none
 };
 } // namespace
 
 TEST_F(PlayerScene, BulletContactsByTag) {
     const TagCase cases[] = {
-        {"brick", '#', "", false, false, false, "WallBlow"},
-        {"steel", '@', "", false, false, false, "BlowForBullet"},
-        {"water", 'w', "", false, false, true, ""},
-        {"woods", 'T', "", false, false, true, ""},
-        {"woods under the pistol", 'T', "", false, true, false, ""},
-        {"bonus", '.', "Bonus", false, false, true, ""},
-        {"enemy, player's bullet", '.', "Enemy", false, false, false, "BlowForBullet"},
-        {"enemy, enemy's bullet", '.', "Enemy", true, false, true, ""},
-        {"untagged", '.', "Untagged", false, false, true, ""},
+        {"brick", '#', "", false, false, 0, "WallBlow"},
+        {"steel", '@', "", false, false, 0, "BlowForBullet"},
+        {"water", 'w', "", false, true, 1, ""},
+        {"woods", 'T', "", false, true, 1, ""},
+        // The pistol's bullet cuts the woods down and flies on, counted down.
+        {"woods under the pistol", 'T', "", true, true, 0, ""},
+        {"bonus", '.', "Bonus", false, true, 0, ""},
+        {"enemy", '.', "Enemy", false, false, 0, "BlowForBullet"},
+        {"untagged", '.', "Untagged", false, true, 1, ""},
     };
     for (const TagCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -120,27 +120,47 @@ TEST_F(PlayerScene, BulletContactsByTag) {
         if (*c.standIn) {
             GameObject* o = w->createObject("StandIn");
             o->setTag(c.standIn);
-            o->setPosition({288, 272, 0});
+            o->setPosition({416, 272, 0}); // across the bullet's path, row 8
             o->addComponent<Collider>(Vec2{48, 48});
         }
         place(2, 12);
         frames(1);
         gun()->Fire();
         GameObject* b = bullets().at(0);
-        b->getComponent<BulletController>()->AIOwner = c.enemyBullet;
-        frames(30); // 0.6 s: 288 units, well past row 8
+        std::string blown; // the first explosion's name, read while it still plays
+        for (int i = 0; i < 30; ++i) { // 0.6 s: 288 units, well past row 8
+            frames(1);
+            if (blown.empty() && !AITrigger::blowList.empty())
+                if (GameObject* e = AITrigger::blowList[0].get()) blown = e->name();
+        }
         EXPECT_EQ(b->activeSelf(), c.fliesOn) << b->position().x << "," << b->position().y;
-        if (c.fliesOn) EXPECT_GT(b->position().y, 300);
-        EXPECT_EQ(BulletController::BulletsFromPlayer, c.fliesOn && std::string(c.standIn) != "Bonus" ? 1 : 0);
-        // The explosions have played out by now; the list keeps them all.
-        EXPECT_EQ(AITrigger::blowList.size(), *c.blow ? 1u : 0u);
-        if (c.cell == '#') EXPECT_FALSE(Map::allObject.empty());
+        if (c.fliesOn) {
+            EXPECT_GT(b->position().y, 300);
+        }
+        EXPECT_EQ(BulletController::BulletsFromPlayer, c.counted);
+        ASSERT_EQ(AITrigger::blowList.size(), *c.blow ? 1u : 0u);
+        EXPECT_EQ(blown, c.blow);
         if (c.pistol) {
             int woods = 0;
-            for (auto& r : Map::allObject) woods += r ? 1 : 0;
+            for (auto& r : Map::allObject) woods += r && r->activeInHierarchy() ? 1 : 0;
             EXPECT_EQ(woods, 0); // both blocks cut down
         }
     }
+}
+
+TEST_F(PlayerScene, EnemyBulletsPassEnemiesAndDoNotCount) {
+    play(emptyRows());
+    place(2, 2); // out of the way
+    GameObject* o = w->createObject("StandIn");
+    o->setTag("Enemy");
+    o->setPosition({416, 272, 0});
+    o->addComponent<Collider>(Vec2{48, 48});
+    GameObject* b = enemyBullet({416, 160, 0}, 0);
+    frames(20); // 192 units up, through the stand-in
+    EXPECT_TRUE(b->activeSelf());
+    EXPECT_GT(b->position().y, 300);
+    EXPECT_TRUE(AITrigger::blowList.empty());
+    EXPECT_EQ(BulletController::BulletsFromPlayer, 0);
 }
 
 TEST_F(PlayerScene, ATankWideShotOpensTwoBrickCellsInTwoShots) {
@@ -167,7 +187,7 @@ TEST_F(PlayerScene, BulletsCancelEachOtherAndTheCountDropsOnce) {
     GameLevelProgress::playerTankLevel = 3;
     gun()->Fire();
     GameObject* mine = bullets().at(0);
-    GameObject* theirs = enemyBullet({288, 600, 0}, 180);
+    GameObject* theirs = enemyBullet({416, 600, 0}, 180); // head-on, on the same line
     frames(40);
     EXPECT_FALSE(mine->activeSelf());
     EXPECT_FALSE(theirs->activeSelf());
