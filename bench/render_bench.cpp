@@ -46,18 +46,20 @@ private:
     Image sheet_;
 };
 
-DrawCmd sprite(int index, float x, float y, float angle = 0) {
+DrawCmd sprite(int index, float x, float y, float cell, float angle) {
     DrawCmd c;
     c.kind = DrawCmd::Kind::Quad;
     c.texture = 0;
     c.src = {static_cast<float>(index % 8) * 32, static_cast<float>(index / 8 % 8) * 32, 32, 32};
-    c.dst = {x, y, kCell, kCell};
+    c.dst = {x, y, cell, cell};
     c.angle = angle;
     return c;
 }
 
 struct Options {
     bool tiles = true, tanks = true;
+    float cell = kCell;
+    int tileCount = kTiles;
     float tileAngle = 0; // a hair off axis forces every tile down the general path
     bool tintTiles = false;
 };
@@ -71,22 +73,23 @@ DrawList frame(const Options& o) {
     auto next = [&s] { s = s * 1664525u + 1013904223u; return s >> 8; };
     if (o.tiles) {
         // Ground covering the screen edge to edge, then walls on top.
-        const int cols = static_cast<int>(kWidth / kCell) + 1, rows = static_cast<int>(kHeight / kCell) + 1;
+        const float cell = o.cell;
+        const int cols = static_cast<int>(kWidth / cell) + 1, rows = static_cast<int>(kHeight / cell) + 1;
         int placed = 0;
-        for (int j = 0; j < rows; ++j)
-            for (int i = 0; i < cols; ++i, ++placed)
-                list.cmds.push_back(sprite(static_cast<int>(next() % 32), static_cast<float>(i) * kCell - 7.3f,
-                                           static_cast<float>(j) * kCell - 3.1f, o.tileAngle));
-        for (; placed < kTiles; ++placed)
-            list.cmds.push_back(sprite(32 + static_cast<int>(next() % 32), static_cast<float>(next() % static_cast<uint32_t>(cols)) * kCell - 7.3f,
-                                       static_cast<float>(next() % static_cast<uint32_t>(rows)) * kCell - 3.1f, o.tileAngle));
+        for (int j = 0; j < rows && placed < o.tileCount; ++j)
+            for (int i = 0; i < cols && placed < o.tileCount; ++i, ++placed)
+                list.cmds.push_back(sprite(static_cast<int>(next() % 32), static_cast<float>(i) * cell - 7.3f,
+                                           static_cast<float>(j) * cell - 3.1f, cell, o.tileAngle));
+        for (; placed < o.tileCount; ++placed)
+            list.cmds.push_back(sprite(32 + static_cast<int>(next() % 32), static_cast<float>(next() % static_cast<uint32_t>(cols)) * cell - 7.3f,
+                                       static_cast<float>(next() % static_cast<uint32_t>(rows)) * cell - 3.1f, cell, o.tileAngle));
         if (o.tintTiles)
             for (DrawCmd& c : list.cmds) c.color = {0.9f, 0.7f, 0.5f, 1};
     }
     if (o.tanks)
         for (int k = 0; k < kTanks; ++k) {
             DrawCmd c = sprite(48 + k % 16, static_cast<float>(next() % (kWidth - 40)), static_cast<float>(next() % (kHeight - 40)),
-                               static_cast<float>(next() % 3600) / 10.f);
+                               kCell, static_cast<float>(next() % 3600) / 10.f);
             c.color = {0.6f, 1, 0.6f, 1}; // armour tint
             list.cmds.push_back(c);
         }
@@ -103,12 +106,22 @@ void renderFrame(benchmark::State& state, const Options& o) {
         benchmark::DoNotOptimize(target.rgba.data());
         benchmark::ClobberMemory();
     }
+    // Pixels the quads cover on screen (their clipped areas), for ns per pixel.
+    double covered = 0;
+    for (const DrawCmd& c : list.cmds) {
+        const double w = std::min<double>(kWidth, c.dst.x + c.dst.w) - std::max<double>(0, c.dst.x);
+        const double h = std::min<double>(kHeight, c.dst.y + c.dst.h) - std::max<double>(0, c.dst.y);
+        if (w > 0 && h > 0) covered += w * h;
+    }
     state.counters["quads"] = static_cast<double>(list.cmds.size());
+    state.counters["Mpx"] = covered / 1e6;
 }
 
 void BM_Frame(benchmark::State& state) { renderFrame(state, {}); }
 void BM_ClearOnly(benchmark::State& state) { renderFrame(state, {.tiles = false, .tanks = false}); }
 void BM_TilesOnly(benchmark::State& state) { renderFrame(state, {.tanks = false}); }
+// ~2000 sprites of 32 px at scale 1, no tanks.
+void BM_Sprites32px(benchmark::State& state) { renderFrame(state, {.tanks = false, .cell = 32, .tileCount = 2000}); }
 void BM_TanksOnly(benchmark::State& state) { renderFrame(state, {.tiles = false}); }
 void BM_FrameTintedTiles(benchmark::State& state) { renderFrame(state, {.tintTiles = true}); }
 void BM_FrameTilesOffAxis(benchmark::State& state) { renderFrame(state, {.tileAngle = 0.5f}); }
@@ -129,6 +142,7 @@ void BM_EncodeFramePng(benchmark::State& state) {
 BENCHMARK(BM_Frame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClearOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TilesOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Sprites32px)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TanksOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameTintedTiles)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameTilesOffAxis)->Unit(benchmark::kMillisecond);

@@ -166,7 +166,6 @@ struct SrcAxis {
     int clamped(double v) const {
         return static_cast<int>(std::min(static_cast<double>(hi), std::max(static_cast<double>(lo), v)));
     }
-    int texel(double f, bool mirrored) const { return clamped(at(f, mirrored)); }
 };
 
 // SDL clips the source rectangle to the texture and maps what is left onto
@@ -326,16 +325,22 @@ void SoftwareRenderer::drawQuad(const DrawCmd& cmd, const Image& tex, Image& tar
         const bool rowMirror = odd ? ((quarter == 3) != cmd.flipX) : ((quarter == 2) != cmd.flipY);
         const int colScale = odd ? stride : 4, rowScale = odd ? 4 : stride;
 
+        // Texel coordinate at a pixel centre X sub-pixel steps into the
+        // rectangle: base + rate * X / span. X and rate are whole numbers for
+        // whole-texel source rectangles, so a centre exactly on a texel
+        // boundary lands exactly on it, as with an exact scale like x0.5.
         const int n = box.x1 - box.x0;
         colOffset_.resize(static_cast<size_t>(n));
         const double spanX = static_cast<double>(ex1 - ex0), spanY = static_cast<double>(ey1 - ey0);
+        const double colBase = colAxis.at(0, colMirror), colRate = colAxis.rate(colMirror);
+        const double rowBase = rowAxis.at(0, rowMirror), rowRate = rowAxis.rate(rowMirror);
         for (int i = 0; i < n; ++i) {
-            const double f = static_cast<double>((box.x0 + i) * kSub + kHalf - ex0) / spanX;
-            colOffset_[static_cast<size_t>(i)] = colAxis.texel(f, colMirror) * colScale;
+            const double x = static_cast<double>((box.x0 + i) * kSub + kHalf - ex0);
+            colOffset_[static_cast<size_t>(i)] = colAxis.clamped(colBase + colRate * x / spanX) * colScale;
         }
         for (int y = box.y0; y < box.y1; ++y) {
-            const double f = static_cast<double>(y * kSub + kHalf - ey0) / spanY;
-            const uint8_t* texRow = texels + rowAxis.texel(f, rowMirror) * rowScale;
+            const double yy = static_cast<double>(y * kSub + kHalf - ey0);
+            const uint8_t* texRow = texels + rowAxis.clamped(rowBase + rowRate * yy / spanY) * rowScale;
             uint8_t* d = &target.rgba[(static_cast<size_t>(y) * static_cast<size_t>(target.width) + static_cast<size_t>(box.x0)) * 4];
             withOver([&](auto over) { blendSpan(d, texRow, colOffset_.data(), n, over); });
         }

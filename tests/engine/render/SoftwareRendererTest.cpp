@@ -136,6 +136,28 @@ TEST(SoftwareRenderer, MapsTexelsOntoScaledRotatedAndFlippedQuads) {
     }
 }
 
+// A row of four texels squeezed or stretched: each pixel shows the texel
+// under its centre, also when that centre falls exactly on a texel boundary.
+TEST(SoftwareRenderer, SamplesTheTexelUnderEachPixelCentre) {
+    struct Case { int width; bool flipX; std::vector<int> texels; };
+    const Case cases[] = {
+        {1, false, {2}},          {2, false, {1, 3}},       {2, true, {3, 1}},
+        {3, false, {0, 2, 3}},    {3, true, {3, 2, 0}},     {8, false, {0, 0, 1, 1, 2, 2, 3, 3}},
+        {8, true, {3, 3, 2, 2, 1, 1, 0, 0}},
+    };
+    const Color32 row[4] = {kA, kB, kC, kD};
+    Textures tex;
+    tex.images.push_back(Image::filled(4, 1, {}));
+    for (int x = 0; x < 4; ++x) setTexel(tex.images[0], x, 0, row[x]);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "width " << c.width << (c.flipX ? " flipped" : ""));
+        DrawCmd q = quad({0, 0, static_cast<float>(c.width), 1}, 0, c.flipX);
+        q.src = {0, 0, 4, 1};
+        const Image img = draw(c.width, 1, kBackground, {q}, tex);
+        for (int x = 0; x < c.width; ++x) EXPECT_EQ(at(img, x, 0), row[c.texels[static_cast<size_t>(x)]]) << "pixel " << x;
+    }
+}
+
 // Checks a quad drawn with a solid or ABCD texture at any angle: pixels
 // clearly inside show the texel under their centre, pixels clearly outside
 // keep the background. Pixels within a hair of an edge may go either way.
