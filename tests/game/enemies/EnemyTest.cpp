@@ -65,14 +65,18 @@ protected:
         for (size_t i = 0; i < alive.size(); ++i)
             for (size_t j = i + 1; j < alive.size(); ++j) {
                 const Vec3 a = alive[i]->position(), b = alive[j]->position();
-                EXPECT_FALSE(std::abs(a.x - b.x) < 64 - 1e-3 && std::abs(a.y - b.y) < 64 - 1e-3)
+                EXPECT_FALSE(std::abs(a.x - b.x) < 64 - 1e-3f && std::abs(a.y - b.y) < 64 - 1e-3f)
                     << when << ": tanks overlap at (" << a.x << "," << a.y << ") and (" << b.x << "," << b.y << ")";
             }
         for (int r = 0; r < Map::map.rows; ++r)
             for (int c = 0; c < Map::map.cols; ++c) {
                 const int v = Map::map(r, c);
-                if (v == 3) EXPECT_TRUE(anchors.count({r, c})) << when << ": stray 3 at " << r << "," << c;
-                if (v == 11) EXPECT_TRUE(cells.count({r, c})) << when << ": stray 11 at " << r << "," << c;
+                if (v == 3) {
+                    EXPECT_TRUE(anchors.count({r, c})) << when << ": stray 3 at " << r << "," << c;
+                }
+                if (v == 11) {
+                    EXPECT_TRUE(cells.count({r, c})) << when << ": stray 11 at " << r << "," << c;
+                }
             }
     }
 };
