@@ -306,6 +306,25 @@ TEST(SoftwareRenderer, ClipRestrictsLaterCommandsUntilReset) {
         }
 }
 
+// A renderer is kept from frame to frame: a clip left open at the end of one
+// frame must not hide anything in the next.
+TEST(SoftwareRenderer, ClipDoesNotLeakIntoTheNextFrame) {
+    Textures tex;
+    SoftwareRenderer renderer;
+    Image target;
+    DrawList first;
+    first.width = first.height = 4;
+    DrawCmd clip;
+    clip.kind = DrawCmd::Kind::Clip;
+    clip.dst = {0, 0, 1, 1};
+    first.cmds = {clip};
+    renderer.render(first, tex, target);
+    DrawList second = first;
+    second.cmds = {fill({0, 0, 4, 4}, fromColor32(kA))};
+    renderer.render(second, tex, target);
+    EXPECT_EQ(target.rgba, Image::filled(4, 4, kA).rgba);
+}
+
 // Tiles laid edge to edge at a fractional scale, the way the camera places
 // the map: every pixel must be drawn by exactly one tile. Half-alpha tiles
 // show both faults: a gap leaves alpha 0, a double draw makes it 192.
