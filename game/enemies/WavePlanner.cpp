@@ -22,11 +22,17 @@
 //
 // Fields up to 64 columns wide (every level) go a row at a time, all of a
 // row's wave members at once, on two bit planes: "open" (-1) and "footing"
-// (neither -2 nor 0), which is all the moves test. Within a row only two
-// things pass from one member to the next: a right move of the member at x-2
-// fills the cell a left move of x would take, and a down move of x-1 gives
-// x's left move its footing. Both are shifts. The numbers are stored once a
-// wave is done: every write of a wave carries the same number.
+// (neither -2 nor 0), which is all the moves test. The members of one row
+// do not change what each other's moves see: a member's moves read its own
+// row, the two below and the one above, and of what earlier members of the
+// row write there, only two cells are read later. The cell a right move of
+// x-2 fills is the one a left move of x would take, and writing it again
+// with the same number changes nothing. The cell a down move of x-1 fills is
+// the left move's footing for x, but that move needs x-1 itself open, and
+// x-1 is a member. So a row's moves are computed at once from the planes as
+// the rows below left them. Every write of a wave carries the same number,
+// stored once the row's writes are settled; cells no wave wrote get their
+// -1, -2 or 0 at the end.
 //
 // Wider fields go a cell at a time in a copy with a border of blocked cells,
 // which fails every test the grid's bounds would and is never written.
@@ -92,12 +98,14 @@ void floodPlanes(int W, int H, int startX, int startY, int targetX, int targetY,
         uint64_t o = open[lo], f = firm[lo];
         uint64_t nB = 0, nR = 0;  // this wave's writes into rows r-1 and r
         int nLo = H, nHi = -1;
+        // A row's writes of this wave are final once the row above it is done.
         auto settle = [&](int row, uint64_t marks) {
             nxt[row] = marks;
-            if (marks) {
-                nLo = std::min(nLo, row);
-                nHi = row;
-            }
+            if (!marks) return;
+            nLo = std::min(nLo, row);
+            nHi = row;
+            int32_t* cells = w + static_cast<ptrdiff_t>(row) * W;
+            for (; marks; marks &= marks - 1) cells[std::countr_zero(marks)] = next;
         };
         for (int r = lo; r <= hi; ++r) {
             uint64_t oA = open[r + 1], fA = firm[r + 1];
@@ -107,7 +115,7 @@ void floodPlanes(int W, int H, int startX, int startY, int targetX, int targetY,
             const uint64_t down = c & oB2 & (fB2 >> 1) & (oB >> 1);
             const uint64_t right = c & (o >> 2) & (fB >> 2) & (oB >> 1);
             const uint64_t up = c & oA & (fA >> 1);
-            const uint64_t left = c & ((o & ~(right << 1)) << 1) & ((fB | down) << 1);
+            const uint64_t left = c & (o << 1) & (fB << 1);
             const uint64_t same = (left >> 1) | (right << 1);
             oB &= ~down;
             fB |= down;
@@ -136,10 +144,6 @@ void floodPlanes(int W, int H, int startX, int startY, int targetX, int targetY,
         nLo = std::max(nLo, 0);
         nHi = std::min(nHi, H - 1);
         if (nHi < nLo) return;  // nothing left to expand: later waves change nothing
-        for (int r = nLo; r <= nHi; ++r) {
-            int32_t* row = w + static_cast<ptrdiff_t>(r) * W;
-            for (uint64_t bits = nxt[r]; bits; bits &= bits - 1) row[std::countr_zero(bits)] = next;
-        }
         if (!(open[startY] >> startX & 1) || lastWave < next) return;
         std::swap(cur, nxt);
         lo = nLo;

@@ -435,7 +435,7 @@ Generated generate(Rng& rng) {
     // flood), some of the field's size, a few wider than one 64-bit word.
     int W, H;
     const int sizeKind = rng.below(100);
-    if (sizeKind < 72) {
+    if (sizeKind < 80) {
         W = rng.between(2, 14);
         H = rng.between(2, 14);
     } else if (sizeKind < 97) {
