@@ -73,7 +73,9 @@ FireControl fireControl(World& w, ControlSize& cs, GameObject* canvas, const std
     auto* img = o->addComponent<UIImage>(art);
     auto* b = o->addComponent<Button>();
     b->target = img;
-    b->pressedColor = Color::white(); // the pressed overlay shows the press
+    // While held, the pressed overlay stands in for the picture: its art sits
+    // lower, pushed in, and the raised picture must not show round its rim.
+    b->pressedColor = Color{1, 1, 1, 0};
     auto* fb = o->addComponent<FireButton>();
     sized(cs, o, art, {160, 168}, {208, 216});
     GameObject* normal = group(w, name + "Normal", o);
