@@ -16,9 +16,16 @@ void registerContent(engine::World& world) {
     registerEnemyTemplates(world);
     world.registerScene(engine::World::kDemoScene, buildDemoScene);
     world.registerScene(2, buildGameScene);
-    // The splash and the main menu are not built yet; both open the demo.
+    // Until the splash and the main menu exist, both lead straight into the
+    // first level of the classic world.
     for (int i = 0; i <= 1; ++i)
-        if (!world.hasScene(i)) world.registerScene(i, buildDemoScene);
+        if (!world.hasScene(i))
+            world.registerScene(i, [](engine::World& w) {
+                if (GameLevelProgress::currWorld.empty() || GameLevelProgress::currWorld == "0")
+                    GameLevelProgress::currWorld = "1";
+                GameLevelProgress::LevelSelected = true;
+                w.loadScene(2);
+            });
     registerGameDumpSections();
     registerPlayerDumpSection();
     registerEnemyDumpSections();
