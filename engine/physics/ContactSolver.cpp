@@ -438,106 +438,82 @@ void ContactSolver::stepAllPairs(std::vector<ContactEvent>& out) {
     finishStep(out);
 }
 
-// Sorts cur_. A step has a few hundred pairs: comparison sorting them would
-// cost as much as finding them, and radix passes stall on runs of equal
-// digits (one mover's pairs all share its id). The first ids of one scene lie
-// close together and mostly differ (each wall touches one mover), so each key
-// is parked at its first id, the occupied ids marked in a bitmap and read
-// back in order; keys whose first id is already taken are sorted apart and
-// merged in. Ids spread too far apart fall back to std::sort.
-void ContactSolver::sortPairs() {
-    const size_t n = cur_.size();
-    if (n < 16) {
-        sortFew(cur_.data(), cur_.data() + n);
-        return;
-    }
-    uint32_t minA = ~0u, maxA = 0;
-    for (uint64_t k : cur_) {
-        const uint32_t a = static_cast<uint32_t>(k >> 32);
-        minA = std::min(minA, a);
-        maxA = std::max(maxA, a);
-    }
-    const uint64_t range = uint64_t{maxA} - minA + 1;
-    if (range > 64 * n + 4096) {
-        std::sort(cur_.begin(), cur_.end());
-        return;
-    }
-    if (parked_.size() < range) {
-        parked_.resize(range);
-        parkStamp_.resize(range, 0);
-    }
-    if (++stamp_ == 0) { // wrapped: old stamps could look current
-        std::fill(parkStamp_.begin(), parkStamp_.end(), 0u);
-        stamp_ = 1;
-    }
-    // Occupancy tested by stamp rather than by bitmap: neighbouring keys hit
-    // the same bitmap word, and reading it back would wait on the last write.
-    sorted_.clear(); // keys sharing a first id with an earlier one
-    bitmap_.assign((range + 63) / 64, 0);
-    // Raw pointers: through the vectors, every store would make the compiler
-    // reload their data pointers.
-    uint64_t* const bitmap = bitmap_.data();
-    uint64_t* const parked = parked_.data();
-    uint32_t* const stamps = parkStamp_.data();
-    const uint32_t stamp = stamp_;
-    for (uint64_t k : cur_) {
-        const uint32_t a = static_cast<uint32_t>(k >> 32) - minA;
-        bitmap[a >> 6] |= uint64_t{1} << (a & 63);
-        if (stamps[a] == stamp) {
-            sorted_.push_back(k);
-        } else {
+// Turns this step's pairs (cur_, unsorted) into events against last step's
+// (prev_, sorted). Sorting a few hundred pairs every step would cost as much
+// as finding them, yet from one step to the next most pairs stay: so each
+// pair is looked up in prev_ and marked there, only the new ones are sorted,
+// and one merge then yields the events and the next prev_. The lookup goes
+// through an index of prev_ by first id (ids of one scene lie close
+// together), else by binary search.
+void ContactSolver::finishStep(std::vector<ContactEvent>& out) {
+    const size_t np = prev_.size();
+    const uint64_t* const prev = prev_.data();
+    marks_.assign(np, 0);
+    fresh_.clear();
+    const uint32_t minA = np ? static_cast<uint32_t>(prev[0] >> 32) : 0;
+    const uint64_t range = np ? (prev[np - 1] >> 32) - minA + 1 : 0;
+    if (np != 0 && range <= 64 * np + 4096) {
+        if (firstAt_.size() < range) {
+            firstAt_.resize(range);
+            firstStamp_.resize(range, 0);
+        }
+        if (++stamp_ == 0) { // wrapped: old stamps could look current
+            std::fill(firstStamp_.begin(), firstStamp_.end(), 0u);
+            stamp_ = 1;
+        }
+        // Raw pointers: through the vectors, every store would make the
+        // compiler reload their data pointers.
+        uint32_t* const firstAt = firstAt_.data();
+        uint32_t* const stamps = firstStamp_.data();
+        uint8_t* const marks = marks_.data();
+        const uint32_t stamp = stamp_;
+        for (size_t i = np; i-- > 0;) { // backwards: the first of each id wins
+            const uint32_t a = static_cast<uint32_t>(prev[i] >> 32) - minA;
+            firstAt[a] = static_cast<uint32_t>(i);
             stamps[a] = stamp;
-            parked[a] = k;
+        }
+        for (uint64_t k : cur_) {
+            // Wraps below minA. A stale entry could not give a false match,
+            // only a long scan.
+            const uint32_t a = static_cast<uint32_t>(k >> 32) - minA;
+            size_t i = a < range && stamps[a] == stamp ? firstAt[a] : np;
+            while (i < np && prev[i] < k) ++i; // among the pairs of the same first id
+            if (i < np && prev[i] == k) marks[i] = 1;
+            else fresh_.push_back(k);
+        }
+    } else {
+        for (uint64_t k : cur_) {
+            const uint64_t* at = std::lower_bound(prev, prev + np, k);
+            if (at != prev + np && *at == k) marks_[static_cast<size_t>(at - prev)] = 1;
+            else fresh_.push_back(k);
         }
     }
-    uint64_t* out = cur_.data();
-    const size_t words = bitmap_.size();
-    for (size_t w = 0; w < words; ++w)
-        for (uint64_t bits = bitmap[w]; bits != 0; bits &= bits - 1)
-            *out++ = parked[w * 64 + static_cast<size_t>(std::countr_zero(bits))];
-    if (sorted_.empty()) return;
-    // The few left-over keys go in by binary search, the runs between them
-    // copied as blocks.
-    std::sort(sorted_.begin(), sorted_.end());
-    merged_.resize(n);
-    uint64_t* dst = merged_.data();
-    const uint64_t* src = cur_.data();
-    for (uint64_t k : sorted_) {
-        const uint64_t* at = std::lower_bound(src, static_cast<const uint64_t*>(out), k);
-        dst = std::copy(src, at, dst);
-        *dst++ = k;
-        src = at;
-    }
-    std::copy(src, static_cast<const uint64_t*>(out), dst);
-    cur_.swap(merged_);
-}
+    if (fresh_.size() < 16) sortFew(fresh_.data(), fresh_.data() + fresh_.size());
+    else std::sort(fresh_.begin(), fresh_.end());
 
-void ContactSolver::finishStep(std::vector<ContactEvent>& out) {
-    sortPairs();
-    out.resize(prev_.size() + cur_.size()); // upper bound, trimmed below
+    out.resize(np + fresh_.size()); // an event per last step's pair and per new one
+    next_.resize(cur_.size());
     ContactEvent* o = out.data();
+    uint64_t* kept = next_.data();
     using Phase = ContactEvent::Phase;
     auto emit = [&o](uint64_t k, Phase phase) {
         *o++ = {static_cast<uint32_t>(k >> 32), static_cast<uint32_t>(k), phase};
     };
-    const uint64_t* p = prev_.data();
-    const uint64_t* const pEnd = p + prev_.size();
-    const uint64_t* c = cur_.data();
-    const uint64_t* const cEnd = c + cur_.size();
-    while (p != pEnd && c != cEnd) {
-        if (*p < *c) {
-            emit(*p++, Phase::Exit);
-        } else if (*c < *p) {
-            emit(*c++, Phase::Enter);
+    const uint8_t* const marks = marks_.data();
+    const uint64_t* const fresh = fresh_.data();
+    const size_t nf = fresh_.size();
+    size_t i = 0, j = 0;
+    while (i < np || j < nf) {
+        if (j == nf || (i < np && prev[i] < fresh[j])) {
+            emit(prev[i], marks[i] ? Phase::Stay : Phase::Exit);
+            if (marks[i]) *kept++ = prev[i];
+            ++i;
         } else {
-            emit(*c++, Phase::Stay);
-            ++p;
+            emit(fresh[j], Phase::Enter);
+            *kept++ = fresh[j++];
         }
     }
-    while (p != pEnd) emit(*p++, Phase::Exit);
-    while (c != cEnd) emit(*c++, Phase::Enter);
-    out.resize(static_cast<size_t>(o - out.data()));
-    prev_.swap(cur_);
+    prev_.swap(next_);
 }
 
 } // namespace engine

@@ -106,7 +106,6 @@ private:
     void addPair(uint32_t slotA, uint32_t slotB);
     void queryStatics(uint32_t slot);
     void sweepMoving();
-    void sortPairs();
     void finishStep(std::vector<ContactEvent>& out);
 
     float cellSize_;
@@ -135,10 +134,13 @@ private:
 
     uint64_t stepNo_ = 0;
     std::vector<uint64_t> prev_; // sorted pair keys (a << 32 | b) of the last step
-    std::vector<uint64_t> cur_;
-    // Sorting scratch: keys parked by first id.
-    std::vector<uint64_t> parked_, bitmap_, sorted_, merged_;
-    std::vector<uint32_t> parkStamp_; // parked_[i] is live when parkStamp_[i] == stamp_
+    std::vector<uint64_t> cur_;     // this step's pairs, unsorted
+    std::vector<uint64_t> fresh_;   // those not in prev_
+    std::vector<uint64_t> next_;    // the next prev_
+    std::vector<uint8_t> marks_;    // per prev_ entry: found again
+    // Index of prev_ by first id: firstAt_[a - min] is live when
+    // firstStamp_[a - min] == stamp_.
+    std::vector<uint32_t> firstAt_, firstStamp_;
     uint32_t stamp_ = 0;
     std::vector<uint32_t> hits_;   // slots of the walls hit by one moving box
     std::vector<uint64_t> hitKeys_; // and their pair keys

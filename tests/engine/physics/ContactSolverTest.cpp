@@ -8,6 +8,7 @@
 #include <map>
 #include <ostream>
 #include <set>
+#include <string>
 #include <utility>
 
 namespace engine {
@@ -332,13 +333,19 @@ struct Model {
     }
 };
 
-TEST(ContactSolver, GridMatchesAllPairsOnRandomSteps) {
+// Ids in creation order (close together, as the engine gives them), then
+// scattered over the whole 32-bit range, which the pair bookkeeping handles
+// another way.
+class RandomSteps : public ::testing::TestWithParam<uint32_t> {};
+
+TEST_P(RandomSteps, GridMatchesAllPairsAndTheRules) {
+    const uint32_t idFactor = GetParam(); // odd: ids stay distinct
     Rng rng{20240611};
     ContactSolver grid(32.f), reference(32.f);
     Model model;
     std::map<uint32_t, std::pair<Aabb, bool>> present, gone;
-    uint32_t nextId = 1;
-    auto add = [&](bool moving) { present[nextId++] = {randomBox(rng), moving}; };
+    uint32_t created = 0;
+    auto add = [&](bool moving) { present[++created * idFactor] = {randomBox(rng), moving}; };
     for (int i = 0; i < 90; ++i) add(false);
     for (int i = 0; i < 20; ++i) add(true);
 
@@ -394,5 +401,10 @@ TEST(ContactSolver, GridMatchesAllPairsOnRandomSteps) {
     EXPECT_GT(enters, 500u);
     EXPECT_GT(exits, 300u);
 }
+
+INSTANTIATE_TEST_SUITE_P(ContactSolver, RandomSteps, ::testing::Values(1u, 2654435761u),
+                         [](const ::testing::TestParamInfo<uint32_t>& p) {
+                             return p.param == 1 ? std::string("IdsInOrder") : std::string("IdsScattered");
+                         });
 
 } // namespace
