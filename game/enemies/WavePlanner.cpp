@@ -84,7 +84,29 @@ void copyPassability(const Grid& live, int startX, int startY, int targetX, int 
     t[1] = t[-stride] = t[-stride + 1] = kWeightOpen;
 }
 
-// The waves, on the planes; each wave's numbers go into `w` once it is done.
+// Bit x set where src[x] is 0, 6 or 8.
+uint64_t openBits(const int32_t* src, int W) {
+    uint64_t o = 0;
+    int x = 0;
+#if defined(__GNUC__) || defined(__clang__)
+    // Four cells to a step on the compiler's portable vectors (SSE, NEON).
+    using Lanes = int32_t __attribute__((vector_size(16)));
+    const Lanes zero = {0, 0, 0, 0}, six = {6, 6, 6, 6}, eight = {8, 8, 8, 8}, weight = {1, 2, 4, 8};
+    for (; x + 4 <= W; x += 4) {
+        Lanes c;
+        std::memcpy(&c, src + x, sizeof c);
+        const Lanes m = ((c == zero) | (c == six) | (c == eight)) & weight;
+        o |= static_cast<uint64_t>(static_cast<uint32_t>(m[0] | m[1] | m[2] | m[3])) << x;
+    }
+#endif
+    for (; x < W; ++x) {
+        const int32_t c = src[x];
+        o |= static_cast<uint64_t>((c == 0) | (c == 6) | (c == 8)) << x;
+    }
+    return o;
+}
+
+// The waves, on the planes; each row's numbers go into `w` as it settles.
 void floodPlanes(int W, int H, int startX, int startY, int targetX, int targetY, uint64_t* open, uint64_t* firm,
                  uint64_t* cur, uint64_t* nxt, int32_t* w) {
     cur[targetY] = uint64_t{1} << targetX;
@@ -110,6 +132,20 @@ void floodPlanes(int W, int H, int startX, int startY, int targetX, int targetY,
         for (int r = lo; r <= hi; ++r) {
             uint64_t oA = open[r + 1], fA = firm[r + 1];
             const uint64_t c = cur[r];
+            if (!c) {  // no members: the row passes through unchanged
+                open[r - 1] = oB;
+                firm[r - 1] = fB;
+                settle(r - 1, nB);
+                nB = nR;
+                nR = 0;
+                oB2 = oB;
+                fB2 = fB;
+                oB = o;
+                fB = f;
+                o = oA;
+                f = fA;
+                continue;
+            }
             cur[r] = 0;  // leaves the buffer clear for its turn as `nxt`
             // Bit x of each: the move of the member at x fires.
             const uint64_t down = c & oB2 & (fB2 >> 1) & (oB >> 1);
@@ -149,7 +185,8 @@ void floodPlanes(int W, int H, int startX, int startY, int targetX, int targetY,
         lo = nLo;
         hi = nHi;
         j = next;
-    }}
+    }
+}
 
 // Rows of at most 64 columns, straight from the live grid into `w` (rows of
 // W cells). The planes and wave sets have two guard rows below row 0 and one
@@ -169,15 +206,7 @@ void floodRows(const Grid& live, int startX, int startY, int targetX, int target
 
     // The open cells of the copy as bits: 0, 6 and 8. The weights themselves
     // are written as waves store their numbers, and the rest at the end.
-    for (int r = 0; r < H; ++r) {
-        const int32_t* src = live.cells.data() + static_cast<ptrdiff_t>(r) * W;
-        uint64_t o = 0;
-        for (int x = 0; x < W; ++x) {
-            const int32_t c = src[x];
-            o |= static_cast<uint64_t>((c == 0) | (c == 6) | (c == 8)) << x;
-        }
-        open[r] = o;
-    }
+    for (int r = 0; r < H; ++r) open[r] = openBits(live.cells.data() + static_cast<ptrdiff_t>(r) * W, W);
     auto setOpen = [&](int r, int x) { open[r] |= uint64_t{1} << x; };
     // The hunter's own marks: its anchor, and 11s along the row below it and
     // the column right of it (whoever wrote them).
