@@ -4,7 +4,8 @@
 // motion, in one run.
 //   Packed: 26 x 26 cells of 32 units, each split into four wall parts, the
 //     movers crossing them: every tank overlaps some 25 walls, ~310 events a
-//     step. The worst case: sorting and diffing the pairs is shared by both.
+//     step. The worst case: diffing the pairs against the last step is the
+//     same work for both.
 //   Corridors: the same walls as every third row of a 26 x 78 field, tanks
 //     driving along the 64-unit corridors touching the walls (no contact),
 //     bullets flying along and across them. Few events, as in play.

@@ -13,7 +13,7 @@
 
 namespace engine {
 // Readable failures: "(3,7 Enter)".
-void PrintTo(const ContactEvent& e, std::ostream* os) {
+static void PrintTo(const ContactEvent& e, std::ostream* os) {
     static const char* const names[] = {"Enter", "Stay", "Exit"};
     *os << '(' << e.a << ',' << e.b << ' ' << names[static_cast<int>(e.phase)] << ')';
 }
