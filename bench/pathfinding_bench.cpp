@@ -153,8 +153,9 @@ std::vector<Plan> midGamePlans() {
     return plans;
 }
 
-// Each level with one hunter walled into its own cells: nothing can reach it,
-// so the literal flood runs all W*H+1 waves while the rest of the field floods.
+// Each level with one hunter walled into its own cells: nothing can reach it
+// (but a box that happens to take in the base target), so the literal flood
+// runs all W*H+1 waves while the rest of the field floods.
 std::vector<Plan> unreachablePlans() {
     Rng rng{7};
     std::vector<Plan> plans;
@@ -228,9 +229,9 @@ const std::vector<Plan>& unreachable() {
 }
 
 // The planner's costliest request among open floors, every level with the
-// hunter walled in, and corridors winding across the whole field: its cost
-// grows with the cells flooded and the waves run, so the candidates are the
-// floods that reach the most cells over the most waves.
+// hunter walled in, and a corridor winding across the whole field: its cost
+// grows with the waves run times the rows each of them spans, so the
+// candidates are floods that reach the whole field, widely or by a long way.
 std::vector<Plan> worstCandidates() {
     std::vector<Plan> c = unreachablePlans();
     for (int tx : {0, 12, 24}) {

@@ -57,8 +57,9 @@ bool planInputsValid(const Grid& live, int startX, int startY, int targetX, int 
 // The weight map of one plan, from the live grid (Map::map). Both functions
 // give the same map for every input; the reference walks the flood literally,
 // wave by wave over the whole grid, and exists so tests and benchmarks can
-// hold the fast one to it. `cMap` is resized to the live grid's shape,
-// keeping its storage. With inputs that fail planInputsValid every cell is
+// hold the fast one (WavePlanner.cpp) to it. `cMap` is resized to the live
+// grid's shape, keeping its storage; the fast one's own scratch is per thread
+// and kept too, so plans allocate nothing once warm. With inputs that fail planInputsValid every cell is
 // blocked, so the walk finds nothing downhill and the hunt stalls out safely.
 void planWeights(const Grid& live, int startX, int startY, int targetX, int targetY, Grid& cMap);
 void referenceFlood(const Grid& live, int startX, int startY, int targetX, int targetY, Grid& cMap);
