@@ -598,7 +598,7 @@ std::vector<std::pair<int, int>> reachableAnchors(const Grid& g, const std::vect
     return out;
 }
 
-struct Levels : ::testing::Test {
+struct PathFindingLevels : ::testing::Test {
     static void SetUpTestSuite() {
         std::string err;
         ASSERT_TRUE(sdl::initCore(err)) << err;
@@ -611,7 +611,7 @@ struct Levels : ::testing::Test {
     }
 };
 
-TEST_F(Levels, PathFindingMatchesReferenceMidGame) {
+TEST_F(PathFindingLevels, MatchReferenceMidGame) {
     Rng rng{175};
     Grid fast, ref;
     int plans = 0;
@@ -667,6 +667,7 @@ TEST_F(Levels, PathFindingMatchesReferenceMidGame) {
             }
         }
     }
+    RecordProperty("plans", plans);
     EXPECT_GT(plans, kLevels * 20);
 }
 
