@@ -10,7 +10,10 @@ void Behaviour::stopAllSequences() { world().stopSequencesOf(this); }
 
 void Behaviour::markSkip(uint8_t bit) {
     World& w = world();
-    if (registered_ && index_ < w.skipBits_.size()) w.skipBits_[index_] |= bit;
+    if (registered_ && index_ < w.skipBits_.size()) {
+        w.skipBits_[index_] |= bit;
+        w.passListsDirty_ = true;
+    }
 }
 
 void Behaviour::engineAwake() {
@@ -22,6 +25,7 @@ void Behaviour::engineAwake() {
         index_ = w.behaviours_.size();
         w.behaviours_.push_back(this);
         w.skipBits_.push_back(0);
+        w.passListsDirty_ = true;
     }
     awake();
 }

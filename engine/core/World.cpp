@@ -208,6 +208,7 @@ void World::processDestroyed() {
         behaviours_.resize(out);
         skipBits_.resize(out);
         behaviourIndexDirty_ = 0;
+        passListsDirty_ = true;
     }
 }
 
@@ -330,10 +331,24 @@ bool World::callable(Behaviour* b) const {
     return b && b->live_ && !b->gameObject()->destroyed_;
 }
 
+void World::rebuildPassLists() {
+    const uint8_t bits[3] = {Behaviour::kSkipFixed, Behaviour::kSkipUpdate, Behaviour::kSkipLate};
+    for (int p = 0; p < 3; ++p) {
+        passLists_[p].clear();
+        for (size_t i = 0; i < behaviours_.size(); ++i)
+            if (behaviours_[i] && !(skipBits_[i] & bits[p])) passLists_[p].push_back(static_cast<uint32_t>(i));
+    }
+    passListsDirty_ = false;
+}
+
 void World::callAll(void (Behaviour::*fn)(), uint8_t skipBit) {
-    const size_t n = behaviours_.size();
-    for (size_t i = 0; i < n; ++i) {
-        if (skipBits_[i] & skipBit) continue;
+    if (passListsDirty_) rebuildPassLists();
+    const int pass = skipBit == Behaviour::kSkipFixed ? 0 : skipBit == Behaviour::kSkipUpdate ? 1 : 2;
+    // Snapshot of the list: behaviours that join during the pass wait for the
+    // next one, as before; those that leave read as null.
+    const std::vector<uint32_t> list = passLists_[pass];
+    for (uint32_t i : list) {
+        if (i >= behaviours_.size() || (skipBits_[i] & skipBit)) continue;
         Behaviour* b = behaviours_[i];
         if (callable(b) && b->started_) (b->*fn)();
     }

@@ -188,6 +188,11 @@ private:
     // Per behaviour (same index): the frame calls it does not override, kept
     // beside the list so a pass skips them without touching the behaviour.
     std::vector<uint8_t> skipBits_;
+    // Indices of the behaviours each pass calls (fixedUpdate, update,
+    // lateUpdate), rebuilt when a behaviour joins, leaves or opts out.
+    std::vector<uint32_t> passLists_[3];
+    bool passListsDirty_ = true;
+    void rebuildPassLists();
     std::vector<Behaviour*> startQueue_;
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> pendingLifecycle_;

@@ -103,6 +103,7 @@ void RenderSystem::cull(World&) {
     // off or create new ones.
     std::vector<Ref<Sprite>> changed;
     for (Sprite* s : sprites_) {
+        if (!s->reportsVisibility) continue;
         const Aabb b = s->worldBounds();
         bool seen = false;
         for (auto& v : views)

@@ -25,6 +25,10 @@ public:
     bool flipX = false, flipY = false;
     int sortingLayer = 0; // drawn in layer order, then `order`, then creation
     int order = 0;
+    // Tells the object's behaviours when no camera sees it any more (and when
+    // one sees it again). Scenery that never cares may switch it off, which
+    // spares the per-frame culling test.
+    bool reportsVisibility = true;
 
     // World-space size actually drawn (before the object's scale).
     Vec2 worldSize() const;

@@ -172,7 +172,9 @@ void registerEnemyTemplates(World& w) {
         GameObject* root = world.createObject("ReserveIcon");
         auto* s = root->addComponent<Sprite>("sprites/hud/reserve_enemy");
         s->size = {28, 28};
+        s->pivot = {0, 0.5f}; // the icon's place is its left edge: clear of the border ending at 864
         s->sortingLayer = kLayerWalls;
+        s->reportsVisibility = false;
         return root;
     });
 

@@ -48,6 +48,7 @@ GameObject* wallBlock(World& w, const char* name, int code, Color32 key, bool st
         s->texture = steel ? steelTex : brick;
         s->size = {16, 16};
         s->sortingLayer = kLayerWalls;
+        s->reportsVisibility = false; // scenery: nothing listens for it leaving the view
         part->addComponent<Collider>(Vec2{16, 16});
         auto* t = part->addComponent<WallTrigger>();
         t->brickSprite = brick;
@@ -65,6 +66,7 @@ GameObject* cellPicture(World& w, GameObject* root, const std::string& texture, 
     s->texture = tex(texture);
     s->size = {32, 32};
     s->sortingLayer = layer;
+    s->reportsVisibility = false;
     return pic;
 }
 
@@ -181,6 +183,7 @@ GameObject* buildBorder(World& w) {
                 sp->texture = tile;
                 sp->size = {32, 32};
                 sp->sortingLayer = kLayerWalls;
+                sp->reportsVisibility = false;
             }
     }
     return border;

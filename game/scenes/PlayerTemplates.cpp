@@ -159,7 +159,7 @@ GameObject* explosion(World& w, const char* name, const char* clip, int frames, 
     for (int i = 0; i < frames; ++i) ids.push_back(tex(std::string(clip) + "_" + std::to_string(i)));
     a->addClip("Blow", ids, fps, false);
     a->states.push_back({"Blow", {}});
-    o->addComponent<BlowLife>()->lifeTime = static_cast<double>(frames) / fps;
+    o->addComponent<BlowLife>()->lifeTime = static_cast<double>(frames) / static_cast<double>(fps);
     return o;
 }
 

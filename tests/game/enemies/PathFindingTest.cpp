@@ -260,7 +260,9 @@ TEST(PathFindingWalk, DownhillChoice) {
         SCOPED_TRACE(c.name);
         const WalkStep s = chooseWalkStep(weightsOf(c.weights), 1, 1, 4, {});
         EXPECT_EQ(s.turns, c.turns);
-        if (c.turns) EXPECT_EQ(s.facing, c.facing);
+        if (c.turns) {
+            EXPECT_EQ(s.facing, c.facing);
+        }
         EXPECT_EQ(s.newX, c.newX);
         EXPECT_EQ(s.newY, c.newY);
         EXPECT_EQ(s.changeState, c.counter);
