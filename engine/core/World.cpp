@@ -344,10 +344,13 @@ void World::rebuildPassLists() {
 void World::callAll(void (Behaviour::*fn)(), uint8_t skipBit) {
     if (passListsDirty_) rebuildPassLists();
     const int pass = skipBit == Behaviour::kSkipFixed ? 0 : skipBit == Behaviour::kSkipUpdate ? 1 : 2;
-    // Snapshot of the list: behaviours that join during the pass wait for the
-    // next one, as before; those that leave read as null.
-    const std::vector<uint32_t> list = passLists_[pass];
-    for (uint32_t i : list) {
+    // The list is only rebuilt here, between passes, so it stands still while
+    // the pass runs: behaviours that join wait for the next pass; those that
+    // leave read as null.
+    const std::vector<uint32_t>& list = passLists_[pass];
+    const size_t n = list.size();
+    for (size_t k = 0; k < n; ++k) {
+        const uint32_t i = list[k];
         if (i >= behaviours_.size() || (skipBits_[i] & skipBit)) continue;
         Behaviour* b = behaviours_[i];
         if (callable(b) && b->started_) (b->*fn)();

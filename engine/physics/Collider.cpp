@@ -41,6 +41,9 @@ void PhysicsSystem::add(Collider* c) {
     byId_[c->id_] = c;
     order_.push_back(c);
     solver_.upsert(c->id_, c->worldBox(), c->moving_);
+    c->sentStamp_ = c->gameObject()->worldStamp();
+    c->sentSize_ = c->size;
+    c->sentOffset_ = c->offset;
 }
 
 void PhysicsSystem::remove(Collider* c) {
@@ -51,7 +54,14 @@ void PhysicsSystem::remove(Collider* c) {
 }
 
 void PhysicsSystem::afterFixedUpdate(World&) {
-    for (Collider* c : order_) solver_.upsert(c->id_, c->worldBox(), c->moving_);
+    for (Collider* c : order_) {
+        const uint64_t stamp = c->gameObject()->worldStamp();
+        if (!c->moving_ && stamp == c->sentStamp_ && c->size == c->sentSize_ && c->offset == c->sentOffset_) continue;
+        solver_.upsert(c->id_, c->worldBox(), c->moving_);
+        c->sentStamp_ = stamp;
+        c->sentSize_ = c->size;
+        c->sentOffset_ = c->offset;
+    }
     solver_.step(events_);
     // Copy: callbacks may switch colliders off, which edits the solver.
     const std::vector<ContactEvent> events = events_;

@@ -37,6 +37,10 @@ private:
         Vec2 size{-1, -1}, offset;
         Aabb box;
     } cache_;
+    // What the contact solver was last given (still boxes are sent again
+    // only when they change).
+    uint64_t sentStamp_ = 0;
+    Vec2 sentSize_{-1, -1}, sentOffset_;
 };
 
 // Marks an object (and the colliders under it) as moving.

@@ -16,10 +16,11 @@ public:
     explicit AnimationSystem(World&) {}
     void afterLateUpdate(World& w) override {
         const TimeState& t = w.time();
-        std::vector<Ref<Animator>> snapshot(live.begin(), live.end());
-        for (auto& r : snapshot)
-            if (Animator* a = r.get(); a && a->isActiveAndEnabled())
-                a->advance(static_cast<float>(a->unscaledTime ? t.unscaledDeltaTime : t.deltaTime));
+        // Raw copy: objects are freed only at the end of the frame, and one
+        // switched off meanwhile is no longer active and enabled.
+        const std::vector<Animator*> snapshot = live;
+        for (Animator* a : snapshot)
+            if (a->isActiveAndEnabled()) a->advance(static_cast<float>(a->unscaledTime ? t.unscaledDeltaTime : t.deltaTime));
     }
     std::vector<Animator*> live;
 };
@@ -94,6 +95,9 @@ void Animator::show(const AnimClip& c) {
     if (c.loop && d > 0) t = std::fmod(t, d);
     size_t i = c.fps > 0 ? static_cast<size_t>(t * c.fps) : 0;
     i = std::min(i, c.frames.size() - 1);
+    if (&c == shownClip_ && i == shownFrame_) return; // the same picture as last frame
+    shownClip_ = &c;
+    shownFrame_ = i;
     // World sprites and UI images (carousel arrows, loading spinners) alike.
     if (Sprite* s = target ? target : gameObject()->getComponent<Sprite>()) s->texture = c.frames[i];
     else if (UIImage* img = gameObject()->getComponent<UIImage>()) img->texture = c.frames[i];

@@ -75,6 +75,8 @@ private:
     std::string current_;
     std::string forced_;
     float time_ = 0;
+    const AnimClip* shownClip_ = nullptr; // what the sprite shows now, to skip repeats
+    size_t shownFrame_ = 0;
 };
 
 } // namespace engine

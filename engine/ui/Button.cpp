@@ -62,10 +62,13 @@ void Button::onPointerUp(const PointerEvent& e) {
     if (click) invokeClick();
 }
 
+void Button::onEnable() { world().system<UiSystem>().addButton(this); }
+
 void Button::onDisable() {
     pointer_ = -1;
     inside_ = false;
     refreshLook();
+    world().system<UiSystem>().removeButton(this);
 }
 
 } // namespace engine

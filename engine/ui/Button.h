@@ -47,6 +47,7 @@ public:
     void onPointerDown(const PointerEvent& e) override;
     void onPointerDrag(const PointerEvent& e) override;
     void onPointerUp(const PointerEvent& e) override;
+    void onEnable() override;
     void onDisable() override;
 
 private:

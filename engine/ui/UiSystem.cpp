@@ -144,11 +144,13 @@ void UiSystem::frameInput(World&) {
 }
 
 void UiSystem::refreshButtons() {
-    forEachObject(screenArea(), [](GameObject* o, const UiFrame&) {
-        for (auto* b : o->getComponents<Button>())
-            if (b->isActiveAndEnabled()) b->refreshLook();
-    });
+    // Copy: a look change may not, but a careless one could, switch buttons.
+    const std::vector<Button*> live = buttons_;
+    for (Button* b : live)
+        if (std::find(buttons_.begin(), buttons_.end(), b) != buttons_.end() && b->isActiveAndEnabled()) b->refreshLook();
 }
+
+void UiSystem::removeButton(Button* b) { buttons_.erase(std::remove(buttons_.begin(), buttons_.end(), b), buttons_.end()); }
 
 void UiSystem::afterLateUpdate(World&) { refreshButtons(); }
 

@@ -19,6 +19,7 @@
 
 namespace engine {
 
+class Button;
 class Canvas;
 class UIGraphic;
 
@@ -52,6 +53,9 @@ public:
 
     void add(Canvas* c);
     void remove(Canvas* c);
+    // Live buttons, whose looks are kept current every frame.
+    void addButton(Button* b) { buttons_.push_back(b); }
+    void removeButton(Button* b);
 
 private:
     struct Hit {
@@ -63,6 +67,7 @@ private:
 
     World& world_;
     std::vector<Ref<Canvas>> canvases_;
+    std::vector<Button*> buttons_;
     std::map<int, Ref<GameObject>> captures_;
     Rect area_{0, 0, 1920, 1080};
     bool areaSet_ = false;
