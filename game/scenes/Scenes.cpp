@@ -22,7 +22,7 @@ void registerContent(engine::World& world) {
         if (!world.hasScene(i))
             world.registerScene(i, [](engine::World& w) {
                 if (GameLevelProgress::currWorld.empty() || GameLevelProgress::currWorld == "0")
-                    GameLevelProgress::currWorld = "1";
+                    GameLevelProgress::currWorld.assign(1, '1');
                 GameLevelProgress::LevelSelected = true;
                 w.loadScene(2);
             });
