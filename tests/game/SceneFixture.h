@@ -15,6 +15,10 @@
 #include "engine/core/World.h"
 #include "engine/render/PngWriter.h"
 #include "game/bonuses/BaseManager.h"
+#include "game/enemies/AIMovement.h"
+#include "game/enemies/AITrigger.h"
+#include "game/enemies/InterfaceAI.h"
+#include "game/enemies/SpawnManager.h"
 #include "game/map/Map.h"
 #include "game/match/GameLevelProgress.h"
 #include "game/scenes/FieldTemplates.h"
@@ -91,18 +95,27 @@ protected:
         w.reset();
         clearLists();
     }
+    // Every level-wide list (the level clear empties them in the game).
     virtual void clearLists() {
         game::Map::allObject.clear();
         game::Map::spawnObjects.clear();
         game::BaseManager::baseTexture.clear();
+        game::SpawnManager::tanks.clear();
+        game::InterfaceAI::InterfaceAIList.clear();
+        game::AIMovement::bullets.clear();
+        game::AIMovement::sadasd.clear();
+        game::AITrigger::blowList.clear();
+        game::AIMovement::moving = false;
     }
     void level(int number, const std::vector<std::string>& rows) {
         reader->files["Levels/" + std::to_string(number) + ".png"] = engine::encodePng(picture(rows));
     }
-    void build(const std::string& world, int lvl) {
+    // `chosen`: the level was picked (the start screen plays it) rather than
+    // the scene opening on the level chooser.
+    void build(const std::string& world, int lvl, bool chosen = true) {
         game::GameLevelProgress::currWorld = world;
         game::GameLevelProgress::currLevel = lvl;
-        game::GameLevelProgress::LevelSelected = true;
+        game::GameLevelProgress::LevelSelected = chosen;
         w = std::make_unique<engine::World>();
         game::registerContent(*w);
         w->loadSceneNow(2);

@@ -25,15 +25,6 @@ namespace {
 
 class Enemies : public SceneTest {
 protected:
-    void clearLists() override {
-        SceneTest::clearLists();
-        SpawnManager::tanks.clear();
-        InterfaceAI::InterfaceAIList.clear();
-        AIMovement::bullets.clear();
-        AIMovement::sadasd.clear();
-        AITrigger::blowList.clear();
-        AIMovement::moving = false;
-    }
     // The level begins: the gameplay root shows (as the start screen does).
     void begin() {
         GameObject* scripts = findAny("Scripts");

@@ -21,16 +21,7 @@ using namespace testing_game;
 using G = GameLevelProgress;
 
 namespace {
-class LevelScenario : public SceneTest {
-protected:
-    void clearLists() override {
-        SceneTest::clearLists();
-        SpawnManager::tanks.clear();
-        InterfaceAI::InterfaceAIList.clear();
-        AIMovement::bullets.clear();
-        AITrigger::blowList.clear();
-    }
-};
+class LevelScenario : public SceneTest {};
 } // namespace
 
 TEST_F(LevelScenario, TwentyTanksFromFirstToLastAndTheCountersAgree) {

@@ -1,12 +1,6 @@
 // The field: level pictures to grids, the build, walls and the border, driven
 // frame by frame in a headless world with small fixture pictures.
-#include <gtest/gtest.h>
-
-#include <cstring>
-#include <map>
-#include <memory>
-#include <string>
-
+#include "../SceneFixture.h"
 #include "engine/assets/Assets.h"
 #include "engine/audio/Audio.h"
 #include "engine/backend/sdl/SdlBackend.h"
@@ -28,78 +22,15 @@
 using namespace engine;
 using namespace game;
 
+using namespace testing_game;
+
 namespace {
 
-// Fixture pictures in memory first, then the real asset folder.
-class FixtureReader : public AssetReader {
-public:
-    std::map<std::string, std::vector<uint8_t>> files;
-    FolderAssetReader real{STEEL_SOURCE_ASSETS};
-    std::optional<std::vector<uint8_t>> read(const std::string& p) override {
-        auto it = files.find(p);
-        if (it != files.end()) return it->second;
-        return real.read(p);
-    }
-};
-
-// A picture from rows of characters, top row first (as a file stores it).
-// Characters in colour-key order: # brick, @ steel, S spawn, o ring, T woods,
-// w water, i ice, E base; anything else is free.
-Image picture(const std::vector<std::string>& rows) {
-    static const std::string order = "#@SoTwiE";
-    const int h = static_cast<int>(rows.size()), w = static_cast<int>(rows[0].size());
-    Image img = Image::filled(w, h, {0, 0, 0, 255});
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const auto k = order.find(rows[static_cast<size_t>(y)][static_cast<size_t>(x)]);
-            if (k == std::string::npos) continue;
-            const Color32 c = colourKey()[k].colour;
-            uint8_t* p = &img.rgba[static_cast<size_t>(y * w + x) * 4];
-            p[0] = c.r;
-            p[1] = c.g;
-            p[2] = c.b;
-        }
-    return img;
-}
-
-// 26 x 26 with everything free but what `edit` puts in (row 0 at the bottom).
-std::vector<std::string> emptyRows() { return std::vector<std::string>(26, std::string(26, '.')); }
-void put(std::vector<std::string>& rows, int r, int c, char ch) { rows[static_cast<size_t>(25 - r)][static_cast<size_t>(c)] = ch; }
-
-struct Field : ::testing::Test {
-    std::shared_ptr<FixtureReader> reader = std::make_shared<FixtureReader>();
-    std::unique_ptr<World> w;
-
-    void SetUp() override {
-        std::string err;
-        ASSERT_TRUE(sdl::initCore(err)) << err;
-        Assets::setReader(reader);
-        Assets::setDecoder(sdl::makeImageDecoder());
-        Log::clearRing();
-        GameLevelProgress::resetToProcessStart();
-        Map::allObject.clear();
-        Map::spawnObjects.clear();
-        BaseManager::baseTexture.clear();
-    }
-    void TearDown() override {
-        w.reset();
-        Map::allObject.clear();
-        Map::spawnObjects.clear();
-        BaseManager::baseTexture.clear();
-    }
-    void level(int number, const std::vector<std::string>& rows) {
-        reader->files["Levels/" + std::to_string(number) + ".png"] = encodePng(picture(rows));
-    }
-    void build(const std::string& world, int lvl) {
-        GameLevelProgress::currWorld = world;
-        GameLevelProgress::currLevel = lvl;
-        w = std::make_unique<World>();
-        registerContent(*w);
-        w->loadSceneNow(2);
-    }
-    void frames(int n, double dt = 0.02) {
-        for (int i = 0; i < n; ++i) w->runFrame(dt);
-    }
+class Field : public SceneTest {
+protected:
+    // The field alone: the scene opens on the level chooser, so the start
+    // screen does not lock the buttons.
+    void build(const std::string& world, int lvl) { SceneTest::build(world, lvl, false); }
     // A stand-in bullet: tagged "Bullet", moving, with the owner flags.
     GameObject* bullet(Vec3 at, bool player) {
         GameObject* b = w->createObject("StandInBullet");
