@@ -1,0 +1,16 @@
+#include "game/localisation/LocalisedUIText.h"
+
+#include "engine/ui/UIText.h"
+
+namespace game {
+
+void LocalisedUIText::start() {
+    engine::UIText* text = gameObject()->getComponent<engine::UIText>();
+    CurrentText = text;
+    if (!text) return;
+    text->text = Localisation::GetString(text->text);
+    for (const auto& s : AdditionalSettingForUIText)
+        if (s.Language == Localisation::CurrentLanguage && !s.FontFile.empty()) text->font = s.FontFile;
+}
+
+} // namespace game
