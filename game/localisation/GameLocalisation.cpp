@@ -1,0 +1,52 @@
+#include "game/localisation/GameLocalisation.h"
+
+#include "engine/audio/Audio.h"
+#include "engine/prefs/PrefStore.h"
+#include "engine/ui/UIText.h"
+#include "game/localisation/Localisation.h"
+#include "game/match/GameLevelProgress.h"
+
+namespace game {
+
+namespace {
+void set(const engine::Ref<engine::UIText>& label, const std::string& text) {
+    if (engine::UIText* t = label.get()) t->text = text;
+}
+void put(const engine::Ref<engine::UIText>& label, const char* key) { set(label, Localisation::GetString(key)); }
+// "Sound: On"; a setting never stored counts as on.
+std::string state(const char* key, bool on) {
+    return Localisation::GetString(key) + ": " + Localisation::GetString(on ? "On" : "Off");
+}
+} // namespace
+
+void GameLocalisation::start() {
+    engine::PrefStore& prefs = engine::PrefStore::instance();
+    const bool sound = prefs.getString("Sound") != "00";
+    set(Sound, state("Sound", sound));
+    engine::AudioListener::volume = sound ? 1.0f : 0.0f;
+    set(Vibro, state("Vibro", prefs.getString("Vibro") != "00"));
+
+    static constexpr const char* kWorldNames[] = {"ClassicLevels", "Bonus1", "Bonus2", "Bonus3", "Bonus4"};
+    const std::string& w = GameLevelProgress::currWorld;
+    if (w.size() == 1 && w[0] >= '1' && w[0] <= '5') put(currWorld, kWorldNames[w[0] - '1']);
+
+    put(Menu, "Menu");
+    put(Continue, "Resume");
+    put(PlayAgain, "PlayAgain");
+    put(SelectLevel, "SelectLevel");
+    put(CloseGame, "CloseGame");
+    put(changeWorld, "SelectAnotherWorld");
+    put(AreUSure, "ExitToMenu");
+    put(Yes, "Yes");
+    put(No, "No");
+    set(PlayAgainSure, Localisation::GetString("PlayAgain") + "?");
+    put(YesPlayAgain, "Yes");
+    put(NoPlayAgain, "No");
+
+    // Big buttons are the default on a phone: a missing setting becomes on.
+    const bool big = prefs.getString("Buttons") != "00";
+    set(bigButtons, state("bigButtons", big));
+    if (big) prefs.setString("Buttons", "01");
+}
+
+} // namespace game
