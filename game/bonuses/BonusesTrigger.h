@@ -60,6 +60,15 @@ public:
 
     Types type = Base_Defense;
     bool playerPicked = false; // who took the item: the player (true) or an enemy
+
+    // The item whose pickup is being announced, for the handlers that ask who
+    // took it. Taken items stay alive, parked off the field, so a plain scene
+    // search could find an older one; outside an announcement it falls back
+    // to that search.
+    static BonusesTrigger* pickedItem();
+
+protected:
+    static inline engine::Ref<BonusesTrigger> announcing_;
 };
 
 } // namespace game

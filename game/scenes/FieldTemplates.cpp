@@ -10,6 +10,7 @@
 #include "engine/render/Animator.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Textures.h"
+#include "game/bonuses/BaseTrigger.h"
 #include "game/map/Block.h"
 #include "game/map/Wall.h"
 
@@ -133,6 +134,7 @@ void registerFieldTemplates(World& w) {
         root->setTag("Base");
         addBlock(root, 9, colourKey()[7].colour);
         root->addComponent<BaseQuarter>();
+        root->addComponent<BaseTrigger>();
         root->addComponent<Collider>(Vec2{32, 32}, Vec2{16, 16});
         cellPicture(world, root, "sprites/field/base_q00", kLayerWalls);
         return root;

@@ -6,6 +6,7 @@
 #include "game/map/Block.h"
 #include "game/map/Loader.h"
 #include "game/map/Map.h"
+#include "game/scenes/BonusTemplates.h"
 #include "game/scenes/EnemyTemplates.h"
 #include "game/scenes/FieldTemplates.h"
 #include "game/scenes/PlayerScene.h"
@@ -87,6 +88,7 @@ void buildGameScene(World& w) {
     scripts->setActive(false);
     buildPlayerScene(w);
     buildEnemyScene(w);
+    buildBonusScene(w);
 }
 
 } // namespace game

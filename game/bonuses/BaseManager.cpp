@@ -1,0 +1,91 @@
+#include "game/bonuses/BaseManager.h"
+
+#include "engine/core/World.h"
+#include "game/map/Wall.h"
+
+namespace game {
+
+void BaseManager::onEnable() {
+    // A checked reference: a world torn down without disabling us leaves a
+    // handler that does nothing.
+    engine::Ref<BaseManager> self = this;
+    bonusTicket_ = BonusesTrigger::OnBonusPickedUp.subscribe([self](BonusesTrigger::Types t) {
+        if (BaseManager* m = self.get()) m->ToogleState(t);
+    });
+}
+
+void BaseManager::onDisable() { BonusesTrigger::OnBonusPickedUp.unsubscribe(bonusTicket_); }
+
+void BaseManager::ToogleState(BonusesTrigger::Types type) {
+    if (type != BonusesTrigger::Base_Defense) return;
+    const BonusesTrigger* item = BonusesTrigger::pickedItem();
+    if (!item) return;
+    if (item->playerPicked) startSequence(Fortify());
+    else startSequence(DeFortify());
+}
+
+void BaseManager::showChildren(bool on) {
+    for (engine::GameObject* ch : gameObject()->children()) ch->setActive(on);
+}
+
+void BaseManager::standRing() {
+    for (auto& ref : baseTexture) {
+        Wall* wall = ref.get();
+        if (!wall) continue;
+        wall->gameObject()->setActive(true);
+        // A block that comes back counts four parts, so all four must show:
+        // a hidden part can never be hit, and the block would stay in the
+        // grid after its last visible part fell.
+        for (WallTrigger* part : wall->parts) part->gameObject()->setActive(true);
+        if (auto* c = wall->gameObject()->getComponent<WallCleanse>()) {
+            c->wallsAlive = 4;
+            c->SetPositionOnMatrix();
+        }
+    }
+    showChildren(true);
+}
+
+void BaseManager::clearRing() {
+    for (auto& ref : baseTexture) {
+        Wall* wall = ref.get();
+        if (!wall) continue;
+        wall->gameObject()->setActive(true);
+        if (auto* c = wall->gameObject()->getComponent<WallCleanse>()) {
+            c->wallsAlive = 4;
+            c->Cleanse();
+        }
+    }
+    showChildren(false);
+}
+
+void BaseManager::ToggleBaseFortifications(bool isInvulnarable) {
+    for (auto& ref : baseTexture)
+        if (Wall* wall = ref.get()) wall->SetState(isInvulnarable);
+}
+
+engine::Sequence BaseManager::Fortify() {
+    standRing();
+    ToggleBaseFortifications(true);
+    co_await engine::seconds(17.0);
+    // Three seconds of blinking warn that the steel is about to go.
+    for (int i = 0; i < 3; ++i) {
+        ToggleBaseFortifications(false);
+        co_await engine::seconds(0.5);
+        ToggleBaseFortifications(true);
+        co_await engine::seconds(0.5);
+    }
+    ToggleBaseFortifications(false);
+}
+
+engine::Sequence BaseManager::DeFortify() {
+    clearRing();
+    ToggleBaseFortifications(false);
+    co_await engine::seconds(5.0);
+    standRing();
+    co_await engine::seconds(0.5);
+    clearRing();
+    co_await engine::seconds(0.5);
+    standRing();
+}
+
+} // namespace game

@@ -1,0 +1,39 @@
+#include "game/bonuses/BaseTrigger.h"
+
+#include "engine/app/App.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/prefs/PrefStore.h"
+#include "engine/render/Animator.h"
+#include "game/map/Wall.h"
+#include "game/match/GameLevelProgress.h"
+#include "game/player/PlayerTrigger.h"
+
+namespace game {
+
+void BaseTrigger::start() {
+    Explosion = soundByTag("Explosion");
+    if (!Explosion) engine::Log::error("base: no sound tagged \"Explosion\" in the scene");
+}
+
+void BaseTrigger::onTriggerEnter(engine::Collider& other) {
+    // Bullets of both sides count: the player can lose the base too.
+    if (other.tag() != "Bullet") return;
+    if (engine::PrefStore::instance().getString("Vibro") == "01") engine::Application::vibrate();
+    if (engine::SoundSource* s = Explosion.get()) s->play();
+    // The base is four quarters, each with its own picture: all of them fall,
+    // whichever quarter the bullet reached.
+    for (engine::GameObject* quarter : world().findAllWithTag(gameObject()->tag()))
+        for (engine::GameObject* o : {quarter, quarter->child(0)})
+            if (auto* a = o ? o->getComponent<engine::Animator>() : nullptr) a->setBool("IsDestroyed", true);
+    GameLevelProgress::playerLifes = -1;
+    if (GameLevelProgress* g = PlayerTrigger::gameProgress.get()) {
+        g->startGameOver();
+        g->disableMenuPause();
+    } else {
+        engine::Log::error("base: hit, but no level-ending behaviour is in the scene");
+    }
+}
+
+} // namespace game
