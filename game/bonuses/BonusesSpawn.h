@@ -1,15 +1,25 @@
 #pragma once
 // On every enemy tank: places a bonus item when a carrier is first hit.
+#include <string>
+#include <vector>
+
+#include "engine/audio/Audio.h"
 #include "engine/core/Behaviour.h"
 
 namespace game {
 
 class BonusesSpawn : public engine::Behaviour {
 public:
-    // Parks the items still on the field and places a new one. Until the bonus
-    // items exist in the game, the drop is announced in the log only.
+    // The eight item templates, by index (set in the tank template).
+    std::vector<std::string> BonusTemplates;
+    static inline std::string templateToSpawn; // the template chosen last
+    static inline engine::Ref<engine::SoundSource> SoundSpawnBonus;
+
+    void start() override;
+    // Parks the items still on the field and places a new one.
     void BonusMethod();
-    int drops = 0; // items placed by this tank (tests and the dump read it)
+    engine::Sequence SpawnBonus();
+    int drops = 0; // drops this tank started (tests and the dump read it)
 };
 
 } // namespace game

@@ -1,13 +1,190 @@
 #include "game/bonuses/BonusesTrigger.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/prefs/PrefStore.h"
+#include "engine/render/Animator.h"
+#include "engine/render/Sprite.h"
+#include "game/bonuses/BonusesManager.h"
+#include "game/bonuses/KorablikBonus.h"
+#include "game/bonuses/ShieldActivate.h"
+#include "game/enemies/AIMovement.h"
+#include "game/enemies/AITrigger.h"
+#include "game/match/GameLevelProgress.h"
+#include "game/player/PlayerController.h"
+#include "game/player/PlayerTrigger.h"
 
 namespace game {
+
+using engine::GameObject;
+using G = GameLevelProgress;
+
+namespace {
+void showSprite(GameObject* o, bool on) {
+    if (!o) return;
+    if (auto* s = o->getComponent<engine::Sprite>()) s->setEnabled(on);
+}
+void enableCollider(GameObject* o) {
+    if (!o) return;
+    if (auto* c = o->getComponent<engine::Collider>()) c->setEnabled(true);
+}
+void setAnim(GameObject* o, const std::string& name, bool on) {
+    if (!o) return;
+    if (auto* a = o->getComponent<engine::Animator>()) a->setBool(name, on);
+}
+// The player's tank, also while it is down between a death and its return.
+GameObject* playerTank(engine::World& w) {
+    if (PlayerTrigger* t = G::playerObject.get()) return t->gameObject();
+    return w.findWithTag("Player");
+}
+} // namespace
 
 BonusesTrigger* BonusesTrigger::pickedItem() {
     if (BonusesTrigger* b = announcing_.get()) return b;
     if (!engine::World::hasCurrent()) return nullptr;
     return engine::World::current().findObjectOfType<BonusesTrigger>();
+}
+
+void BonusesTrigger::onTriggerEnter(engine::Collider& other) {
+    if (taken_) return;
+    if (other.tag() == "Player") pickedByPlayer(other.gameObject());
+    else if (other.tag() == "Enemy") pickedByEnemy(other.gameObject());
+}
+
+void BonusesTrigger::pickedByPlayer(GameObject* tank) {
+    taken_ = true;
+    playerPicked = true;
+    player = tank;
+    if (type == Bonus_Korablik) {
+        engine::PrefStore::instance().setInt("Korablik", 1);
+        GameObject* ship = tank->child(6);
+        if (auto* k = ship ? ship->getComponent<KorablikBonus>() : nullptr) k->korablikOn = true;
+        showSprite(tank->child(7), true);
+        enableCollider(ship);
+    }
+    G::score += 500;
+    SendEvent();
+    const engine::Vec3 at = gameObject()->position();
+    if (GameObject* popup = world().instantiate(Score, at, 0))
+        if (auto* text = popup->getComponentInChildren<engine::TextMesh>(true)) {
+            text->gameObject()->setPosition({popup->position().x, popup->position().y, 0});
+            text->text = "500";
+        }
+    park();
+}
+
+void BonusesTrigger::pickedByEnemy(GameObject* tank) {
+    taken_ = true;
+    playerPicked = false;
+    switch (type) {
+    case Bonus_Korablik: {
+        if (auto* m = tank->getComponent<AIMovement>()) m->invul = true;
+        GameObject* ship = tank->child(1);
+        if (auto* k = ship ? ship->getComponent<KorablikBonus>() : nullptr) k->korablikEnemyOn = true;
+        enableCollider(ship);
+        showSprite(tank->child(2), true);
+        break;
+    }
+    case Bonus_DestroyAI:
+        if (GameObject* p = playerTank(world()))
+            if (auto* t = p->getComponent<PlayerTrigger>(); t && p->activeInHierarchy()) t->Death();
+        break;
+    case Bonus_Pistol:
+        player = tank;
+        if (GameObject* body = tank->child(0))
+            if (auto* s = body->getComponent<engine::Sprite>()) s->color = {0.05f, 1, 0, 1};
+        if (auto* t = tank->getComponent<AITrigger>()) t->health = 5;
+        setAnim(tank, "PistoletikOn", true);
+        break;
+    case Bonus_Kaska: player = tank; break;
+    default: break;
+    }
+    SendEvent();
+    park();
+}
+
+void BonusesTrigger::park() {
+    gameObject()->setPosition(kTakenPlace);
+    if (engine::SoundSource* s = SoundBonusPickUP.get()) s->play();
+}
+
+void BonusesTrigger::SendEvent() {
+    if (OnBonusPickedUp.size() > 0 && type != Bonus_Kaska && type != Bonus_TimeStop) {
+        const engine::Ref<BonusesTrigger> outer = announcing_;
+        announcing_ = this;
+        OnBonusPickedUp.invoke(type);
+        announcing_ = outer;
+    }
+    if (type == Bonus_TimeStop) startSequence(WaitTimeStop());
+    if (type == Bonus_Kaska) startSequence(WaitShieldStop());
+}
+
+engine::Sequence BonusesTrigger::WaitShieldStop() {
+    if (playerPicked) {
+        GameObject* tank = player.get();
+        GameObject* shield = tank ? tank->child(1) : nullptr;
+        if (auto* s = shield ? shield->getComponent<ShieldActivate>() : nullptr) s->Shield(Bonus_Kaska);
+        else engine::Log::error("helmet: the player's tank has no shield at part 1");
+    } else if (GameObject* enemy = player.get()) {
+        setAnim(enemy->child(6), "shieldActive", true);
+        startSequence(EnemyShield(enemy));
+    }
+    co_await engine::seconds(1.0);
+}
+
+// The enemy's own five seconds of shield, run by the item; the tank may be
+// gone by the end of them.
+engine::Sequence BonusesTrigger::EnemyShield(engine::Ref<GameObject> enemy) {
+    if (auto* m = enemy ? enemy->getComponent<AIMovement>() : nullptr) m->invul = true;
+    co_await engine::seconds(5.0);
+    GameObject* tank = enemy.get();
+    if (!tank) co_return;
+    setAnim(tank->child(6), "shieldActive", false);
+    if (auto* m = tank->getComponent<AIMovement>()) m->invul = false;
+}
+
+engine::Sequence BonusesTrigger::WaitTimeStop() {
+    if (playerPicked) {
+        if (G::timeStop && !G::RandomPermission) {
+            // The new time stop runs its full length: the running one ends now.
+            for (auto& ref : BonusesManager::bonusSpawned) {
+                GameObject* o = ref.get();
+                auto* other = o ? o->getComponent<BonusesTrigger>() : nullptr;
+                if (!other || other == this || other->type != Bonus_TimeStop) continue;
+                other->stopAllSequences();
+                o->setActive(false);
+            }
+        }
+        G::RandomPermission = false;
+        G::timeStop = true;
+        engine::Log::info("1st");
+        co_await engine::seconds(10.0);
+        engine::Log::info("2st");
+        G::RandomPermission = true;
+        G::timeStop = false;
+        gameObject()->setActive(false);
+        co_return;
+    }
+    GameObject* tank = playerTank(world());
+    frozen_ = tank;
+    if (auto* pc = tank ? tank->getComponent<PlayerController>() : nullptr) pc->freezePlayer = true;
+    startSequence(BlinkPlayer());
+    co_await engine::seconds(5.6);
+    if (GameObject* t = frozen_.get()) {
+        showSprite(t->child(0), true);
+        if (auto* pc = t->getComponent<PlayerController>()) pc->freezePlayer = false;
+    }
+    gameObject()->setActive(false);
+}
+
+engine::Sequence BonusesTrigger::BlinkPlayer() {
+    co_await engine::seconds(0.5);
+    static constexpr bool kShown[10] = {false, true, false, true, false, false, true, false, true, false};
+    for (bool shown : kShown) {
+        if (GameObject* t = frozen_.get()) showSprite(t->child(0), shown);
+        co_await engine::seconds(0.5);
+    }
 }
 
 } // namespace game

@@ -2,9 +2,12 @@
 // The bonus items' kinds and the one process-wide event that announces a
 // pickup. Handlers subscribe while their object is enabled.
 #include <functional>
+#include <string>
 #include <vector>
 
+#include "engine/audio/Audio.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/Math.h"
 
 namespace game {
 
@@ -58,8 +61,22 @@ public:
     using BonusDelegate = std::function<void(Types)>;
     static inline GameEvent<Types> OnBonusPickedUp;
 
-    Types type = Base_Defense;
+    std::string Score = "ScorePopup";                  // points popup template
+    engine::Ref<engine::SoundSource> SoundBonusPickUP; // set in the template
     bool playerPicked = false; // who took the item: the player (true) or an enemy
+    Types type = Base_Defense; // set in the template
+    engine::Ref<engine::GameObject> player; // the tank that took the item
+
+    // Where a taken item waits, off the field, while its sequences run on.
+    static constexpr engine::Vec3 kTakenPlace{3500, 3500, 0};
+    // Where the items still lying about go when a new one is placed.
+    static constexpr engine::Vec3 kReplacedPlace{5000, 5000, 0};
+
+    void onTriggerEnter(engine::Collider& other) override;
+    void SendEvent();
+    engine::Sequence WaitShieldStop();
+    engine::Sequence WaitTimeStop();
+    engine::Sequence BlinkPlayer();
 
     // The item whose pickup is being announced, for the handlers that ask who
     // took it. Taken items stay alive, parked off the field, so a plain scene
@@ -69,6 +86,15 @@ public:
 
 protected:
     static inline engine::Ref<BonusesTrigger> announcing_;
+
+private:
+    void pickedByPlayer(engine::GameObject* tank);
+    void pickedByEnemy(engine::GameObject* tank);
+    void park();
+    engine::Sequence EnemyShield(engine::Ref<engine::GameObject> enemy);
+    // One taker only: a tank of each side may touch the item in the same step.
+    bool taken_ = false;
+    engine::Ref<engine::GameObject> frozen_; // the player's tank a time stop froze
 };
 
 } // namespace game

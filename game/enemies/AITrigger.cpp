@@ -34,7 +34,12 @@ void AITrigger::start() {
 }
 
 void AITrigger::onEnable() {
-    bonusTicket_ = BonusesTrigger::OnBonusPickedUp.subscribe([this](BonusesTrigger::Types t) { DieAI(t); });
+    // A checked reference: a world torn down without disabling the tank
+    // leaves a handler that does nothing, never one that dangles.
+    engine::Ref<AITrigger> self = this;
+    bonusTicket_ = BonusesTrigger::OnBonusPickedUp.subscribe([self](BonusesTrigger::Types t) {
+        if (AITrigger* a = self.get()) a->DieAI(t);
+    });
 }
 
 void AITrigger::onDisable() { BonusesTrigger::OnBonusPickedUp.unsubscribe(bonusTicket_); }
@@ -106,7 +111,7 @@ void AITrigger::TriggerCode() {
 
 void AITrigger::DieAI(BonusesTrigger::Types type) {
     if (type != BonusesTrigger::Bonus_DestroyAI) return;
-    const auto* item = world().findObjectOfType<BonusesTrigger>();
+    const auto* item = BonusesTrigger::pickedItem();
     if (!item || !item->playerPicked) return;
     giveScore = false;
     const auto* m = gameObject()->getComponent<AIMovement>();

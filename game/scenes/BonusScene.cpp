@@ -1,8 +1,10 @@
-// The bonuses' share of scene 2: the base ring's manager and the base's
-// explosion sound.
+// The bonuses' share of scene 2: the keeper of the level's items with the
+// life and upgrade effects, the base ring's manager and the two sounds found
+// by tag.
 #include "engine/audio/Audio.h"
 #include "engine/core/World.h"
 #include "game/bonuses/BaseManager.h"
+#include "game/bonuses/BonusesManager.h"
 #include "game/scenes/BonusTemplates.h"
 
 namespace game {
@@ -10,6 +12,13 @@ namespace game {
 using namespace engine;
 
 void buildBonusScene(World& w) {
+    GameObject* appears = w.createObject("SoundSpawnBonus");
+    appears->setTag("SoundSpawnBonus");
+    appears->addComponent<SoundSource>("sounds/bonus_appears");
+
+    GameObject* manager = w.createObject("BonusesManager");
+    manager->addComponent<BonusesManager>();
+
     GameObject* explosion = w.createObject("Explosion");
     explosion->setTag("Explosion");
     explosion->addComponent<SoundSource>("sounds/base_destroyed");

@@ -9,5 +9,7 @@ class World;
 
 namespace game {
 void registerBonusTemplates(engine::World& w);
+// The item templates in kind order, for the tanks that drop them.
+const std::vector<std::string>& bonusTemplateNames();
 void buildBonusScene(engine::World& w);
 } // namespace game

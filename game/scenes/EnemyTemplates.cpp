@@ -19,6 +19,7 @@
 #include "game/enemies/InterfaceAI.h"
 #include "game/enemies/LevelData.h"
 #include "game/enemies/ScoreDestroy.h"
+#include "game/scenes/BonusTemplates.h"
 #include "game/scenes/FieldTemplates.h"
 
 namespace game {
@@ -59,7 +60,7 @@ GameObject* enemyTank(World& w, int grade) {
     auto* trig = root->addComponent<AITrigger>();
     trig->tankLevel = grade;
     trig->health = healthOf(grade);
-    root->addComponent<BonusesSpawn>();
+    root->addComponent<BonusesSpawn>()->BonusTemplates = bonusTemplateNames();
     root->addComponent<Collider>(Vec2{60, 60}, Vec2{32, 0});
 
     const std::string f0 = "sprites/tanks/enemy_" + std::to_string(grade) + "_0";

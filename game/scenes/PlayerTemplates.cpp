@@ -17,6 +17,7 @@
 #include "engine/render/Textures.h"
 #include "game/bonuses/KorablikBonus.h"
 #include "game/bonuses/PistoletBonus.h"
+#include "game/bonuses/ShieldActivate.h"
 #include "game/player/BlowLife.h"
 #include "game/player/BulletController.h"
 #include "game/player/BulletTrigger.h"
@@ -75,6 +76,7 @@ GameObject* playerTank(World& w) {
     fadingClip(shieldAnim, "ShieldOff", {}, 1, false);
     shieldAnim->states.push_back({"ShieldOn", {{"shieldActive", AnimCondition::Op::IsTrue, 0}}});
     shieldAnim->states.push_back({"ShieldOff", {}});
+    shield->addComponent<ShieldActivate>();
 
     GameObject* release = w.createObject("Release", tank);
     release->setLocalPosition(kCentre);

@@ -2,6 +2,7 @@
 
 #include "engine/app/Runner.h"
 #include "engine/core/World.h"
+#include "game/scenes/BonusTemplates.h"
 #include "game/scenes/EnemyTemplates.h"
 #include "game/scenes/FieldTemplates.h"
 #include "game/scenes/GameDump.h"
@@ -14,6 +15,7 @@ void registerContent(engine::World& world) {
     registerFieldTemplates(world);
     registerPlayerTemplates(world);
     registerEnemyTemplates(world);
+    registerBonusTemplates(world);
     world.registerScene(engine::World::kDemoScene, buildDemoScene);
     world.registerScene(2, buildGameScene);
     // Until the splash and the main menu exist, both lead straight into the

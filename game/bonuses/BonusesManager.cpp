@@ -1,0 +1,50 @@
+#include "game/bonuses/BonusesManager.h"
+
+#include <string>
+
+#include "engine/core/World.h"
+#include "engine/render/Animator.h"
+#include "game/match/GameLevelProgress.h"
+
+namespace game {
+
+using G = GameLevelProgress;
+
+namespace {
+bool takenByPlayer() {
+    const BonusesTrigger* item = BonusesTrigger::pickedItem();
+    return item && item->playerPicked;
+}
+} // namespace
+
+void BonusesManager::onEnable() {
+    engine::Ref<BonusesManager> self = this;
+    lifeTicket_ = BonusesTrigger::OnBonusPickedUp.subscribe([self](BonusesTrigger::Types t) {
+        if (BonusesManager* m = self.get()) m->LifeUP(t);
+    });
+    upTicket_ = BonusesTrigger::OnBonusPickedUp.subscribe([self](BonusesTrigger::Types t) {
+        if (BonusesManager* m = self.get()) m->UpTank(t);
+    });
+}
+
+void BonusesManager::onDisable() {
+    BonusesTrigger::OnBonusPickedUp.unsubscribe(lifeTicket_);
+    BonusesTrigger::OnBonusPickedUp.unsubscribe(upTicket_);
+}
+
+void BonusesManager::LifeUP(BonusesTrigger::Types type) {
+    if (type == BonusesTrigger::Bonus_Life && takenByPlayer()) ++G::playerLifes;
+}
+
+void BonusesManager::UpTank(BonusesTrigger::Types type) {
+    if (type != BonusesTrigger::Bonus_UpTank || !takenByPlayer()) return;
+    engine::GameObject* tank = world().findWithTag("Player");
+    engine::Animator* a = tank ? tank->getComponent<engine::Animator>() : nullptr;
+    if (G::playerTankLevel <= 3) {
+        if (a) a->setBool("isLevel" + std::to_string(G::playerTankLevel), false);
+        ++G::playerTankLevel;
+    }
+    if (a) a->setBool("isLevel" + std::to_string(G::playerTankLevel), true);
+}
+
+} // namespace game

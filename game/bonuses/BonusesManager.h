@@ -1,0 +1,26 @@
+#pragma once
+// One object of the game scene: the level's bonus items, and the two effects
+// that belong to no tank part, the extra life and the tank upgrade.
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "game/bonuses/BonusesTrigger.h"
+
+namespace game {
+
+class BonusesManager : public engine::Behaviour {
+public:
+    // Every item placed in the level; the level clear destroys them.
+    static inline std::vector<engine::Ref<engine::GameObject>> bonusSpawned;
+
+    void onEnable() override;
+    void onDisable() override;
+
+    void LifeUP(BonusesTrigger::Types type);
+    void UpTank(BonusesTrigger::Types type);
+
+private:
+    int lifeTicket_ = 0, upTicket_ = 0;
+};
+
+} // namespace game
