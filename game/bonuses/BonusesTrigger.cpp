@@ -7,6 +7,7 @@
 #include "engine/render/Animator.h"
 #include "engine/render/Sprite.h"
 #include "game/bonuses/BonusesManager.h"
+#include "game/bonuses/EnemyPistoletBonus.h"
 #include "game/bonuses/KorablikBonus.h"
 #include "game/bonuses/ShieldActivate.h"
 #include "game/enemies/AIMovement.h"
@@ -92,10 +93,7 @@ void BonusesTrigger::pickedByEnemy(GameObject* tank) {
         break;
     case Bonus_Pistol:
         player = tank;
-        if (GameObject* body = tank->child(0))
-            if (auto* s = body->getComponent<engine::Sprite>()) s->color = {0.05f, 1, 0, 1};
-        if (auto* t = tank->getComponent<AITrigger>()) t->health = 5;
-        setAnim(tank, "PistoletikOn", true);
+        EnemyPistoletBonus::giveLook(tank);
         break;
     case Bonus_Kaska: player = tank; break;
     default: break;

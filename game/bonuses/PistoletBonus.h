@@ -1,13 +1,21 @@
 #pragma once
-// The pistol bonus on the player's tank. So far only its switch, which the
-// bullets read (a player's bullet then destroys woods).
+// The pistol on the player's tank: level 4 at once, armour, and bullets that
+// cut through woods (the bullets read `pistoleteOn`).
 #include "engine/core/Behaviour.h"
+#include "game/bonuses/BonusesTrigger.h"
 
 namespace game {
 
 class PistoletBonus : public engine::Behaviour {
 public:
     bool pistoleteOn = false;
+
+    void onEnable() override;
+    void onDisable() override;
+    void Pistolet(BonusesTrigger::Types type);
+
+private:
+    int bonusTicket_ = 0;
 };
 
 } // namespace game

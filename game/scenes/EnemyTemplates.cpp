@@ -12,6 +12,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/Textures.h"
 #include "game/bonuses/BonusesSpawn.h"
+#include "game/bonuses/EnemyPistoletBonus.h"
 #include "game/bonuses/KorablikBonus.h"
 #include "game/enemies/AIMovement.h"
 #include "game/enemies/AITrigger.h"
@@ -61,6 +62,7 @@ GameObject* enemyTank(World& w, int grade) {
     trig->tankLevel = grade;
     trig->health = healthOf(grade);
     root->addComponent<BonusesSpawn>()->BonusTemplates = bonusTemplateNames();
+    root->addComponent<EnemyPistoletBonus>();
     root->addComponent<Collider>(Vec2{60, 60}, Vec2{32, 0});
 
     const std::string f0 = "sprites/tanks/enemy_" + std::to_string(grade) + "_0";

@@ -1,0 +1,55 @@
+#include "game/bonuses/KorablikBonus.h"
+
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/prefs/PrefStore.h"
+#include "game/map/Block.h"
+#include "game/map/Map.h"
+#include "game/map/Wall.h"
+#include "game/player/PlayerController.h"
+
+namespace game {
+
+void KorablikBonus::onEnable() {
+    engine::Ref<KorablikBonus> self = this;
+    bonusTicket_ = BonusesTrigger::OnBonusPickedUp.subscribe([self](BonusesTrigger::Types t) {
+        if (KorablikBonus* k = self.get()) k->Korablik(t);
+    });
+}
+
+void KorablikBonus::onDisable() { BonusesTrigger::OnBonusPickedUp.unsubscribe(bonusTicket_); }
+
+void KorablikBonus::Korablik(BonusesTrigger::Types type) {
+    if (type != BonusesTrigger::Bonus_Korablik) return;
+    const BonusesTrigger* item = BonusesTrigger::pickedItem();
+    if (!item || !item->playerPicked) return;
+    // Only the player's ship: an enemy's ship is its own (the enemies read
+    // this flag of theirs at water, and none of them took anything).
+    PlayerController* pc = gameObject()->getComponentInParent<PlayerController>();
+    if (!pc) return;
+    engine::PrefStore::instance().setInt("Korablik", 1);
+    pc->invul = true;
+    korablikOn = true;
+}
+
+void KorablikBonus::writeWater(engine::GameObject* water, int code) {
+    for (WaterClear* wc : water->getComponents<WaterClear>()) {
+        (void)wc;
+        if (const auto* b = water->getComponent<Block>())
+            if (Map::map.inside(b->blockY, b->blockX)) Map::map(b->blockY, b->blockX) = code;
+    }
+}
+
+void KorablikBonus::onTriggerEnter(engine::Collider& other) {
+    if (other.tag() != "Water" || !(korablikOn || korablikEnemyOn)) return;
+    writeWater(other.gameObject(), 0);
+}
+
+void KorablikBonus::onTriggerExit(engine::Collider& other) {
+    // Also when the ship has just been lost: its box goes away with it, and
+    // the water it freed must be water again.
+    if (other.tag() != "Water") return;
+    writeWater(other.gameObject(), 7);
+}
+
+} // namespace game

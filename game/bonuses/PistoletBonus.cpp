@@ -1,0 +1,42 @@
+#include "game/bonuses/PistoletBonus.h"
+
+#include <string>
+
+#include "engine/core/World.h"
+#include "engine/prefs/PrefStore.h"
+#include "engine/render/Animator.h"
+#include "game/match/GameLevelProgress.h"
+#include "game/player/PlayerController.h"
+
+namespace game {
+
+using G = GameLevelProgress;
+
+void PistoletBonus::onEnable() {
+    engine::Ref<PistoletBonus> self = this;
+    bonusTicket_ = BonusesTrigger::OnBonusPickedUp.subscribe([self](BonusesTrigger::Types t) {
+        if (PistoletBonus* p = self.get()) p->Pistolet(t);
+    });
+}
+
+void PistoletBonus::onDisable() { BonusesTrigger::OnBonusPickedUp.unsubscribe(bonusTicket_); }
+
+void PistoletBonus::Pistolet(BonusesTrigger::Types type) {
+    if (type != BonusesTrigger::Bonus_Pistol) return;
+    const BonusesTrigger* item = BonusesTrigger::pickedItem();
+    if (!item || !item->playerPicked) return;
+    engine::PrefStore::instance().setInt("Pistolet", 1);
+    engine::GameObject* tank = world().findWithTag("Player");
+    if (!tank) tank = gameObject();
+    if (auto* a = tank->getComponent<engine::Animator>()) {
+        a->setBool("isLevel" + std::to_string(G::playerTankLevel), false);
+        G::playerTankLevel = 4;
+        a->setBool("isLevel4", true);
+    } else {
+        G::playerTankLevel = 4;
+    }
+    if (auto* pc = gameObject()->getComponentInParent<PlayerController>()) pc->invul = true;
+    pistoleteOn = true;
+}
+
+} // namespace game
