@@ -195,3 +195,18 @@ TEST_F(Pickup, AnEnemysTimeStopFreezesAndBlinksThePlayer) {
     }
     EXPECT_FALSE(item->gameObject()->activeSelf());
 }
+
+TEST_F(Pickup, HandlersAskTheItemJustTakenNotAnOlderOneParkedNearby) {
+    fresh();
+    GameObject* enemy = enemyAt(12, 3);
+    seconds(1.2);
+    // An enemy's item first: it stays alive, parked, and a scene search
+    // would find it before any later one.
+    T* older = drop(T::Bonus_Life, enemy->position() + Vec3{32, 0, 0});
+    frames(2);
+    ASSERT_FALSE(older->playerPicked);
+    drop(T::Bonus_DestroyAI, under(12, 12));
+    frames(2);
+    EXPECT_TRUE(enemy->getComponent<AITrigger>()->dead) << "the player's destroy-all reaches the enemy";
+    EXPECT_EQ(G::playerLifes, 3);
+}
