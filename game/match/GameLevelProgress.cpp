@@ -1,9 +1,19 @@
 #include "game/match/GameLevelProgress.h"
 
+#include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
+#include "game/bonuses/BaseManager.h"
+#include "game/bonuses/BonusesManager.h"
+#include "game/enemies/AIMovement.h"
+#include "game/enemies/AITrigger.h"
+#include "game/enemies/InterfaceAI.h"
+#include "game/enemies/SpawnManager.h"
+#include "game/map/Map.h"
 #include "game/match/Usable.h"
+#include "game/player/PlayerController.h"
+#include "game/player/PlayerTrigger.h"
 
 namespace game {
 
@@ -38,9 +48,96 @@ void GameLevelProgress::disableMenuPause() {
         if (engine::GameObject* o = w.findByName(name)) setUsable(o->getComponent<engine::Button>(), false);
 }
 
+void GameLevelProgress::start() {
+    adsCount = 3;
+    adsPermission = true;
+    PlayerTrigger::gameProgress = this;
+}
+
+void GameLevelProgress::fixedUpdate() {
+    if (aiCount != 0) return;
+    gameOverState = true;
+    if (!clearStarted) startSequence(WaitTillClear());
+    if (engine::SoundSource* s = AIMovement::SMove.get()) s->stop();
+}
+
+namespace {
+void stopPlayerMoveSound(engine::World& w) {
+    if (engine::GameObject* o = w.findWithTag("PlayerMove"))
+        if (auto* s = o->getComponent<engine::SoundSource>()) s->stop();
+}
+} // namespace
+
+engine::Sequence GameLevelProgress::WaitTillClear() {
+    clearStarted = true;
+    stopPlayerMoveSound(world());
+    co_await engine::seconds(1.0);
+    co_await engine::seconds(1.0);
+    clearField();
+}
+
 void GameLevelProgress::startGameOver() {
-    // The offer of an extra life and the game-over screens take over from here.
     engine::Log::info("GameOver!");
+    if (playerLifes == 0 && rewardedReady() && adsCount > 0 && adsPermission) {
+        // The offer of an extra life belongs with the ad placements.
+        return;
+    }
+    startSequence(noAdsCor());
+}
+
+void GameLevelProgress::adsNo() {
+    engine::Time::setTimeScale(1);
+    engine::AudioListener::volume = 1;
+    adsCount = -1;
+    adsPermission = true;
+    for (const char* name : {"MenuButton", "PauseButton"})
+        if (engine::GameObject* o = world().findByName(name)) setUsable(o->getComponent<engine::Button>(), true);
+    startSequence(noAdsCor());
+}
+
+engine::Sequence GameLevelProgress::noAdsCor() {
+    co_await engine::nextFrame();
+    gameOverState = true;
+    playerLifes = -1;
+    adsCount = 3;
+    adsPermission = true;
+    if (!clearStarted) {
+        startSequence(WaitTillClearGameOver());
+        lastWorld = currWorld;
+        currWorld = "0";
+    }
+    PlayerController::permissionActions = false;
+    LevelSelected = false;
+}
+
+engine::Sequence GameLevelProgress::WaitTillClearGameOver() {
+    stopPlayerMoveSound(world());
+    clearStarted = true;
+    co_await engine::seconds(3.0);
+    clearField();
+}
+
+void GameLevelProgress::clearField() {
+    engine::World& w = world();
+    auto destroyObjects = [&w](std::vector<engine::Ref<engine::GameObject>>& list) {
+        for (auto& r : list) w.destroy(r);
+        list.clear();
+    };
+    destroyObjects(Map::allObject);
+    destroyObjects(AIMovement::sadasd);
+    destroyObjects(AITrigger::blowList);
+    destroyObjects(SpawnManager::tanks);
+    destroyObjects(Map::spawnObjects);
+    destroyObjects(InterfaceAI::InterfaceAIList);
+    destroyObjects(AIMovement::bullets);
+    destroyObjects(BonusesManager::bonusSpawned);
+    // The ring's walls went with the field's objects.
+    BaseManager::baseTexture.clear();
+    for (const char* name : {"Joystick", "Fire1", "Fire2"})
+        if (engine::GameObject* o = w.findByName(name)) o->setActive(false);
+    PlayerController::permissionActions = true;
+    if (GameOverSprite) GameOverSprite->setActive(false);
+    if (ScreenScore) ScreenScore->setActive(true);
 }
 
 std::string GameLevelProgress::levelKey(int32_t level, const std::string& world) {

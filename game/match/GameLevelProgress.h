@@ -40,11 +40,28 @@ public:
 
     static constexpr int32_t kMaxPassedLevels = 175;
 
-    // The level-ending behaviour's operations that the player's death calls.
+    // The level-ending behaviour of the game scene (set in the scene).
+    engine::GameObject* ScreenScore = nullptr;   // the tally screen
+    engine::GameObject* GameOverSprite = nullptr;
+    bool clearStarted = false;
+
+    void start() override;
+    void fixedUpdate() override;
+
     // Locks the menu and pause buttons, so nothing interrupts the ending.
     void disableMenuPause();
-    // The last life is gone: the offer of an extra life or the game over.
+    // The last life is gone, or the base was hit: the offer of an extra life
+    // (when a rewarded video is ready) or the game over.
     void startGameOver();
+    void adsNo();
+
+    engine::Sequence WaitTillClear();
+    engine::Sequence noAdsCor();
+    engine::Sequence WaitTillClearGameOver();
+    // Destroys every level-wide list's objects, empties the lists and shows the tally.
+    void clearField();
+    // A rewarded video that could be shown now. None until the ad placements exist.
+    static bool rewardedReady() { return false; }
 
     // Every field back to its value at process start (tests, a fresh run).
     static void resetToProcessStart();

@@ -9,6 +9,7 @@
 #include "game/scenes/BonusTemplates.h"
 #include "game/scenes/EnemyTemplates.h"
 #include "game/scenes/FieldTemplates.h"
+#include "game/scenes/MatchScene.h"
 #include "game/scenes/PlayerScene.h"
 #include "game/scenes/Scenes.h"
 #include "engine/ui/Button.h"
@@ -88,6 +89,7 @@ void buildGameScene(World& w) {
     scripts->setActive(false);
     buildPlayerScene(w);
     buildEnemyScene(w);
+    buildMatchScene(w);
     buildBonusScene(w);
 }
 

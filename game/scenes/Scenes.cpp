@@ -23,9 +23,18 @@ void registerContent(engine::World& world) {
     for (int i = 0; i <= 1; ++i)
         if (!world.hasScene(i))
             world.registerScene(i, [](engine::World& w) {
-                if (GameLevelProgress::currWorld.empty() || GameLevelProgress::currWorld == "0")
-                    GameLevelProgress::currWorld.assign(1, '1');
-                GameLevelProgress::LevelSelected = true;
+                using G = GameLevelProgress;
+                // After a game over the world is "0": play on in the world it was.
+                if (G::currWorld == "0") G::currWorld = G::lastWorld;
+                if (G::currWorld.empty() || G::currWorld.size() != 1 || G::currWorld[0] < '1' || G::currWorld[0] > '5')
+                    G::currWorld.assign(1, '1');
+                // A world's last level done: on to the first level of the next world.
+                if (G::currLevel > 35) {
+                    G::currLevel = 1;
+                    G::currWorld.assign(1, G::currWorld[0] == '5' ? '1' : static_cast<char>(G::currWorld[0] + 1));
+                }
+                if (G::currLevel < 1) G::currLevel = 1;
+                G::LevelSelected = true;
                 w.loadScene(2);
             });
     registerGameDumpSections();

@@ -65,7 +65,10 @@ TEST_F(PlayerScene, LastLifeLocksMenuAndPauseAndHandsOverToTheGameOver) {
     controller()->escalator = true;
     enemyBullet({416, 500, 0}, 180);
     frames(12);
-    EXPECT_EQ(GameLevelProgress::playerLifes, 0);
+    // The last life went to 0; the game over that follows a frame later marks
+    // the game as over (-1) and sends the world to "0".
+    EXPECT_EQ(GameLevelProgress::playerLifes, -1);
+    EXPECT_EQ(GameLevelProgress::currWorld, "0");
     EXPECT_FALSE(tank()->activeSelf());
     EXPECT_FALSE(controller()->escalator);
     EXPECT_TRUE(Log::contains("vibrate"));

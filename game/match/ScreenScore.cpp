@@ -1,0 +1,118 @@
+#include "game/match/ScreenScore.h"
+
+#include "engine/app/App.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/prefs/PrefStore.h"
+#include "engine/ui/UIText.h"
+#include "game/match/GameLevelProgress.h"
+#include "game/player/PlayerController.h"
+
+namespace game {
+
+using G = GameLevelProgress;
+
+namespace {
+void setText(engine::UIText* t, int v) {
+    if (t) t->text = std::to_string(v);
+}
+} // namespace
+
+void ScreenScore::start() {
+    engine::Input::resetAxes();
+    setText(HiScore, G::HiScore);
+    if (Interface) Interface->setActive(false);
+    setText(AllScore, G::score);
+    startSequence(StartDynamicChange());
+}
+
+engine::Sequence ScreenScore::StartDynamicChange() {
+    co_await engine::seconds(1.0);
+    startSequence(CountRow(1));
+}
+
+engine::Sequence ScreenScore::CountRow(int grade) {
+    int* counter[5] = {nullptr, &FirstAI, &SecondAI, &ThirdAI, &FourthAI};
+    engine::UIText* count[5] = {nullptr, FirstAIDead, SecondAIDead, ThirdAIDead, FourthAIDead};
+    engine::UIText* points[5] = {nullptr, FAIPts, SAIPts, TAIPts, FrthAIPts};
+    const int kills[5] = {0, G::FirstAIDead, G::SecondAIDead, G::ThirdAIDead, G::FourthAIDead};
+    for (;;) {
+        co_await engine::seconds(0.2);
+        if (soundScore) soundScore->play();
+        setText(count[grade], *counter[grade]);
+        setText(points[grade], *counter[grade] * grade * 100);
+        if (*counter[grade] >= kills[grade]) break;
+        ++*counter[grade];
+    }
+    if (grade < 4) startSequence(CountRow(grade + 1));
+    else startSequence(allAIDead());
+}
+
+engine::Sequence ScreenScore::allAIDead() {
+    co_await engine::nextFrame();
+    if (soundScore) soundScore->play();
+    setText(AllAIDead, FirstAI + SecondAI + ThirdAI + FourthAI);
+    startSequence(WaitAndLoadLevel());
+}
+
+void ScreenScore::clearStats() {
+    G::SecondAIDead = G::ThirdAIDead = G::AIAlive = G::FirstAIDead = G::FourthAIDead = 0;
+    G::playerLifes = 3;
+    G::AIalreadySpawned = 0;
+    G::aiCount = 20;
+    G::playerTankLevel = 1;
+}
+
+engine::Sequence ScreenScore::WaitAndLoadLevel() {
+    G::RandomPermission = true;
+    G::timeStop = false;
+    auto& prefs = engine::PrefStore::instance();
+    if (G::playerLifes < 1) {
+        clearStats();
+        co_await engine::seconds(5.0);
+        if (GameOverScreen) {
+            GameOverScreen->setActive(true);
+        } else {
+            // Until the game-over screens exist: back to the start, as they end.
+            G::score = 0;
+            G::gameOverState = false;
+            engine::Application::loadScene(1);
+        }
+        co_return;
+    }
+    const std::string key = G::levelKey(G::currLevel, G::currWorld);
+    if (G::passedLevels <= G::kMaxPassedLevels - 1 && prefs.getInt(key) != 1) ++G::passedLevels;
+    G::passedLevelsPrefs = G::passedLevels;
+    prefs.setInt("PassedLevelsInt", G::passedLevels);
+    prefs.setInt(key, 1);
+    G::AIalreadySpawned = 0;
+    G::aiCount = 20;
+    G::AIAlive = 0;
+    G::FirstAIDead = G::SecondAIDead = G::ThirdAIDead = G::FourthAIDead = 0;
+    co_await engine::seconds(5.0);
+    ++G::currLevel;
+    if (G::currLevel == 36) {
+        PlayerController::permissionActions = true;
+        G::gameOverState = false;
+        G::LevelSelected = false;
+        if (G::score > G::gameHiScore && G::score > 20000 && GameOverScreen) {
+            clearStats();
+            GameOverScreen->setActive(true);
+            co_return;
+        }
+        if (Loading) Loading->setActive(true);
+        co_await engine::seconds(1.0);
+        engine::Log::info("має показатися реклама1");
+        co_await engine::seconds(0.5);
+        engine::Application::loadScene(1);
+        co_return;
+    }
+    if (Loading) Loading->setActive(true);
+    co_await engine::seconds(1.0);
+    engine::Log::info("має показатися реклама2");
+    co_await engine::seconds(0.5);
+    engine::Application::loadScene(2);
+}
+
+} // namespace game

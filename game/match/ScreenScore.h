@@ -1,0 +1,45 @@
+#pragma once
+// The tally after a level: the destroyed enemies counted up grade by grade
+// with their points, the total, then the way on: the next level, the main
+// menu after a world's last level, or the game over.
+#include "engine/audio/Audio.h"
+#include "engine/core/Behaviour.h"
+
+namespace engine {
+class UIText;
+}
+
+namespace game {
+
+class ScreenScore : public engine::Behaviour {
+public:
+    // Rows of the four grades: count and points texts (set in the scene).
+    engine::UIText* FirstAIDead = nullptr;
+    engine::UIText* SecondAIDead = nullptr;
+    engine::UIText* ThirdAIDead = nullptr;
+    engine::UIText* FourthAIDead = nullptr;
+    engine::UIText* FAIPts = nullptr;
+    engine::UIText* SAIPts = nullptr;
+    engine::UIText* TAIPts = nullptr;
+    engine::UIText* FrthAIPts = nullptr;
+    engine::UIText* AllScore = nullptr;
+    engine::UIText* AllAIDead = nullptr;
+    engine::UIText* HiScore = nullptr;
+    engine::GameObject* Interface = nullptr;
+    engine::GameObject* Loading = nullptr;
+    engine::GameObject* GameOverScreen = nullptr; // none yet: the game goes back to the start
+    engine::SoundSource* soundScore = nullptr;
+
+    int FirstAI = 0, SecondAI = 0, ThirdAI = 0, FourthAI = 0;
+
+    void start() override;
+
+    engine::Sequence StartDynamicChange();
+    // One row: counts up to the grade's kills, one step every 0.2 s.
+    engine::Sequence CountRow(int grade);
+    engine::Sequence allAIDead();
+    engine::Sequence WaitAndLoadLevel();
+    static void clearStats();
+};
+
+} // namespace game

@@ -1,0 +1,89 @@
+// The match flow's part of the game scene: the level-ending behaviour and the
+// tally screen (hidden until a level ends).
+#include "engine/audio/Audio.h"
+#include "engine/core/World.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIImage.h"
+#include "engine/ui/UIText.h"
+#include "game/match/GameLevelProgress.h"
+#include "game/match/ScreenScore.h"
+#include "game/scenes/MatchScene.h"
+
+namespace game {
+
+using namespace engine;
+
+namespace {
+UIText* label(World& w, GameObject* parent, const std::string& name, const std::string& text, Vec2 at, float size,
+              TextAnchor align = TextAnchor::MiddleCenter) {
+    GameObject* o = createUiObject(w, name, parent);
+    auto* rt = o->getComponent<RectTransform>();
+    rt->sizeDelta = {360, size * 1.5f};
+    rt->setAnchoredPosition(at);
+    auto* t = o->addComponent<UIText>(text);
+    t->font = "fonts/BastionPixel.ttf";
+    t->fontSize = size;
+    t->sizeStep = 12;
+    t->alignment = align;
+    return t;
+}
+} // namespace
+
+void buildMatchScene(World& w) {
+    GameObject* canvas = nullptr;
+    for (GameObject* o : w.allObjects())
+        if (o->name() == "GameCanvas") canvas = o;
+
+    GameObject* tally = createUiObject(w, "ScreenScore", canvas);
+    tally->getComponent<RectTransform>()->stretch();
+    auto* back = tally->addComponent<UIImage>();
+    back->color = Color::rgb8(16, 16, 24);
+    GameObject* panel = createUiObject(w, "TallyPanel", tally);
+    auto* prt = panel->getComponent<RectTransform>();
+    prt->sizeDelta = {900, 820};
+    auto* pimg = panel->addComponent<UIImage>("sprites/ui/tally_panel");
+    pimg->border = {6, 6, 6, 6};
+    auto* score = tally->addComponent<ScreenScore>();
+    score->soundScore = tally->addComponent<SoundSource>("sounds/tally_tick");
+
+    label(w, panel, "HiScoreLabel", "HI-SCORE", {-170, 340}, 36, TextAnchor::MiddleLeft);
+    score->HiScore = label(w, panel, "HiScore", "20000", {100, 340}, 36, TextAnchor::MiddleRight);
+    label(w, panel, "ScoreLabel", "SCORE", {-170, 270}, 36, TextAnchor::MiddleLeft);
+    score->AllScore = label(w, panel, "AllScore", "0", {100, 270}, 36, TextAnchor::MiddleRight);
+    UIText** counts[4] = {&score->FirstAIDead, &score->SecondAIDead, &score->ThirdAIDead, &score->FourthAIDead};
+    UIText** pts[4] = {&score->FAIPts, &score->SAIPts, &score->TAIPts, &score->FrthAIPts};
+    for (int g = 0; g < 4; ++g) {
+        const float y = 150 - 110.f * static_cast<float>(g);
+        // Points, then the count, then the enemy's picture: "1200 PTS   6 <tank>".
+        *pts[g] = label(w, panel, "Pts" + std::to_string(g + 1), "0", {-250, y}, 36, TextAnchor::MiddleRight);
+        label(w, panel, "PtsLabel" + std::to_string(g + 1), "PTS", {-15, y}, 36);
+        *counts[g] = label(w, panel, "Count" + std::to_string(g + 1), "0", {20, y}, 36, TextAnchor::MiddleRight);
+        GameObject* icon = createUiObject(w, "TallyEnemy" + std::to_string(g + 1), panel);
+        auto* irt = icon->getComponent<RectTransform>();
+        irt->sizeDelta = {96, 96};
+        irt->setAnchoredPosition({290, y});
+        icon->addComponent<UIImage>("sprites/ui/tally_enemy_" + std::to_string(g + 1));
+    }
+    GameObject* line = createUiObject(w, "TallyLine", panel);
+    auto* lrt = line->getComponent<RectTransform>();
+    lrt->sizeDelta = {560, 8};
+    lrt->setAnchoredPosition({0, -280});
+    line->addComponent<UIImage>("sprites/ui/tally_line");
+    label(w, panel, "TotalLabel", "TOTAL", {-100, -340}, 36, TextAnchor::MiddleRight);
+    score->AllAIDead = label(w, panel, "AllAIDead", "0", {20, -340}, 36, TextAnchor::MiddleRight);
+
+    GameObject* loading = createUiObject(w, "Loading", tally);
+    loading->getComponent<RectTransform>()->stretch();
+    auto* dim = loading->addComponent<UIImage>();
+    dim->color = {0, 0, 0, 0.7f};
+    label(w, loading, "LoadingText", "...", {0, 0}, 48);
+    loading->setActive(false);
+    score->Loading = loading;
+    tally->setActive(false);
+
+    GameObject* progress = w.createObject("GameLevelProgress");
+    auto* g = progress->addComponent<GameLevelProgress>();
+    g->ScreenScore = tally;
+}
+
+} // namespace game

@@ -1,0 +1,7 @@
+#pragma once
+namespace engine {
+class World;
+}
+namespace game {
+void buildMatchScene(engine::World& w);
+}

@@ -1,0 +1,134 @@
+// The end of a level: won after the last enemy (tally, passed level, next
+// level or world), lost through the game over (tally, back to the start).
+#include <filesystem>
+
+#include "../SceneFixture.h"
+#include "engine/prefs/PrefStore.h"
+#include "engine/ui/UIText.h"
+#include "game/match/ScreenScore.h"
+
+using namespace engine;
+using namespace game;
+using namespace testing_game;
+using G = GameLevelProgress;
+
+namespace {
+class LevelEnding : public SceneTest {
+protected:
+    void SetUp() override {
+        SceneTest::SetUp();
+        prefsDir = std::filesystem::path(::testing::TempDir()) / ("ending_" + std::to_string(++runs));
+        std::filesystem::remove_all(prefsDir);
+        PrefStore::instance().open(prefsDir);
+    }
+    std::filesystem::path prefsDir;
+    static inline int runs = 0;
+    GameObject* tally() { return findAny("ScreenScore"); }
+    std::string text(const char* name) {
+        GameObject* o = findAny(name);
+        return o ? o->getComponent<UIText>()->text : "?";
+    }
+    // Runs until scene 2 is built again (a new World frame loads it), at most `limit` s.
+    double untilReload(double limit) {
+        GameObject* marker = findAny("GameLevelProgress");
+        Ref<GameObject> old(marker);
+        double t = 0;
+        while (old && t < limit) {
+            w->runFrame(0.02);
+            t += 0.02;
+        }
+        return t;
+    }
+};
+} // namespace
+
+TEST_F(LevelEnding, LastEnemyGivesTheTallyAndTheNextLevel) {
+    level(7, standardRows());
+    build("1", 7);
+    frames(2);
+    G::FirstAIDead = 10;
+    G::SecondAIDead = 6;
+    G::ThirdAIDead = 3;
+    G::FourthAIDead = 1;
+    G::aiCount = 0;
+    seconds(1.9);
+    EXPECT_FALSE(Map::allObject.empty()) << "the field stands for 2 s";
+    seconds(0.2);
+    EXPECT_TRUE(Map::allObject.empty());
+    ASSERT_TRUE(tally()->activeSelf());
+    // 1 s, then (kills + 4) steps of 0.2 s, then a frame.
+    double counting = 0;
+    while (text("AllAIDead") != "20" && counting < 10) {
+        w->runFrame(0.02);
+        counting += 0.02;
+    }
+    EXPECT_NEAR(counting, 1 + 24 * 0.2, 0.1);
+    EXPECT_EQ(text("Count1"), "10");
+    EXPECT_EQ(text("Pts1"), "1000");
+    EXPECT_EQ(text("Pts2"), "1200");
+    EXPECT_EQ(text("Pts3"), "900");
+    EXPECT_EQ(text("Pts4"), "400");
+    EXPECT_EQ(text("AllAIDead"), "20");
+    EXPECT_EQ(PrefStore::instance().getInt("71"), 1);
+    EXPECT_EQ(PrefStore::instance().getInt("PassedLevelsInt"), 1);
+    const double t = untilReload(10);
+    EXPECT_NEAR(t, 6.5, 0.1) << "the next level loads 6.5 s after the total";
+    EXPECT_EQ(G::currLevel, 8);
+    EXPECT_EQ(G::aiCount, 20);
+    EXPECT_EQ(w->sceneIndex(), 2);
+}
+
+TEST_F(LevelEnding, TheLastLevelOfAWorldLeadsToTheNextWorld) {
+    level(35, standardRows());
+    build("1", 35);
+    frames(2);
+    G::aiCount = 0;
+    seconds(2.1 + 1 + 4 * 0.2 + 0.1);
+    untilReload(12); // scene 1: until the front end exists it opens the next world
+    frames(2);
+    EXPECT_EQ(G::currWorld, "2");
+    EXPECT_EQ(G::currLevel, 1);
+    EXPECT_EQ(w->sceneIndex(), 2);
+}
+
+TEST_F(LevelEnding, GameOverClearsTheFieldAndStartsAgain) {
+    level(5, standardRows());
+    build("3", 5);
+    frames(2);
+    G::score = 1200;
+    G::playerLifes = 0;
+    GameLevelProgress* g = w->findObjectOfType<GameLevelProgress>();
+    ASSERT_NE(g, nullptr);
+    g->startGameOver();
+    frames(1);
+    EXPECT_EQ(G::playerLifes, -1);
+    EXPECT_EQ(G::currWorld, "0");
+    EXPECT_EQ(G::lastWorld, "3");
+    EXPECT_FALSE(G::LevelSelected);
+    EXPECT_TRUE(G::gameOverState);
+    seconds(3.1);
+    EXPECT_TRUE(Map::allObject.empty());
+    EXPECT_TRUE(tally()->activeSelf());
+    EXPECT_EQ(PrefStore::instance().getInt("53"), 0) << "a lost level is not passed";
+    seconds(1 + 4 * 0.2 + 0.1);
+    untilReload(7);
+    frames(2);
+    EXPECT_EQ(G::playerLifes, 3);
+    EXPECT_EQ(G::score, 0);
+    EXPECT_EQ(G::currWorld, "3") << "the world that was played";
+    EXPECT_EQ(w->sceneIndex(), 2);
+}
+
+TEST_F(LevelEnding, AnEndingDuringAnotherClearsOnce) {
+    level(5, standardRows());
+    build("1", 5);
+    frames(2);
+    G::aiCount = 0;
+    seconds(0.5);
+    w->findObjectOfType<GameLevelProgress>()->startGameOver(); // the base is hit meanwhile
+    frames(1);
+    EXPECT_EQ(G::playerLifes, -1);
+    EXPECT_EQ(G::currWorld, "1") << "no second clearing, the world stays";
+    seconds(1.6);
+    EXPECT_TRUE(tally()->activeSelf());
+}
