@@ -5,7 +5,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIText.h"
+#include "engine/render/Sprite.h"
 #include "game/match/GameLevelProgress.h"
+#include "game/match/InterfaceLevelsNDLifes.h"
 #include "game/match/ScreenScore.h"
 #include "game/scenes/MatchScene.h"
 
@@ -80,6 +82,28 @@ void buildMatchScene(World& w) {
     loading->setActive(false);
     score->Loading = loading;
     tally->setActive(false);
+
+    // The HUD under the reserve icons: the player's lives and the level's flag.
+    GameObject* hud = w.createObject("Interface");
+    auto* hudBehaviour = hud->addComponent<InterfaceLevelsNDLifes>();
+    auto hudLine = [&](const char* name, const char* picture, float y) {
+        GameObject* icon = w.createObject(std::string(name) + "Icon", hud);
+        icon->setPosition({866, y, 0});
+        auto* s = icon->addComponent<Sprite>(picture);
+        s->size = {32, 32};
+        s->pivot = {0, 0.5f};
+        s->reportsVisibility = false;
+        GameObject* textObj = w.createObject(name, hud);
+        textObj->setPosition({904, y, 0});
+        auto* t = textObj->addComponent<TextMesh>();
+        t->font = "fonts/BastionPixel.ttf";
+        t->height = 28;
+        t->pivot = {0, 0.5f};
+        return t;
+    };
+    hudBehaviour->PlayerLifes = hudLine("PlayerLifes", "sprites/hud/lives", 330);
+    hudBehaviour->CurrentLevel = hudLine("CurrentLevel", "sprites/hud/level_flag", 250);
+    score->Interface = hud;
 
     GameObject* progress = w.createObject("GameLevelProgress");
     auto* g = progress->addComponent<GameLevelProgress>();

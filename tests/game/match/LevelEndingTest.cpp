@@ -4,6 +4,7 @@
 
 #include "../SceneFixture.h"
 #include "engine/prefs/PrefStore.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/UIText.h"
 #include "game/match/ScreenScore.h"
 
@@ -131,4 +132,19 @@ TEST_F(LevelEnding, AnEndingDuringAnotherClearsOnce) {
     EXPECT_EQ(G::currWorld, "1") << "no second clearing, the world stays";
     seconds(1.6);
     EXPECT_TRUE(tally()->activeSelf());
+}
+
+TEST_F(LevelEnding, TheHudShowsLivesAndLevelAndHidesForTheTally) {
+    level(12, standardRows());
+    build("2", 12);
+    frames(2);
+    auto textOf = [&](const char* name) { return findAny(name)->getComponent<TextMesh>()->text; };
+    EXPECT_EQ(textOf("PlayerLifes"), "3");
+    EXPECT_EQ(textOf("CurrentLevel"), "12");
+    G::playerLifes = 2;
+    frames(1);
+    EXPECT_EQ(textOf("PlayerLifes"), "2");
+    G::aiCount = 0;
+    seconds(2.2);
+    EXPECT_FALSE(findAny("Interface")->activeSelf());
 }
