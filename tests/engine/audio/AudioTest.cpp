@@ -392,7 +392,7 @@ TEST_F(Audio_, OggLengthComesFromItsHeadersOrCountsAsOneSecond) {
 TEST(AudioClip, WavHeaders) {
     struct Case {
         const char* name;
-        WavSpec spec;
+        WavSpec wav;
         bool ok;
         double seconds;
         const char* error;
@@ -429,7 +429,7 @@ TEST(AudioClip, WavHeaders) {
         SCOPED_TRACE(c.name);
         WavInfo info;
         std::string error;
-        EXPECT_EQ(AudioClip::parseWav(makeWav(c.spec), info, error), c.ok);
+        EXPECT_EQ(AudioClip::parseWav(makeWav(c.wav), info, error), c.ok);
         if (c.ok) EXPECT_NEAR(info.seconds, c.seconds, 1e-12);
         else EXPECT_EQ(error, c.error);
     }
