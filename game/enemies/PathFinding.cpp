@@ -21,15 +21,18 @@ bool planInputsValid(const Grid& live, int startX, int startY, int targetX, int 
 // with the next wave's number is not expanded in this one, and down and
 // right moves overwrite whatever the receiving cell held), and the waves
 // stop only when the start anchor is reached or W*H waves have run.
+bool prepareWeights(const Grid& live, int startX, int startY, int targetX, int targetY, Grid& cMap) {
+    cMap.rows = live.rows;
+    cMap.cols = live.cols;
+    cMap.cells.resize(live.cells.size());
+    if (planInputsValid(live, startX, startY, targetX, targetY)) return true;
+    std::fill(cMap.cells.begin(), cMap.cells.end(), kWeightBlocked);
+    return false;
+}
+
 void referenceFlood(const Grid& live, int startX, int startY, int targetX, int targetY, Grid& cMap) {
     const int W = live.cols, H = live.rows;
-    cMap.rows = H;
-    cMap.cols = W;
-    cMap.cells.resize(live.cells.size());
-    if (!planInputsValid(live, startX, startY, targetX, targetY)) {
-        std::fill(cMap.cells.begin(), cMap.cells.end(), kWeightBlocked);
-        return;
-    }
+    if (!prepareWeights(live, startX, startY, targetX, targetY, cMap)) return;
     // Raw indexing, and a row pointer in the scan: the tests run this by the
     // hundred thousand in unoptimised builds.
     const int32_t* m = live.cells.data();

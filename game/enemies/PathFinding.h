@@ -62,6 +62,9 @@ bool planInputsValid(const Grid& live, int startX, int startY, int targetX, int 
 // and kept too, so plans allocate nothing once warm. With inputs that fail planInputsValid every cell is
 // blocked, so the walk finds nothing downhill and the hunt stalls out safely.
 void planWeights(const Grid& live, int startX, int startY, int targetX, int targetY, Grid& cMap);
+// Shared first step of both: gives cMap the live grid's shape and, when the
+// inputs fail planInputsValid, blocks every cell and returns false.
+bool prepareWeights(const Grid& live, int startX, int startY, int targetX, int targetY, Grid& cMap);
 void referenceFlood(const Grid& live, int startX, int startY, int targetX, int targetY, Grid& cMap);
 
 // Facing of the body sprite, in degrees about the axis out of the screen.

@@ -306,13 +306,7 @@ void floodCells(int32_t* origin, ptrdiff_t S, int W, int H, int startX, int star
 
 void planWeights(const Grid& live, int startX, int startY, int targetX, int targetY, Grid& cMap) {
     const int W = live.cols, H = live.rows;
-    cMap.rows = H;
-    cMap.cols = W;
-    cMap.cells.resize(live.cells.size());
-    if (!planInputsValid(live, startX, startY, targetX, targetY)) {
-        std::fill(cMap.cells.begin(), cMap.cells.end(), kWeightBlocked);
-        return;
-    }
+    if (!prepareWeights(live, startX, startY, targetX, targetY, cMap)) return;
     thread_local Scratch scratch;
     if (W <= 64) {
         floodRows(live, startX, startY, targetX, targetY, cMap.cells.data(), scratch);

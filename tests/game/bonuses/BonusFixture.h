@@ -1,6 +1,7 @@
 #pragma once
 // Scene 2 for the bonuses: the player's fixture, a ring round the base at the
 // bottom, stand-in bullets and bonus items that stay where they are put.
+#include "../StandInBullet.h"
 #include "../player/PlayerFixture.h"
 #include "engine/render/Sprite.h"
 #include "game/bonuses/BonusesManager.h"
@@ -39,19 +40,7 @@ struct BonusScene : PlayerScene {
     }
     static constexpr int kRing[8][2] = {{0, 11}, {1, 11}, {2, 11}, {0, 14}, {1, 14}, {2, 14}, {2, 12}, {2, 13}};
 
-    // A bullet that stays where the test puts it.
-    GameObject* stillBullet(Vec3 at, bool player) {
-        GameObject* b = w->createObject("StandInBullet");
-        b->setTag("Bullet");
-        b->setPosition(at);
-        b->addComponent<Body>();
-        auto* bc = b->addComponent<BulletController>();
-        b->addComponent<Collider>(Vec2{6, 6});
-        bc->playerOwner = player;
-        bc->AIOwner = !player;
-        bc->bulletSpeed = 0;
-        return b;
-    }
+    GameObject* stillBullet(Vec3 at, bool player) { return testing_game::standInBullet(*w, at, player); }
     // An item of `kind` placed by hand, as a drop would place it.
     BonusesTrigger* drop(int kind, Vec3 at) {
         GameObject* o = w->instantiate(bonusTemplateNames()[static_cast<size_t>(kind)], at, 0);

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "../SceneFixture.h"
+#include "../StandInBullet.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Sprite.h"
 #include "game/bonuses/BonusesSpawn.h"
@@ -206,17 +207,8 @@ TEST_F(Enemies, OnlyPlayerBulletsHurtAndOnlyAfterTheFirstSecond) {
     GameObject* t = tankAt(1, 6, 12);
     frames(2);
     auto* tr = t->getComponent<AITrigger>();
-    auto bulletAt = [&](bool enemy) {
-        GameObject* b = w->createObject("StandInBullet");
-        b->setTag("Bullet");
-        b->setPosition(t->position() + Vec3{32, 0, 0}); // the tank's centre, wherever it roamed
-        b->addComponent<Body>();
-        auto* bc = b->addComponent<BulletController>();
-        bc->AIOwner = enemy;
-        bc->bulletSpeed = 0;
-        b->addComponent<Collider>(Vec2{6, 6});
-        return b;
-    };
+    // The tank's centre, wherever it roamed.
+    auto bulletAt = [&](bool enemy) { return standInBullet(*w, t->position() + Vec3{32, 0, 0}, !enemy); };
     GameObject* early = bulletAt(false);
     frames(1);
     EXPECT_EQ(tr->health, 1) << "invulnerable in its first second";

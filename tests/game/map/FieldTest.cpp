@@ -1,6 +1,7 @@
 // The field: level pictures to grids, the build, walls and the border, driven
 // frame by frame in a headless world with small fixture pictures.
 #include "../SceneFixture.h"
+#include "../StandInBullet.h"
 #include "engine/assets/Assets.h"
 #include "engine/audio/Audio.h"
 #include "engine/backend/sdl/SdlBackend.h"
@@ -31,20 +32,7 @@ protected:
     // The field alone: the scene opens on the level chooser, so the start
     // screen does not lock the buttons.
     void build(const std::string& world, int lvl) { SceneTest::build(world, lvl, false); }
-    // A stand-in bullet: tagged "Bullet", moving, with the owner flags.
-    GameObject* bullet(Vec3 at, bool player) {
-        GameObject* b = w->createObject("StandInBullet");
-        b->setTag("Bullet");
-        b->setPosition(at);
-        b->addComponent<Body>();
-        // The flags before the box: a real bullet sizes its box along its flight.
-        auto* bc = b->addComponent<BulletController>();
-        b->addComponent<Collider>(Vec2{6, 6});
-        bc->playerOwner = player;
-        bc->AIOwner = !player;
-        bc->bulletSpeed = 0; // it stays where the test puts it
-        return b;
-    }
+    GameObject* bullet(Vec3 at, bool player) { return standInBullet(*w, at, player); }
     GameObject* blockAt(int r, int c) {
         for (auto& ref : Map::allObject)
             if (GameObject* o = ref.get()) {
