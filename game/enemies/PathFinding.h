@@ -1,6 +1,6 @@
 #pragma once
-// Path finding of the hunting enemy tanks: the weight map flooded from the
-// target and the choice of one downhill step.
+// Path finding of the hunting enemy tanks: the choice of one downhill step on
+// the weight map the planner (WavePlanner.h) floods from the target.
 //
 // The hunt alternates two sequences of `AIMovement`: `SetWeight` plans and
 // `MoveAI` walks one cell. Everything here is pure (no statics read or
@@ -30,14 +30,10 @@
 // below-right.
 #include <cstdint>
 
+#include "game/enemies/WavePlanner.h"
 #include "game/map/Grid.h"
 
 namespace game {
-
-// Values of a weight map.
-constexpr int32_t kWeightBlocked = -2;
-constexpr int32_t kWeightOpen = -1;   // open, not reached by the flood
-constexpr int32_t kWeightTarget = 0;  // n >= 1: reached in wave n
 
 // Where a tank attacking the base heads for, and the exact spot from which
 // it drops two rows at once toward it.
@@ -48,24 +44,6 @@ constexpr float kBaseApproachY = 96.f;
 
 // The tank stands exactly on (256, 96, 0): squared distance below 1e-10.
 bool isBaseApproachPoint(float x, float y, float z);
-
-// A plan can only be made when the start anchor lies in the grid and the
-// target's whole footprint does (the target's row below and column right of
-// it are written). Every anchor of a 2 x 2 tank and the base target qualify.
-bool planInputsValid(const Grid& live, int startX, int startY, int targetX, int targetY);
-
-// The weight map of one plan, from the live grid (Map::map). Both functions
-// give the same map for every input; the reference walks the flood literally,
-// wave by wave over the whole grid, and exists so tests and benchmarks can
-// hold the fast one (WavePlanner.cpp) to it. `cMap` is resized to the live
-// grid's shape, keeping its storage; the fast one's own scratch is per thread
-// and kept too, so plans allocate nothing once warm. With inputs that fail planInputsValid every cell is
-// blocked, so the walk finds nothing downhill and the hunt stalls out safely.
-void planWeights(const Grid& live, int startX, int startY, int targetX, int targetY, Grid& cMap);
-// Shared first step of both: gives cMap the live grid's shape and, when the
-// inputs fail planInputsValid, blocks every cell and returns false.
-bool prepareWeights(const Grid& live, int startX, int startY, int targetX, int targetY, Grid& cMap);
-void referenceFlood(const Grid& live, int startX, int startY, int targetX, int targetY, Grid& cMap);
 
 // Facing of the body sprite, in degrees about the axis out of the screen.
 enum class Facing : int { Down = 0, Right = 90, Up = 180, Left = 270 };

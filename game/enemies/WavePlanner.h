@@ -1,0 +1,52 @@
+#pragma once
+// The hunters' planner: the weight map flooded from a target over the live
+// grid, which the walk (PathFinding.h) goes down one cell at a time. Pure: no
+// statics read or written, the caller passes Map::map in.
+//
+// What a plan costs. The flood runs until it reaches the hunter or a wave
+// writes nothing, at most W*H+1 waves; a wave only visits the rows its
+// members are on, so the cost grows with the waves run times the rows they
+// span, and the worst requests are floods that reach the whole field. On a
+// 26 x 26 field (every level) bench/pathfinding_bench.cpp measures, on one
+// core of the development machine (medians of 5 repetitions):
+//   worst request found (BM_WorstCase_Planner: an open floor, the target in
+//   column 0)                                    4.4 us   (literal flood 26 us)
+//   a hunter walled in, every level (BM_Unreachable_Planner)
+//                                                3.4 us a plan (literal 334 us)
+//   mid-game plans, every level (BM_MidGame_Planner)
+//                                                2.4 us a plan (literal 93 us)
+// A hunter makes at most one plan a frame (SetWeight waits a frame after
+// planning) and at most four hunt at once, so the planner's budget is four
+// worst plans, about 18 us of a 16.7 ms frame. A change here reruns the
+// benchmark and updates these figures.
+#include <cstdint>
+
+#include "game/map/Grid.h"
+
+namespace game {
+
+// Values of a weight map.
+constexpr int32_t kWeightBlocked = -2;
+constexpr int32_t kWeightOpen = -1;   // open, not reached by the flood
+constexpr int32_t kWeightTarget = 0;  // n >= 1: reached in wave n
+
+// A plan can only be made when the start anchor lies in the grid and the
+// target's whole footprint does (the target's row below and column right of
+// it are written). Every anchor of a 2 x 2 tank and the base target qualify.
+bool planInputsValid(const Grid& live, int startX, int startY, int targetX, int targetY);
+
+// The weight map of one plan, from the live grid (Map::map). Both functions
+// give the same map for every input; the reference walks the flood literally,
+// wave by wave over the whole grid, and exists so tests and benchmarks can
+// hold the fast one to it. `cMap` is resized to the live grid's shape,
+// keeping its storage; the fast one's own scratch is per thread and kept too,
+// so plans allocate nothing once warm. With inputs that fail planInputsValid
+// every cell is blocked, so the walk finds nothing downhill and the hunt
+// stalls out safely.
+void planWeights(const Grid& live, int startX, int startY, int targetX, int targetY, Grid& cMap);
+void referenceFlood(const Grid& live, int startX, int startY, int targetX, int targetY, Grid& cMap);
+// Shared first step of both: gives cMap the live grid's shape and, when the
+// inputs fail planInputsValid, blocks every cell and returns false.
+bool prepareWeights(const Grid& live, int startX, int startY, int targetX, int targetY, Grid& cMap);
+
+} // namespace game
