@@ -1,0 +1,86 @@
+// Golden runs: whole scripted games through the real binary, each dump hashed
+// and compared with the hash recorded when the run was made. They catch any
+// change of behaviour, however small, in a refactoring. A hash changes only
+// when the game changes on purpose: then record the new one in the same commit
+// and say why in its message. `STEEL_GOLDEN_PRINT=1` prints the hashes a build
+// gives. The same hashes hold for optimised and unoptimised builds (CI runs
+// this test in the release and the sanitizer build).
+#include <gtest/gtest.h>
+
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct GoldenRun {
+    const char* name;
+    const char* flags;   // world, level and length of the run
+    const char* script;  // in tests/scenario/golden, or "" for none
+    uint64_t hash;       // FNV-1a of the whole dump file
+};
+
+const GoldenRun kRuns[] = {
+    // Level 1 won through its tally into level 2; bonuses taken by an enemy and by the player.
+    {"won_level", "--world 1 --level 1 --until 125", "won_level.txt", 0xe28f7d4b0fe14155},
+    // The base falls, the tally counts the lost game and level 1 starts again.
+    {"lost_game", "--world 1 --level 1 --until 55", "hold_fire.txt", 0x18c3106c2e3dee72},
+    // The densest level with four tanks hunting at once.
+    {"densest_four_hunters", "--world 3 --level 35 --until 40", "hold_fire.txt", 0x533c174ef074153c},
+};
+
+// gtest prints a parameter with this instead of its bytes.
+void PrintTo(const GoldenRun& r, std::ostream* os) { *os << r.name; }
+
+uint64_t fnv1a(const std::string& bytes) {
+    uint64_t h = 1469598103934665603ull;
+    for (unsigned char c : bytes) {
+        h ^= c;
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+std::string slurp(const fs::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+}
+
+class Golden : public ::testing::TestWithParam<GoldenRun> {};
+
+TEST_P(Golden, DumpMatchesTheRecordedHash) {
+    const GoldenRun& run = GetParam();
+    const fs::path dir = fs::path(::testing::TempDir()) / ("golden_" + std::string(run.name));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "prefs");
+    const std::string d = dir.string();
+    std::string cmd = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + std::string(STEEL_BINARY) +
+                      " --headless --seed 1 --dump-every 0.5 " + run.flags + " --dump " + d +
+                      "/d.jsonl --prefs-dir " + d + "/prefs";
+    if (*run.script)
+        cmd += " --input " + std::string(STEEL_SOURCE_DIR) + "/tests/scenario/golden/" + run.script;
+    cmd += " > " + d + "/out.txt 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << "see " << d << "/out.txt";
+    const std::string dump = slurp(dir / "d.jsonl");
+    ASSERT_FALSE(dump.empty());
+    const uint64_t h = fnv1a(dump);
+    if (std::getenv("STEEL_GOLDEN_PRINT")) std::printf("golden %s 0x%016" PRIx64 "\n", run.name, h);
+    // What the last line shows, so a failure says where the run ended up.
+    const auto lastLine = dump.substr(dump.rfind('\n', dump.size() - 2) + 1);
+    const auto last = nlohmann::json::parse(lastLine);
+    EXPECT_EQ(h, run.hash) << run.name << " ended at t=" << last["t"] << " with match " << last["match"].dump()
+                           << "; the dump is " << d << "/d.jsonl";
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, Golden, ::testing::ValuesIn(kRuns),
+                         [](const ::testing::TestParamInfo<GoldenRun>& i) { return std::string(i.param.name); });
+
+} // namespace
