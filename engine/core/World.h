@@ -215,6 +215,8 @@ private:
 
     std::vector<std::unique_ptr<System>> systemOrder_;
     std::unordered_map<std::type_index, System*> systems_;
+    // The world the behaviours live in; each world remembers the one before it.
+    static inline World* current_ = nullptr;
     World* previous_ = nullptr;
     bool tearingDown_ = false;
     int behaviourIndexDirty_ = 0;

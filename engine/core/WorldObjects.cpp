@@ -1,0 +1,201 @@
+// Objects: creation, the lifecycle of their components, deferred
+// destruction and the find functions.
+#include "engine/core/World.h"
+
+#include <algorithm>
+
+namespace engine {
+
+GameObject* World::createObject(const std::string& name, GameObject* parent) {
+    auto obj = std::unique_ptr<GameObject>(new GameObject(this, name));
+    GameObject* raw = obj.get();
+    if (buildingPrototype_ || (parent && parent->prototype_)) {
+        raw->prototype_ = true;
+        prototypes_.push_back(std::move(obj));
+    } else {
+        objects_.push_back(std::move(obj));
+    }
+    if (parent) {
+        raw->parent_ = parent;
+        parent->children_.push_back(raw);
+    }
+    return raw;
+}
+
+void World::onComponentAttached(Component* c) {
+    GameObject* o = c->gameObject_;
+    c->engineAttach();
+    if (o->prototype_) return; // template data only: never alive
+    if (constructionDepth_ > 0) {
+        pendingLifecycle_.push_back(c);
+        return;
+    }
+    c->attached_ = true;
+    if (o->activeInHierarchy()) runLifecycle(c);
+}
+
+void World::endConstruction() {
+    if (constructionDepth_ <= 0) return;
+    if (--constructionDepth_ > 0) return;
+    std::vector<Component*> pending;
+    pending.swap(pendingLifecycle_);
+    for (Component* c : pending) c->attached_ = true;
+    for (Component* c : pending) {
+        GameObject* o = c->gameObject_;
+        if (o->destroyed_ || !o->activeInHierarchy()) continue;
+        runLifecycle(c);
+    }
+}
+
+void World::runLifecycle(Component* c) {
+    GameObject* o = c->gameObject_;
+    if (!c->attached_ || o->destroyed_ || !o->activeInHierarchy()) return;
+    c->engineAwake();
+    // awake may have switched things off again
+    if (o->destroyed_ || !o->activeInHierarchy()) return;
+    setLive(c, c->enabled_);
+}
+
+void World::setLive(Component* c, bool live) {
+    if (c->live_ == live) return;
+    c->live_ = live;
+    if (live) c->engineEnable();
+    else c->engineDisable();
+}
+
+void World::activateTree(GameObject* o) {
+    if (o->destroyed_ || !o->activeInHierarchy()) return;
+    // Copy: callbacks may add components or children.
+    std::vector<Component*> comps;
+    comps.reserve(o->components_.size());
+    for (auto& c : o->components_) comps.push_back(c.get());
+    for (Component* c : comps) runLifecycle(c);
+    std::vector<GameObject*> kids = o->children_;
+    for (GameObject* k : kids)
+        if (k->activeSelf_) activateTree(k);
+}
+
+void World::deactivateTree(GameObject* o) {
+    std::vector<Component*> comps;
+    for (auto& c : o->components_) comps.push_back(c.get());
+    for (Component* c : comps) {
+        if (c->live_) setLive(c, false);
+        if (auto* b = dynamic_cast<Behaviour*>(c)) stopSequencesOf(b);
+    }
+    std::vector<GameObject*> kids = o->children_;
+    for (GameObject* k : kids) deactivateTree(k);
+}
+
+void World::destroy(GameObject* obj) {
+    if (!obj || obj->destroyed_ || obj->prototype_) return;
+    destroyQueue_.push_back(obj);
+    std::vector<GameObject*> stack{obj};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        o->destroyed_ = true;
+        // Its sequences end now: a destroyed object gets no further callbacks.
+        for (auto& c : o->components_)
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) stopSequencesOf(b);
+        for (auto* k : o->children_) stack.push_back(k);
+    }
+}
+
+void World::processDestroyed() {
+    // onDestroy handlers may destroy more; loop until quiet.
+    while (!destroyQueue_.empty()) {
+        std::vector<GameObject*> q;
+        q.swap(destroyQueue_);
+        // Roots only: an object under another destroyed object goes with it.
+        // Nothing is freed before this filter, so every pointer is still good.
+        std::vector<GameObject*> roots;
+        for (GameObject* o : q) {
+            bool underDoomed = false;
+            for (GameObject* p = o->parent_; p; p = p->parent_)
+                if (p->destroyed_) {
+                    underDoomed = true;
+                    break;
+                }
+            if (!underDoomed && std::find(roots.begin(), roots.end(), o) == roots.end()) roots.push_back(o);
+        }
+        std::vector<GameObject*> tree;
+        for (GameObject* r : roots) {
+            const size_t first = tree.size();
+            tree.push_back(r);
+            for (size_t i = first; i < tree.size(); ++i)
+                for (auto* k : tree[i]->children_) tree.push_back(k);
+        }
+        for (GameObject* o : tree)
+            for (auto& c : o->components_) {
+                if (c->live_) setLive(c.get(), false);
+                if (auto* b = dynamic_cast<Behaviour*>(c.get())) stopSequencesOf(b);
+            }
+        if (!tearingDown_)
+            for (GameObject* o : tree)
+                for (auto& c : o->components_)
+                    if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->awoken_) b->onDestroy();
+        for (GameObject* r : roots)
+            if (r->parent_ && !r->parent_->destroyed_) {
+                auto& sib = r->parent_->children_;
+                sib.erase(std::remove(sib.begin(), sib.end(), r), sib.end());
+            }
+        for (auto it = tree.rbegin(); it != tree.rend(); ++it)
+            for (auto& c : (*it)->components_) c->engineDetach();
+        startQueue_.erase(std::remove_if(startQueue_.begin(), startQueue_.end(),
+                                         [](Behaviour* b) { return b->gameObject()->destroyed_; }),
+                          startQueue_.end());
+        pendingLifecycle_.erase(std::remove_if(pendingLifecycle_.begin(), pendingLifecycle_.end(),
+                                               [](Component* c) { return c->gameObject()->destroyed_; }),
+                                pendingLifecycle_.end());
+        std::sort(tree.begin(), tree.end());
+        for (auto& up : objects_)
+            if (up && std::binary_search(tree.begin(), tree.end(), up.get())) {
+                up->children_.clear();
+                up->parent_ = nullptr;
+                up.reset();
+            }
+        objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
+    }
+    if (behaviourIndexDirty_) {
+        size_t out = 0;
+        for (size_t i = 0; i < behaviours_.size(); ++i) {
+            if (!behaviours_[i]) continue;
+            behaviours_[out] = behaviours_[i];
+            skipBits_[out] = skipBits_[i];
+            behaviours_[out]->index_ = out;
+            ++out;
+        }
+        behaviours_.resize(out);
+        skipBits_.resize(out);
+        behaviourIndexDirty_ = 0;
+        passListsDirty_ = true;
+    }
+}
+
+GameObject* World::findByName(const std::string& name) const {
+    for (const auto& o : objects_)
+        if (o && !o->destroyed_ && o->name_ == name && o->activeInHierarchy()) return o.get();
+    return nullptr;
+}
+
+GameObject* World::findWithTag(const std::string& tag) const {
+    for (const auto& o : objects_)
+        if (o && !o->destroyed_ && o->tag_ == tag && o->activeInHierarchy()) return o.get();
+    return nullptr;
+}
+
+std::vector<GameObject*> World::findAllWithTag(const std::string& tag) const {
+    std::vector<GameObject*> out;
+    for (const auto& o : objects_)
+        if (o && !o->destroyed_ && o->tag_ == tag && o->activeInHierarchy()) out.push_back(o.get());
+    return out;
+}
+
+std::vector<GameObject*> World::allObjects() const {
+    std::vector<GameObject*> out;
+    for (const auto& o : objects_)
+        if (o && !o->destroyed_) out.push_back(o.get());
+    return out;
+}
+
+} // namespace engine
