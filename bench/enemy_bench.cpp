@@ -17,6 +17,7 @@
 #include "game/enemies/SpawnManager.h"
 #include "game/map/Map.h"
 #include "game/match/GameLevelProgress.h"
+#include "game/match/LevelScope.h"
 #include "game/scenes/Scenes.h"
 
 using namespace engine;
@@ -33,15 +34,7 @@ void setUp() {
     Log::setQuiet(true);
 }
 
-void clearLists() {
-    Map::allObject.clear();
-    Map::spawnObjects.clear();
-    BaseManager::baseTexture.clear();
-    SpawnManager::tanks.clear();
-    InterfaceAI::InterfaceAIList.clear();
-    AIMovement::bullets.clear();
-    AITrigger::blowList.clear();
-}
+void clearLists() { LevelScope::resetProcess(); }
 
 // Opens a level with the gameplay running (as the start screen leaves it).
 std::unique_ptr<World> openLevel(const char* world, int level) {

@@ -10,6 +10,7 @@
 #include "game/map/Loader.h"
 #include "game/map/Map.h"
 #include "game/match/GameLevelProgress.h"
+#include "game/match/LevelScope.h"
 #include "game/scenes/Scenes.h"
 
 using namespace engine;
@@ -50,7 +51,7 @@ static void BM_LoadConvertBuild(benchmark::State& state) {
     w.loadSceneNow(2);
     for (auto _ : state) {
         state.PauseTiming();
-        Map::clearLevelLists();
+        LevelScope::clear(w);
         w.runFrame(0.0);
         GameObject* old = w.findByName("Map");
         if (old) w.destroy(old);

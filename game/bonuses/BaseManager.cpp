@@ -2,8 +2,15 @@
 
 #include "engine/core/World.h"
 #include "game/map/Wall.h"
+#include "game/match/LevelScope.h"
 
 namespace game {
+
+namespace {
+// The ring's walls are field objects: the field's list destroys them.
+[[maybe_unused]] const bool kScoped =
+    (LevelScope::add(LevelScope::List::BaseRing, LevelScope::objectList(BaseManager::baseTexture, false)), true);
+} // namespace
 
 void BaseManager::onEnable() {
     // A checked reference: a world torn down without disabling us leaves a

@@ -14,10 +14,20 @@
 #include "game/map/Map.h"
 #include "game/map/Wall.h"
 #include "game/match/GameLevelProgress.h"
+#include "game/match/LevelScope.h"
 #include "game/player/BulletController.h"
 #include "game/player/PlayerController.h"
 
 namespace game {
+
+namespace {
+// The overlay markers and every bullet of the level; a fresh run also starts
+// with the shared movement sound marked as not playing.
+[[maybe_unused]] const bool kScoped =
+    (LevelScope::add(LevelScope::List::DebugLabels,
+                     LevelScope::objectList(AIMovement::sadasd, true, [] { AIMovement::moving = false; })),
+     LevelScope::add(LevelScope::List::Bullets, LevelScope::objectList(AIMovement::bullets)), true);
+} // namespace
 
 using engine::Vec3;
 using G = GameLevelProgress;

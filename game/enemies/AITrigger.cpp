@@ -12,9 +12,15 @@
 #include "game/enemies/BlowDestroyer.h"
 #include "game/map/Map.h"
 #include "game/match/GameLevelProgress.h"
+#include "game/match/LevelScope.h"
 #include "game/player/BulletController.h"
 
 namespace game {
+
+namespace {
+[[maybe_unused]] const bool kScoped =
+    (LevelScope::add(LevelScope::List::Explosions, LevelScope::objectList(AITrigger::blowList)), true);
+} // namespace
 
 using G = GameLevelProgress;
 

@@ -1,8 +1,14 @@
 #include "game/enemies/InterfaceAI.h"
 
 #include "engine/core/World.h"
+#include "game/match/LevelScope.h"
 
 namespace game {
+
+namespace {
+[[maybe_unused]] const bool kScoped =
+    (LevelScope::add(LevelScope::List::ReserveIcons, LevelScope::objectList(InterfaceAI::InterfaceAIList)), true);
+} // namespace
 
 void InterfaceAI::start() {
     for (int r = 0; r < 10; ++r)

@@ -8,8 +8,14 @@
 #include "game/enemies/InterfaceAI.h"
 #include "game/map/Map.h"
 #include "game/match/GameLevelProgress.h"
+#include "game/match/LevelScope.h"
 
 namespace game {
+
+namespace {
+[[maybe_unused]] const bool kScoped =
+    (LevelScope::add(LevelScope::List::EnemyTanks, LevelScope::objectList(SpawnManager::tanks)), true);
+} // namespace
 
 using G = GameLevelProgress;
 

@@ -7,9 +7,17 @@
 #include "game/map/Loader.h"
 #include "game/map/Wall.h"
 #include "game/match/GameLevelProgress.h"
+#include "game/match/LevelScope.h"
 #include "game/match/Usable.h"
 
 namespace game {
+
+namespace {
+// The field's objects and its spawn points last for one level.
+[[maybe_unused]] const bool kScoped =
+    (LevelScope::add(LevelScope::List::FieldObjects, LevelScope::objectList(Map::allObject)),
+     LevelScope::add(LevelScope::List::SpawnPoints, LevelScope::objectList(Map::spawnObjects)), true);
+} // namespace
 
 void Map::awake() {
     GameLevelProgress::gameOverState = false;
@@ -61,17 +69,6 @@ engine::Sequence Map::CorPauseInter() {
     GameLevelProgress::RandomPermission = true;
     GameLevelProgress::timeStop = false;
     setUsable(Pause, true);
-}
-
-void Map::clearLevelLists() {
-    engine::World& w = engine::World::current();
-    for (auto& r : allObject) w.destroy(r);
-    for (auto& r : spawnObjects) w.destroy(r);
-    for (auto& r : BaseManager::baseTexture)
-        if (Wall* wall = r.get()) w.destroy(wall->gameObject());
-    allObject.clear();
-    spawnObjects.clear();
-    BaseManager::baseTexture.clear();
 }
 
 } // namespace game

@@ -38,10 +38,6 @@ public:
 
     engine::Sequence CreateMap();
     engine::Sequence CorPauseInter();
-
-    // Destroys every object in the level-wide lists and empties them (the
-    // level clear and the menu restarts do this before a new build).
-    static void clearLevelLists();
 };
 
 } // namespace game

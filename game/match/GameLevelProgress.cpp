@@ -11,6 +11,7 @@
 #include "game/enemies/InterfaceAI.h"
 #include "game/enemies/SpawnManager.h"
 #include "game/map/Map.h"
+#include "game/match/LevelScope.h"
 #include "game/match/Usable.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerTrigger.h"
@@ -104,7 +105,7 @@ engine::Sequence GameLevelProgress::noAdsCor() {
     if (!clearStarted) {
         startSequence(WaitTillClearGameOver());
         lastWorld = currWorld;
-        currWorld = "0";
+        currWorld.assign(1, '0'); // not = "0": this compiler warns falsely about that form
     }
     PlayerController::permissionActions = false;
     LevelSelected = false;
@@ -119,20 +120,7 @@ engine::Sequence GameLevelProgress::WaitTillClearGameOver() {
 
 void GameLevelProgress::clearField() {
     engine::World& w = world();
-    auto destroyObjects = [&w](std::vector<engine::Ref<engine::GameObject>>& list) {
-        for (auto& r : list) w.destroy(r);
-        list.clear();
-    };
-    destroyObjects(Map::allObject);
-    destroyObjects(AIMovement::sadasd);
-    destroyObjects(AITrigger::blowList);
-    destroyObjects(SpawnManager::tanks);
-    destroyObjects(Map::spawnObjects);
-    destroyObjects(InterfaceAI::InterfaceAIList);
-    destroyObjects(AIMovement::bullets);
-    destroyObjects(BonusesManager::bonusSpawned);
-    // The ring's walls went with the field's objects.
-    BaseManager::baseTexture.clear();
+    LevelScope::clear(w);
     for (const char* name : {"Joystick", "Fire1", "Fire2"})
         if (engine::GameObject* o = w.findByName(name)) o->setActive(false);
     PlayerController::permissionActions = true;

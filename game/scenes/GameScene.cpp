@@ -6,6 +6,7 @@
 #include "game/map/Block.h"
 #include "game/map/Loader.h"
 #include "game/map/Map.h"
+#include "game/match/LevelScope.h"
 #include "game/scenes/BonusTemplates.h"
 #include "game/scenes/EnemyTemplates.h"
 #include "game/scenes/FieldTemplates.h"
@@ -57,6 +58,10 @@ Button* hudButton(World& w, GameObject* canvas, const char* name, const std::str
 } // namespace
 
 void buildGameScene(World& w) {
+    // The old scene's objects are gone with it; a level-wide list must not
+    // carry their handles into this one.
+    LevelScope::clear(w);
+
     GameObject* cam = w.createObject("Main Camera");
     // Centred on the field; the room on both sides takes the controls and the HUD.
     cam->setPosition({416, 416, 0});

@@ -21,6 +21,7 @@
 #include "game/enemies/SpawnManager.h"
 #include "game/map/Map.h"
 #include "game/match/GameLevelProgress.h"
+#include "game/match/LevelScope.h"
 #include "game/scenes/FieldTemplates.h"
 #include "game/scenes/Scenes.h"
 
@@ -95,18 +96,8 @@ protected:
         w.reset();
         clearLists();
     }
-    // Every level-wide list (the level clear empties them in the game).
-    virtual void clearLists() {
-        game::Map::allObject.clear();
-        game::Map::spawnObjects.clear();
-        game::BaseManager::baseTexture.clear();
-        game::SpawnManager::tanks.clear();
-        game::InterfaceAI::InterfaceAIList.clear();
-        game::AIMovement::bullets.clear();
-        game::AIMovement::sadasd.clear();
-        game::AITrigger::blowList.clear();
-        game::AIMovement::moving = false;
-    }
+    // Every level-wide list as at process start.
+    static void clearLists() { game::LevelScope::resetProcess(); }
     void level(int number, const std::vector<std::string>& rows) {
         reader->files["Levels/" + std::to_string(number) + ".png"] = engine::encodePng(picture(rows));
     }

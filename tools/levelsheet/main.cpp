@@ -14,6 +14,7 @@
 #include "engine/render/Textures.h"
 #include "game/map/Map.h"
 #include "game/match/GameLevelProgress.h"
+#include "game/match/LevelScope.h"
 #include "game/scenes/Scenes.h"
 
 using namespace engine;
@@ -81,7 +82,7 @@ int main(int argc, char** argv) {
         for (int level = 1; level <= 35; ++level) {
             game::GameLevelProgress::currWorld = std::to_string(world);
             game::GameLevelProgress::currLevel = level;
-            game::Map::clearLevelLists();
+            game::LevelScope::clear(w);
             w.loadSceneNow(2);
             w.runFrame(1.0 / 60);
             sw.render(render.buildDrawList(w), Textures::instance(), frame);

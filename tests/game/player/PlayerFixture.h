@@ -25,6 +25,7 @@
 #include "game/enemies/AITrigger.h"
 #include "game/map/Map.h"
 #include "game/match/GameLevelProgress.h"
+#include "game/match/LevelScope.h"
 #include "game/player/BulletController.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerInput.h"
@@ -133,13 +134,7 @@ struct PlayerScene : ::testing::Test {
         Input::clearAll();
         Log::setQuiet(false);
     }
-    static void clearLists() {
-        Map::allObject.clear();
-        Map::spawnObjects.clear();
-        BaseManager::baseTexture.clear();
-        AIMovement::bullets.clear();
-        AITrigger::blowList.clear();
-    }
+    static void clearLists() { LevelScope::resetProcess(); }
 
     // Builds scene 2 with the level; nothing runs yet.
     void build(const Rows& rows, const std::string& world = "1", int level = 1, bool chosen = true) {
