@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -34,6 +35,8 @@ std::string joined(const std::vector<std::string_view>& names) {
 }
 
 std::string q(std::string_view s) { return "'" + std::string(s) + "'"; }
+
+const std::string kPointerRange = "[-1000000, 1000000]";
 
 // Plain decimals only ("2", "0.50", "-1", ".5"): no exponents, no inf or nan,
 // so a typo cannot slip through as a strange but valid number.
@@ -143,8 +146,10 @@ std::optional<std::string> parseLine(const std::vector<std::string_view>& t, Scr
         if (auto e = missing(5, "pointer " + std::string(t[2]) + " needs X and Y")) return e;
         const auto x = parseDecimal(t[3]);
         if (!x) return "bad number " + q(t[3]) + " for X";
+        if (std::fabs(*x) > kMaxPointerPixels) return "X " + std::string(t[3]) + " out of range " + kPointerRange;
         const auto y = parseDecimal(t[4]);
         if (!y) return "bad number " + q(t[4]) + " for Y";
+        if (std::fabs(*y) > kMaxPointerPixels) return "Y " + std::string(t[4]) + " out of range " + kPointerRange;
         ev.x = static_cast<float>(*x);
         ev.y = static_cast<float>(*y);
         if (t.size() > 5 && t[5] == "id") {
@@ -165,13 +170,26 @@ std::optional<std::string> parseLine(const std::vector<std::string_view>& t, Scr
         return std::nullopt;
     }
 
+    if (kind == "focus" || kind == "app") {
+        const bool focus = kind == "focus";
+        const char* on = focus ? "gained" : "foreground";
+        const char* off = focus ? "lost" : "background";
+        if (auto e = missing(3, std::string(kind) + " needs " + off + " or " + on)) return e;
+        if (t[2] != on && t[2] != off)
+            return "unknown " + std::string(kind) + " change " + q(t[2]) + " (expected " + off + " or " + on + ")";
+        if (auto e = extra(3)) return e;
+        const bool lost = t[2] == off;
+        ev.type = focus ? (lost ? Type::FocusLost : Type::FocusGained) : (lost ? Type::AppBackground : Type::AppForeground);
+        return std::nullopt;
+    }
+
     if (kind == "quit") {
         if (auto e = extra(2)) return e;
         ev.type = Type::Quit;
         return std::nullopt;
     }
 
-    return "unknown event kind " + q(kind) + " (expected key, axis, pad, pointer, press, click or quit)";
+    return "unknown event kind " + q(kind) + " (expected key, axis, pad, pointer, press, click, focus, app or quit)";
 }
 
 } // namespace

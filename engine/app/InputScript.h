@@ -12,7 +12,11 @@ namespace engine {
 
 struct ScriptEvent {
     double time; // seconds of the headless clock
-    enum class Type { KeyDown, KeyUp, Axis, PadDown, PadUp, PointerDown, PointerDrag, PointerUp, Press, Click, Quit } type;
+    enum class Type {
+        KeyDown, KeyUp, Axis, PadDown, PadUp, PointerDown, PointerDrag, PointerUp, Press, Click, Quit,
+        FocusLost, FocusGained,  // the window loses or regains the keyboard focus
+        AppBackground, AppForeground, // the application is paused and resumed (Android background)
+    } type;
     // Key, axis, pad button, or UI object name; empty for pointer and quit.
     std::string name;
     float value = 0;      // axis value, -1..1
@@ -35,6 +39,10 @@ using ScriptResult = std::variant<std::vector<ScriptEvent>, ScriptError>;
 // The first line that does not parse is the error.
 ScriptResult parseInputScript(std::string_view text, const std::string& fileName);
 ScriptResult loadInputScript(const std::filesystem::path& path);
+
+// Pointer coordinates past this many pixels either way are refused: far
+// beyond any screen, and still exact as floats.
+inline constexpr double kMaxPointerPixels = 1e6;
 
 // The names the script accepts, in the order the docs list them.
 const std::vector<std::string_view>& scriptKeyNames();

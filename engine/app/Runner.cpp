@@ -1,6 +1,5 @@
 #include "engine/app/Runner.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -25,189 +24,6 @@
 #include "engine/ui/UiSystem.h"
 
 namespace engine {
-
-// ---- flags ----------------------------------------------------------------------
-
-std::string usageText() {
-    return "usage: steel-bastion [--headless] [--seed N] [--dt SECONDS] [--until SECONDS] [--input FILE]\n"
-           "                     [--dump FILE] [--dump-every SECONDS] [--screenshot T:FILE.png]...\n"
-           "                     [--prefs-dir DIR] [--assets DIR] [--lang NAME] [--scene I|demo]\n"
-           "                     [--world W --level N] [--fullscreen] [--window WxH]\n"
-           "                     [--help] [--version]\n"
-           "Without --headless the game opens its window; with it, it runs on a fixed frame time\n"
-           "with no display and no sound card (screenshots are drawn in software).\n";
-}
-
-namespace {
-
-bool parseDouble(const std::string& s, double& out) {
-    if (s.empty()) return false;
-    char* end = nullptr;
-    out = std::strtod(s.c_str(), &end);
-    return end && *end == '\0' && std::isfinite(out);
-}
-
-bool parseInt(const std::string& s, long long& out) {
-    if (s.empty()) return false;
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && p == s.data() + s.size();
-}
-
-} // namespace
-
-bool parseArguments(int argc, const char* const* argv, RunOptions& o, std::string& error) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string flag = argv[i];
-        auto value = [&](std::string& v) {
-            if (i + 1 >= argc) {
-                error = flag + " needs a value";
-                return false;
-            }
-            v = argv[++i];
-            return true;
-        };
-        std::string v;
-        double d = 0;
-        long long n = 0;
-        if (flag == "--headless") o.headless = true;
-        else if (flag == "--help" || flag == "-h") o.help = true;
-        else if (flag == "--version") o.version = true;
-        else if (flag == "--fullscreen") o.fullscreen = true;
-        else if (flag == "--seed") {
-            if (!value(v)) return false;
-            if (!parseInt(v, n) || n < 0) { error = "--seed: not a whole number >= 0: " + v; return false; }
-            o.seed = static_cast<uint64_t>(n);
-        } else if (flag == "--dt") {
-            if (!value(v)) return false;
-            if (!parseDouble(v, d) || d <= 0 || d > 1) { error = "--dt: needs seconds in (0, 1]: " + v; return false; }
-            o.dt = d;
-        } else if (flag == "--until") {
-            if (!value(v)) return false;
-            if (!parseDouble(v, d) || d < 0) { error = "--until: needs seconds >= 0: " + v; return false; }
-            o.until = d;
-        } else if (flag == "--input") {
-            if (!value(o.inputFile)) return false;
-        } else if (flag == "--dump") {
-            if (!value(o.dumpFile)) return false;
-        } else if (flag == "--dump-every") {
-            if (!value(v)) return false;
-            if (!parseDouble(v, d) || d <= 0) { error = "--dump-every: needs seconds > 0: " + v; return false; }
-            o.dumpEvery = d;
-        } else if (flag == "--screenshot") {
-            if (!value(v)) return false;
-            const auto colon = v.find(':');
-            if (colon == std::string::npos || !parseDouble(v.substr(0, colon), d) || d < 0 ||
-                colon + 1 >= v.size()) {
-                error = "--screenshot: needs T:FILE.png, got " + v;
-                return false;
-            }
-            o.screenshots.push_back({d, v.substr(colon + 1)});
-        } else if (flag == "--prefs-dir") {
-            if (!value(o.prefsDir)) return false;
-        } else if (flag == "--assets") {
-            if (!value(o.assetsDir)) return false;
-        } else if (flag == "--lang") {
-            if (!value(o.lang)) return false;
-            bool ok = !o.lang.empty();
-            for (char c : o.lang) ok = ok && std::isalpha(static_cast<unsigned char>(c));
-            if (!ok) { error = "--lang: needs a language name such as English: " + o.lang; return false; }
-        } else if (flag == "--scene") {
-            if (!value(v)) return false;
-            if (v == "demo") o.scene = World::kDemoScene;
-            else if (parseInt(v, n) && n >= 0 && n <= 2) o.scene = static_cast<int>(n);
-            else { error = "--scene: needs 0, 1, 2 or demo: " + v; return false; }
-        } else if (flag == "--world") {
-            if (!value(v)) return false;
-            if (!parseInt(v, n) || n < 1 || n > 5) { error = "--world: needs 1 to 5: " + v; return false; }
-            o.world = static_cast<int>(n);
-        } else if (flag == "--level") {
-            if (!value(v)) return false;
-            if (!parseInt(v, n) || n < 1 || n > 35) { error = "--level: needs 1 to 35: " + v; return false; }
-            o.level = static_cast<int>(n);
-        } else if (flag == "--window") {
-            if (!value(v)) return false;
-            const auto x = v.find('x');
-            long long w = 0, h = 0;
-            if (x == std::string::npos || !parseInt(v.substr(0, x), w) || !parseInt(v.substr(x + 1), h) ||
-                w < 320 || h < 200 || w > 16384 || h > 16384) {
-                error = "--window: needs WxH such as 1280x720: " + v;
-                return false;
-            }
-            o.windowWidth = static_cast<int>(w);
-            o.windowHeight = static_cast<int>(h);
-        } else {
-            error = "unknown flag: " + flag;
-            return false;
-        }
-    }
-    if ((o.world < 0) != (o.level < 0)) {
-        error = o.world < 0 ? "--level needs --world" : "--world needs --level";
-        return false;
-    }
-    return true;
-}
-
-// ---- dump -------------------------------------------------------------------------
-
-namespace {
-std::vector<std::pair<std::string, Dump::Section>>& sections() {
-    static std::vector<std::pair<std::string, Dump::Section>> s;
-    return s;
-}
-} // namespace
-
-void Dump::registerSection(const std::string& name, Section fn) {
-    for (auto& s : sections())
-        if (s.first == name) {
-            s.second = std::move(fn);
-            return;
-        }
-    sections().push_back({name, std::move(fn)});
-}
-
-void Dump::clearSections() { sections().clear(); }
-
-double Dump::round3(double v) {
-    const double r = std::round(v * 1000.0) / 1000.0;
-    return r == 0 ? 0.0 : r; // no "-0"
-}
-
-nlohmann::ordered_json Dump::line(World& w, double clock) {
-    nlohmann::ordered_json j;
-    j["t"] = round3(clock);
-    j["frame"] = w.time().frameCount;
-    if (w.sceneIndex() == World::kDemoScene) j["scene"] = "demo";
-    else j["scene"] = w.sceneIndex();
-    for (auto& [name, fn] : sections()) j[name] = fn(w);
-    return j;
-}
-
-namespace {
-nlohmann::ordered_json objectsSection(World& w) {
-    nlohmann::ordered_json arr = nlohmann::ordered_json::array();
-    for (GameObject* o : w.allObjects()) {
-        if (!o->activeInHierarchy()) continue;
-        const Vec3 p = o->position();
-        nlohmann::ordered_json e;
-        e["name"] = o->name();
-        e["tag"] = o->tag();
-        e["active"] = true;
-        e["x"] = Dump::round3(p.x);
-        e["y"] = Dump::round3(p.y);
-        arr.push_back(std::move(e));
-    }
-    return arr;
-}
-
-nlohmann::ordered_json logSection(World&) {
-    nlohmann::ordered_json arr = nlohmann::ordered_json::array();
-    for (const auto& l : Log::ring())
-        if (l.level == LogLevel::Error) arr.push_back(l.text);
-    return arr;
-}
-} // namespace
-
-// ---- runner ------------------------------------------------------------------------
 
 Runner::Runner(RunOptions options, GameHooks hooks) : options_(std::move(options)), hooks_(std::move(hooks)) {}
 
@@ -291,11 +107,11 @@ bool Runner::init(int& status) {
         render.setDrawEveryFrame(true);
     }
 
-    Dump::registerSection("objects", objectsSection);
+    Dump::registerSection("objects", Dump::objects);
     Dump::registerSection("audio", [](World& w) { return nlohmann::ordered_json(w.system<AudioSystem>().dumpJson()); });
     Dump::registerSection("ui", [](World& w) { return nlohmann::ordered_json(uiDumpJson(w)); });
     if (hooks_.registerContent) hooks_.registerContent(*world_);
-    Dump::registerSection("errors", logSection);
+    Dump::registerSection("errors", Dump::errors);
     if (hooks_.applyOptions) hooks_.applyOptions(*world_, options_);
 
     pendingShots_ = options_.screenshots;
@@ -376,6 +192,10 @@ void Runner::applyScriptEvents() {
             }
             break;
         }
+        case T::FocusLost:
+        case T::FocusGained: world_->notifyFocus(e.type == T::FocusGained); break;
+        case T::AppBackground:
+        case T::AppForeground: world_->notifyPause(e.type == T::AppBackground); break;
         case T::Quit: quit_ = true; break;
         }
     }
@@ -383,7 +203,7 @@ void Runner::applyScriptEvents() {
 
 void Runner::writeDumpLine() {
     if (!dump_) return;
-    const std::string s = Dump::line(*world_, clock()).dump() + "\n";
+    const std::string s = Dump::text(*world_, clock());
     std::fwrite(s.data(), 1, s.size(), dump_);
     std::fflush(dump_);
 }

@@ -1,57 +1,24 @@
 #pragma once
-// The game binary's driver: flags, the input script, the state dump and the
-// main loop. The loop runs one frame per call of Runner::frame(), so a host
-// that owns the loop (a browser page, say) can drive it.
+// The game binary's driver: the main loop over the flags (RunnerArgs.h), the
+// input script and the state dump (Dump.h). The loop runs one frame per call
+// of Runner::frame(), so a host that owns the loop (a browser page, say) can
+// drive it.
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "engine/app/Dump.h"
 #include "engine/app/InputScript.h"
+#include "engine/app/RunnerArgs.h"
 
 namespace engine {
 
 class World;
 class Platform;
-
-struct RunOptions {
-    bool headless = false;
-    uint64_t seed = 1;
-    double dt = 1.0 / 60.0;
-    double until = -1;           // seconds of the clock; < 0 runs until quit
-    std::string inputFile;
-    std::string dumpFile;
-    double dumpEvery = 0;
-    std::vector<std::pair<double, std::string>> screenshots;
-    std::string prefsDir;
-    std::string assetsDir;
-    std::string lang;
-    int scene = -1;              // -1: the game's first scene
-    int world = -1, level = -1;  // open a level directly
-    bool fullscreen = false;
-    int windowWidth = 1280, windowHeight = 720;
-    bool help = false, version = false;
-};
-
-// Parses argv. On failure returns false with a message that names the flag.
-bool parseArguments(int argc, const char* const* argv, RunOptions& out, std::string& error);
-std::string usageText();
-
-// Sections of the dump line, registered by each subsystem.
-class Dump {
-public:
-    using Section = std::function<nlohmann::ordered_json(World&)>;
-    static void registerSection(const std::string& name, Section fn);
-    static void clearSections();
-    // One dump line: t, frame, scene, then every section in registration order.
-    static nlohmann::ordered_json line(World& w, double clock);
-    // Rounds positions so dumps read well and stay stable.
-    static double round3(double v);
-};
 
 struct GameHooks {
     // Registers scenes, templates and dump sections.

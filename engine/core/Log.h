@@ -1,6 +1,8 @@
 #pragma once
 // Info and error channels. Lines go to standard error and into a ring that the
-// state dump (and tests) can read.
+// state dump (and tests) can read. A line may carry any bytes (a path, a
+// script word, a stored value): what is not UTF-8 is kept as U+FFFD, so the
+// dump's JSON and a terminal always get valid text.
 #include <cstddef>
 #include <deque>
 #include <string>
@@ -14,6 +16,10 @@ struct LogLine {
     LogLevel level;
     std::string text;
 };
+
+// `text` with every byte that does not start or continue a well-formed UTF-8
+// sequence replaced by U+FFFD; valid text comes back unchanged.
+std::string validUtf8(std::string_view text);
 
 class Log {
 public:

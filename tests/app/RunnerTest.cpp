@@ -15,64 +15,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/app/GameRun.h"
+
 namespace {
 
-namespace fs = std::filesystem;
-
-struct Result {
-    int status = -1;
-    std::string out, err;
-};
-
-std::string slurp(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
-}
-
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string l; std::getline(in, l);) out.push_back(l);
-    return out;
-}
-
-// A fresh folder per run: it is the working directory and the preference
-// store, so no run sees another's files.
-class GameRun {
-public:
-    GameRun() {
-        std::string tmpl = (fs::temp_directory_path() / "steel-runner-XXXXXX").string();
-        if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
-        dir = tmpl;
-        fs::create_directories(dir / "prefs");
-    }
-    ~GameRun() {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-    GameRun(const GameRun&) = delete;
-    GameRun& operator=(const GameRun&) = delete;
-
-    void writeFile(const std::string& name, const std::string& text) const {
-        std::ofstream(dir / name, std::ios::binary) << text;
-    }
-
-    // Runs the binary with `args` (a shell fragment, paths relative to dir).
-    Result operator()(const std::string& args, bool headless = true) const {
-        const std::string cmd = "cd '" + dir.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY " +
-                                "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" + STEEL_BINARY + "'" +
-                                (headless ? " --headless --prefs-dir prefs " : " ") + args +
-                                " >stdout.txt 2>stderr.txt";
-        Result r;
-        const int raw = std::system(cmd.c_str());
-        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        r.out = slurp(dir / "stdout.txt");
-        r.err = slurp(dir / "stderr.txt");
-        return r;
-    }
-
-    fs::path dir;
-};
+using namespace steel_test;
 
 TEST(Runner, BadFlagsExitWithTwoAndNameTheFlag) {
     struct Case {
@@ -88,6 +35,9 @@ TEST(Runner, BadFlagsExitWithTwoAndNameTheFlag) {
         {"--until", {"--until"}}, // value missing at the end
         {"--seed x", {"--seed"}},
         {"--dump-every 0", {"--dump-every"}},
+        // Below the frame time the dump schedule could never keep up (it hung).
+        {"--dump-every 1e-12 --until 1", {"--dump-every", "1e-12"}},
+        {"--dump-every 0.05 --dt 0.1 --until 1", {"--dump-every", "0.05"}},
         {"--screenshot 1", {"--screenshot"}},
         {"--screenshot x:a.png", {"--screenshot"}},
         {"--scene 7", {"--scene"}},
@@ -182,6 +132,8 @@ TEST(Runner, DumpLinesComeAtEachIntervalAndAtTheEnd) {
         {"--until 1 --dump-every 0.3", {0.3, 0.6, 0.9, 1}, {18, 36, 54, 60}},
         {"--until 1", {1}, {60}},
         {"--until 1 --dt 0.1 --dump-every 0.25", {0.3, 0.5, 0.8, 1, 1}, {3, 5, 8, 10, 10}},
+        // The frame time itself is the smallest interval: a line every frame.
+        {"--until 0.1 --dt 0.02 --dump-every 0.02", {0.02, 0.04, 0.06, 0.08, 0.1, 0.1}, {1, 2, 3, 4, 5, 5}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);

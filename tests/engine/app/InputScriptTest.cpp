@@ -56,6 +56,11 @@ TEST(InputScript, ValidLines) {
         {"4.00 press Fire1", 4, Type::Press, "Fire1", 0, 0, 0, 0},
         {"4.50 click ButtonContinue", 4.5, Type::Click, "ButtonContinue", 0, 0, 0, 0},
         {"9.00 quit", 9, Type::Quit, "", 0, 0, 0, 0},
+        {"5 focus lost", 5, Type::FocusLost, "", 0, 0, 0, 0},
+        {"5.5 focus gained", 5.5, Type::FocusGained, "", 0, 0, 0, 0},
+        {"6 app background", 6, Type::AppBackground, "", 0, 0, 0, 0},
+        {"6.5 app foreground", 6.5, Type::AppForeground, "", 0, 0, 0, 0},
+        {"3 pointer down -1000000 1000000", 3, Type::PointerDown, "", 0, -1e6f, 1e6f, 0},
         {"\t 7.  key   down\tSpace  # held to fire\r", 7, Type::KeyDown, "Space", 0, 0, 0, 0},
         {"8 key down Escape# no space before the comment", 8, Type::KeyDown, "Escape", 0, 0, 0, 0},
     };
@@ -77,8 +82,8 @@ TEST(InputScript, ValidLines) {
 
 TEST(InputScript, BadLinesNameTheLineAndTheReason) {
     struct Case {
-        const char* line;
-        const char* reason;
+        std::string line;
+        std::string reason;
     };
     const Case cases[] = {
         {"1 jump", "unknown event kind 'jump'"},
@@ -120,6 +125,12 @@ TEST(InputScript, BadLinesNameTheLineAndTheReason) {
         {"1 axis Horizontal 1 0", "extra tokens"},
         {"1 pointer up 1 2 finger 3", "extra tokens after the event: 'finger 3'"},
         {"1 pointer up 1 2 id 3 4", "extra tokens after the event: '4'"},
+        {"1 focus away", "unknown focus change 'away' (expected lost or gained)"},
+        {"1 app", "missing argument: app needs background or foreground"},
+        {"1 focus lost now", "extra tokens"},
+        // Past float range a coordinate would turn into infinity.
+        {"1 pointer down 1" + std::string(40, '0') + " 5", "X 1" + std::string(40, '0') + " out of range"},
+        {"1 pointer drag 5 -1000000.5", "Y -1000000.5 out of range [-1000000, 1000000]"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
@@ -203,7 +214,7 @@ TEST(InputScript, LoadsFromFileAndReportsAMissingOne) {
     auto bad = loadInputScript(file);
     ASSERT_TRUE(std::holds_alternative<ScriptError>(bad));
     EXPECT_EQ(std::get<ScriptError>(bad).message(), file.string() + ":2: unknown event kind 'jump' "
-                                                    "(expected key, axis, pad, pointer, press, click or quit)");
+                                                    "(expected key, axis, pad, pointer, press, click, focus, app or quit)");
 
     auto missing = loadInputScript(dir / "nope.txt");
     ASSERT_TRUE(std::holds_alternative<ScriptError>(missing));

@@ -1,0 +1,72 @@
+#include "engine/app/Dump.h"
+
+#include <cmath>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+namespace {
+std::vector<std::pair<std::string, Dump::Section>>& sections() {
+    static std::vector<std::pair<std::string, Dump::Section>> s;
+    return s;
+}
+} // namespace
+
+void Dump::registerSection(const std::string& name, Section fn) {
+    for (auto& s : sections())
+        if (s.first == name) {
+            s.second = std::move(fn);
+            return;
+        }
+    sections().push_back({name, std::move(fn)});
+}
+
+void Dump::clearSections() { sections().clear(); }
+
+double Dump::round3(double v) {
+    const double r = std::round(v * 1000.0) / 1000.0;
+    return r == 0 ? 0.0 : r; // no "-0"
+}
+
+nlohmann::ordered_json Dump::line(World& w, double clock) {
+    nlohmann::ordered_json j;
+    j["t"] = round3(clock);
+    j["frame"] = w.time().frameCount;
+    if (w.sceneIndex() == World::kDemoScene) j["scene"] = "demo";
+    else j["scene"] = w.sceneIndex();
+    for (auto& [name, fn] : sections()) j[name] = fn(w);
+    return j;
+}
+
+std::string Dump::text(World& w, double clock) {
+    return line(w, clock).dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+}
+
+nlohmann::ordered_json Dump::objects(World& w) {
+    nlohmann::ordered_json arr = nlohmann::ordered_json::array();
+    for (GameObject* o : w.allObjects()) {
+        if (!o->activeInHierarchy()) continue;
+        const Vec3 p = o->position();
+        nlohmann::ordered_json e;
+        e["name"] = o->name();
+        e["tag"] = o->tag();
+        e["active"] = true;
+        e["x"] = Dump::round3(p.x);
+        e["y"] = Dump::round3(p.y);
+        arr.push_back(std::move(e));
+    }
+    return arr;
+}
+
+nlohmann::ordered_json Dump::errors(World&) {
+    nlohmann::ordered_json arr = nlohmann::ordered_json::array();
+    for (const auto& l : Log::ring())
+        if (l.level == LogLevel::Error) arr.push_back(l.text);
+    return arr;
+}
+
+} // namespace engine

@@ -1,0 +1,31 @@
+#pragma once
+// The state dump: one JSON line of t, frame, scene and then one section per
+// subsystem that registers one (docs/dump-format.md).
+#include <functional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+class World;
+
+class Dump {
+public:
+    using Section = std::function<nlohmann::ordered_json(World&)>;
+    static void registerSection(const std::string& name, Section fn);
+    static void clearSections();
+    // One dump line: t, frame, scene, then every section in registration order.
+    static nlohmann::ordered_json line(World& w, double clock);
+    // The line as text, newline included. Strings that are not UTF-8 (an
+    // object name, a logged path) come out with U+FFFD in place of the bad
+    // bytes rather than stopping the run.
+    static std::string text(World& w, double clock);
+    // Rounds positions so dumps read well and stay stable.
+    static double round3(double v);
+    // The engine's own sections: the active objects, and the error lines of the log.
+    static nlohmann::ordered_json objects(World& w);
+    static nlohmann::ordered_json errors(World& w);
+};
+
+} // namespace engine

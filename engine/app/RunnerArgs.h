@@ -1,0 +1,35 @@
+#pragma once
+// The game binary's flags: what a run is asked to do, parsed from argv. Tests,
+// benchmarks and outside checks pass these, so a flag keeps its name and
+// meaning once it exists; a bad one exits with status 2 and names it.
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+struct RunOptions {
+    bool headless = false;
+    uint64_t seed = 1;
+    double dt = 1.0 / 60.0;
+    double until = -1;           // seconds of the clock; < 0 runs until quit
+    std::string inputFile;
+    std::string dumpFile;
+    double dumpEvery = 0;
+    std::vector<std::pair<double, std::string>> screenshots;
+    std::string prefsDir;
+    std::string assetsDir;
+    std::string lang;
+    int scene = -1;              // -1: the game's first scene
+    int world = -1, level = -1;  // open a level directly
+    bool fullscreen = false;
+    int windowWidth = 1280, windowHeight = 720;
+    bool help = false, version = false;
+};
+
+// Parses argv. On failure returns false with a message that names the flag.
+bool parseArguments(int argc, const char* const* argv, RunOptions& out, std::string& error);
+std::string usageText();
+
+} // namespace engine
