@@ -43,11 +43,13 @@ void GameLevelProgress::resetToProcessStart() {
     playerObject = nullptr;
 }
 
-void GameLevelProgress::disableMenuPause() {
-    engine::World& w = world();
-    for (const char* name : {"MenuButton", "PauseButton"})
-        if (engine::GameObject* o = w.findByName(name)) setUsable(o->getComponent<engine::Button>(), false);
+void GameLevelProgress::setMenuPauseUsable(bool on) {
+    if (!menuBtn || !pauseBtn) engine::Log::error("match: the menu or pause button is not set in the scene");
+    setUsable(menuBtn, on);
+    setUsable(pauseBtn, on);
 }
+
+void GameLevelProgress::disableMenuPause() { setMenuPauseUsable(false); }
 
 void GameLevelProgress::start() {
     adsCount = 3;
@@ -91,8 +93,7 @@ void GameLevelProgress::adsNo() {
     engine::AudioListener::volume = 1;
     adsCount = -1;
     adsPermission = true;
-    for (const char* name : {"MenuButton", "PauseButton"})
-        if (engine::GameObject* o = world().findByName(name)) setUsable(o->getComponent<engine::Button>(), true);
+    setMenuPauseUsable(true);
     startSequence(noAdsCor());
 }
 
@@ -121,8 +122,7 @@ engine::Sequence GameLevelProgress::WaitTillClearGameOver() {
 void GameLevelProgress::clearField() {
     engine::World& w = world();
     LevelScope::clear(w);
-    for (const char* name : {"Joystick", "Fire1", "Fire2"})
-        if (engine::GameObject* o = w.findByName(name)) o->setActive(false);
+    for (engine::GameObject* o : PlayController) o->setActive(false);
     PlayerController::permissionActions = true;
     if (GameOverSprite) GameOverSprite->setActive(false);
     if (ScreenScore) ScreenScore->setActive(true);

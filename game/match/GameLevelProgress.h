@@ -3,8 +3,13 @@
 // writes, kept across scene loads for the whole run.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/core/Behaviour.h"
+
+namespace engine {
+class Button;
+}
 
 namespace game {
 
@@ -43,6 +48,10 @@ public:
     // The level-ending behaviour of the game scene (set in the scene).
     engine::GameObject* ScreenScore = nullptr;   // the tally screen
     engine::GameObject* GameOverSprite = nullptr;
+    engine::Button* menuBtn = nullptr;
+    engine::Button* pauseBtn = nullptr;
+    // The touch controls, hidden while the tally shows.
+    std::vector<engine::GameObject*> PlayController;
     bool clearStarted = false;
 
     void start() override;
@@ -50,6 +59,7 @@ public:
 
     // Locks the menu and pause buttons, so nothing interrupts the ending.
     void disableMenuPause();
+    void setMenuPauseUsable(bool on);
     // The last life is gone, or the base was hit: the offer of an extra life
     // (when a rewarded video is ready) or the game over.
     void startGameOver();

@@ -5,12 +5,13 @@
 #include "game/enemies/InterfaceAI.h"
 #include "game/enemies/SpawnManager.h"
 #include "game/scenes/EnemyTemplates.h"
+#include "game/scenes/GameSceneRoots.h"
 
 namespace game {
 
 using namespace engine;
 
-void buildEnemyScene(World& w) {
+void buildEnemyScene(World& w, const GameSceneRoots& roots) {
     GameObject* move = w.createObject("SMove");
     move->setTag("SMove");
     move->addComponent<SoundSource>("sounds/enemy_moving", true);
@@ -18,13 +19,9 @@ void buildEnemyScene(World& w) {
     die->setTag("SoundDieAI");
     die->addComponent<SoundSource>("sounds/enemy_explosion");
 
-    GameObject* scripts = w.findByName("Scripts");
-    if (!scripts)
-        for (GameObject* o : w.allObjects())
-            if (o->name() == "Scripts") scripts = o;
-    GameObject* spawner = w.createObject("SpawnManager", scripts);
+    GameObject* spawner = w.createObject("SpawnManager", roots.scripts);
     spawner->addComponent<SpawnManager>()->levels = loadRosters();
-    GameObject* reserve = w.createObject("InterfaceAI", scripts);
+    GameObject* reserve = w.createObject("InterfaceAI", roots.scripts);
     reserve->addComponent<InterfaceAI>();
 }
 

@@ -4,6 +4,7 @@ class World;
 }
 namespace game {
 void registerEnemyTemplates(engine::World& w);
-void buildEnemyScene(engine::World& w);
+struct GameSceneRoots;
+void buildEnemyScene(engine::World& w, const GameSceneRoots& roots);
 void registerEnemyDumpSections();
 } // namespace game

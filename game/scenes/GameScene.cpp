@@ -10,6 +10,7 @@
 #include "game/scenes/BonusTemplates.h"
 #include "game/scenes/EnemyTemplates.h"
 #include "game/scenes/FieldTemplates.h"
+#include "game/scenes/GameSceneRoots.h"
 #include "game/scenes/MatchScene.h"
 #include "game/scenes/PlayerScene.h"
 #include "game/scenes/Scenes.h"
@@ -82,19 +83,20 @@ void buildGameScene(World& w) {
     map->loader = loader;
 
     // The screen's controls and HUD live on one canvas.
-    GameObject* canvas = w.createObject("GameCanvas");
-    canvas->addComponent<Canvas>();
-    canvas->addComponent<RectTransform>()->stretch();
-    map->Menu = hudButton(w, canvas, "MenuButton", "menu", {0, 1}, {40, -40});
-    map->Pause = hudButton(w, canvas, "PauseButton", "pause", {1, 1}, {-40, -40});
+    GameSceneRoots roots;
+    roots.canvas = w.createObject("GameCanvas");
+    roots.canvas->addComponent<Canvas>();
+    roots.canvas->addComponent<RectTransform>()->stretch();
+    roots.menuButton = map->Menu = hudButton(w, roots.canvas, "MenuButton", "menu", {0, 1}, {40, -40});
+    roots.pauseButton = map->Pause = hudButton(w, roots.canvas, "PauseButton", "pause", {1, 1}, {-40, -40});
 
     // Gameplay objects (the player's tank, the spawner) go under "Scripts",
     // which stays hidden until the level begins.
-    GameObject* scripts = w.createObject("Scripts");
-    scripts->setActive(false);
-    buildPlayerScene(w);
-    buildEnemyScene(w);
-    buildMatchScene(w);
+    roots.scripts = w.createObject("Scripts");
+    roots.scripts->setActive(false);
+    buildPlayerScene(w, roots);
+    buildEnemyScene(w, roots);
+    buildMatchScene(w, roots);
     buildBonusScene(w);
 }
 

@@ -9,6 +9,7 @@
 #include "game/match/GameLevelProgress.h"
 #include "game/match/InterfaceLevelsNDLifes.h"
 #include "game/match/ScreenScore.h"
+#include "game/scenes/GameSceneRoots.h"
 #include "game/scenes/MatchScene.h"
 
 namespace game {
@@ -31,10 +32,8 @@ UIText* label(World& w, GameObject* parent, const std::string& name, const std::
 }
 } // namespace
 
-void buildMatchScene(World& w) {
-    GameObject* canvas = nullptr;
-    for (GameObject* o : w.allObjects())
-        if (o->name() == "GameCanvas") canvas = o;
+void buildMatchScene(World& w, const GameSceneRoots& roots) {
+    GameObject* canvas = roots.canvas;
 
     GameObject* tally = createUiObject(w, "ScreenScore", canvas);
     tally->getComponent<RectTransform>()->stretch();
@@ -108,6 +107,9 @@ void buildMatchScene(World& w) {
     GameObject* progress = w.createObject("GameLevelProgress");
     auto* g = progress->addComponent<GameLevelProgress>();
     g->ScreenScore = tally;
+    g->menuBtn = roots.menuButton;
+    g->pauseBtn = roots.pauseButton;
+    g->PlayController = roots.playControls;
 }
 
 } // namespace game

@@ -3,5 +3,6 @@ namespace engine {
 class World;
 }
 namespace game {
-void buildMatchScene(engine::World& w);
+struct GameSceneRoots;
+void buildMatchScene(engine::World& w, const GameSceneRoots& roots);
 }

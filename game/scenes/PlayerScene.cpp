@@ -21,6 +21,7 @@
 #include "game/player/Joystick.h"
 #include "game/player/PlayerInput.h"
 #include "game/player/PlayerTrigger.h"
+#include "game/scenes/GameSceneRoots.h"
 #include "game/scenes/PlayerScene.h"
 
 namespace game {
@@ -30,12 +31,6 @@ using namespace engine;
 namespace {
 
 int tex(const std::string& path) { return Textures::instance().load(path); }
-
-GameObject* findAnyByName(World& w, const std::string& name) {
-    for (GameObject* o : w.allObjects())
-        if (o->name() == name) return o;
-    return nullptr;
-}
 
 // A stretched picture over its parent, not touchable; hidden unless `shown`.
 GameObject* overlay(World& w, const std::string& name, GameObject* parent, const std::string& art, bool shown) {
@@ -88,13 +83,9 @@ FireControl fireControl(World& w, ControlSize& cs, GameObject* canvas, const std
 
 } // namespace
 
-void buildPlayerScene(World& w) {
-    GameObject* scripts = findAnyByName(w, "Scripts");
-    GameObject* canvas = findAnyByName(w, "GameCanvas");
-    if (!scripts || !canvas) {
-        Log::error("game scene: no \"Scripts\" or \"GameCanvas\" to put the player in");
-        return;
-    }
+void buildPlayerScene(World& w, GameSceneRoots& roots) {
+    GameObject* scripts = roots.scripts;
+    GameObject* canvas = roots.canvas;
 
     GameObject* explosionSound = w.createObject("Sound - PlayerExplosion");
     auto* boom = explosionSound->addComponent<SoundSource>("sounds/player_explosion");
@@ -152,6 +143,7 @@ void buildPlayerScene(World& w) {
     fire2.press->onHold = [in] { if (in) in->Fire2(); };
     fire2.press->onRelease = [in] { if (in) in->UnClick(); };
     cs->apply();
+    roots.playControls = {stick, fire1.button->gameObject(), fire2.button->gameObject()};
 
     // --- level start screen ---------------------------------------------
     GameObject* screen = createUiObject(w, "StartLevel", canvas);
@@ -194,8 +186,8 @@ void buildPlayerScene(World& w) {
     start->Upper = upper;
     start->Bottom = lower;
     start->Scripts = scripts;
-    if (GameObject* m = findAnyByName(w, "MenuButton")) start->menuButton = m->getComponent<Button>();
-    if (GameObject* p = findAnyByName(w, "PauseButton")) start->pauseButton = p->getComponent<Button>();
+    start->menuButton = roots.menuButton;
+    start->pauseButton = roots.pauseButton;
     start->Fire = fire1.button;
     start->FireTILLENDOFTIMES = fire2.button;
     start->Fst = band[0];

@@ -6,7 +6,9 @@ class World;
 }
 
 namespace game {
+struct GameSceneRoots;
 void registerPlayerTemplates(engine::World& world);
-void buildPlayerScene(engine::World& world);
+// Adds its touch controls to `roots.playControls`.
+void buildPlayerScene(engine::World& world, GameSceneRoots& roots);
 void registerPlayerDumpSection();
 } // namespace game

@@ -121,7 +121,10 @@ TEST_F(Ring, OtherBonusesAndAnUnseenTakerLeaveTheRingAlone) {
 
 TEST_F(Ring, ABulletOnTheBaseEndsTheGameWhoeverFiredIt) {
     GameObject* endings = w->createObject("Endings");
-    PlayerTrigger::gameProgress = endings->addComponent<GameLevelProgress>();
+    auto* endingsProgress = endings->addComponent<GameLevelProgress>();
+    endingsProgress->menuBtn = named("MenuButton")->getComponent<Button>();
+    endingsProgress->pauseBtn = named("PauseButton")->getComponent<Button>();
+    PlayerTrigger::gameProgress = endingsProgress;
     struct Case {
         const char* name;
         const char* tag;

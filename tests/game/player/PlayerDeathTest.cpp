@@ -58,7 +58,10 @@ TEST_F(PlayerScene, LastLifeLocksMenuAndPauseAndHandsOverToTheGameOver) {
     play(emptyRows());
     PrefStore::instance().setString("Vibro", "01");
     GameObject* endings = w->createObject("Endings");
-    PlayerTrigger::gameProgress = endings->addComponent<GameLevelProgress>();
+    auto* endingsProgress = endings->addComponent<GameLevelProgress>();
+    endingsProgress->menuBtn = named("MenuButton")->getComponent<Button>();
+    endingsProgress->pauseBtn = named("PauseButton")->getComponent<Button>();
+    PlayerTrigger::gameProgress = endingsProgress;
     GameLevelProgress::playerLifes = 1;
     place(12, 12);
     frames(1);
