@@ -9,6 +9,7 @@
 #include "game/map/Wall.h"
 #include "game/match/GameLevelProgress.h"
 #include "game/player/PlayerTrigger.h"
+#include "game/scenes/FieldTemplates.h"
 
 namespace game {
 
@@ -25,7 +26,7 @@ void BaseTrigger::onTriggerEnter(engine::Collider& other) {
     // The base is four quarters, each with its own picture: all of them fall,
     // whichever quarter the bullet reached.
     for (engine::GameObject* quarter : world().findAllWithTag(gameObject()->tag()))
-        for (engine::GameObject* o : {quarter, quarter->child(0)})
+        for (engine::GameObject* o : {quarter, part(quarter, BaseQuarterPart::Picture)})
             if (auto* a = o ? o->getComponent<engine::Animator>() : nullptr) a->setBool("IsDestroyed", true);
     GameLevelProgress::playerLifes = -1;
     if (GameLevelProgress* g = PlayerTrigger::gameProgress.get()) {

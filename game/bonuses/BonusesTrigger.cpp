@@ -15,6 +15,8 @@
 #include "game/match/GameLevelProgress.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerTrigger.h"
+#include "game/scenes/EnemyTemplates.h"
+#include "game/scenes/PlayerTemplates.h"
 
 namespace game {
 
@@ -59,9 +61,9 @@ void BonusesTrigger::pickedByPlayer(GameObject* tank) {
     player = tank;
     if (type == Bonus_Korablik) {
         engine::PrefStore::instance().setInt("Korablik", 1);
-        GameObject* ship = tank->child(6);
+        GameObject* ship = part(tank, PlayerTankPart::Ship);
         if (auto* k = ship ? ship->getComponent<KorablikBonus>() : nullptr) k->korablikOn = true;
-        showSprite(tank->child(7), true);
+        showSprite(part(tank, PlayerTankPart::ShipSprite), true);
         enableCollider(ship);
     }
     G::score += 500;
@@ -81,10 +83,10 @@ void BonusesTrigger::pickedByEnemy(GameObject* tank) {
     switch (type) {
     case Bonus_Korablik: {
         if (auto* m = tank->getComponent<AIMovement>()) m->invul = true;
-        GameObject* ship = tank->child(1);
+        GameObject* ship = part(tank, EnemyTankPart::ShipContact);
         if (auto* k = ship ? ship->getComponent<KorablikBonus>() : nullptr) k->korablikEnemyOn = true;
         enableCollider(ship);
-        showSprite(tank->child(2), true);
+        showSprite(part(tank, EnemyTankPart::ShipSprite), true);
         break;
     }
     case Bonus_DestroyAI:
@@ -121,11 +123,11 @@ void BonusesTrigger::SendEvent() {
 engine::Sequence BonusesTrigger::WaitShieldStop() {
     if (playerPicked) {
         GameObject* tank = player.get();
-        GameObject* shield = tank ? tank->child(1) : nullptr;
+        GameObject* shield = part(tank, PlayerTankPart::Shield);
         if (auto* s = shield ? shield->getComponent<ShieldActivate>() : nullptr) s->Shield(Bonus_Kaska);
         else engine::Log::error("helmet: the player's tank has no shield at part 1");
     } else if (GameObject* enemy = player.get()) {
-        setAnim(enemy->child(6), "shieldActive", true);
+        setAnim(part(enemy, EnemyTankPart::Shield), "shieldActive", true);
         startSequence(EnemyShield(enemy));
     }
     co_await engine::seconds(1.0);
@@ -138,7 +140,7 @@ engine::Sequence BonusesTrigger::EnemyShield(engine::Ref<GameObject> enemy) {
     co_await engine::seconds(5.0);
     GameObject* tank = enemy.get();
     if (!tank) co_return;
-    setAnim(tank->child(6), "shieldActive", false);
+    setAnim(part(tank, EnemyTankPart::Shield), "shieldActive", false);
     if (auto* m = tank->getComponent<AIMovement>()) m->invul = false;
 }
 
@@ -170,7 +172,7 @@ engine::Sequence BonusesTrigger::WaitTimeStop() {
     startSequence(BlinkPlayer());
     co_await engine::seconds(5.6);
     if (GameObject* t = frozen_.get()) {
-        showSprite(t->child(0), true);
+        showSprite(part(t, PlayerTankPart::Hull), true);
         if (auto* pc = t->getComponent<PlayerController>()) pc->freezePlayer = false;
     }
     gameObject()->setActive(false);
@@ -180,7 +182,7 @@ engine::Sequence BonusesTrigger::BlinkPlayer() {
     co_await engine::seconds(0.5);
     static constexpr bool kShown[10] = {false, true, false, true, false, false, true, false, true, false};
     for (bool shown : kShown) {
-        if (GameObject* t = frozen_.get()) showSprite(t->child(0), shown);
+        if (GameObject* t = frozen_.get()) showSprite(part(t, PlayerTankPart::Hull), shown);
         co_await engine::seconds(0.5);
     }
 }

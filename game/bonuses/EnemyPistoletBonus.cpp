@@ -4,6 +4,7 @@
 #include "engine/render/Animator.h"
 #include "engine/render/Sprite.h"
 #include "game/enemies/AITrigger.h"
+#include "game/scenes/EnemyTemplates.h"
 
 namespace game {
 
@@ -18,7 +19,7 @@ void EnemyPistoletBonus::onDisable() { BonusesTrigger::OnBonusPickedUp.unsubscri
 
 void EnemyPistoletBonus::giveLook(engine::GameObject* enemy) {
     if (!enemy) return;
-    if (engine::GameObject* body = enemy->child(0))
+    if (engine::GameObject* body = part(enemy, EnemyTankPart::Body))
         if (auto* s = body->getComponent<engine::Sprite>()) s->color = {0.05f, 1, 0, 1};
     if (auto* t = enemy->getComponent<AITrigger>()) t->health = 5;
     if (auto* a = enemy->getComponent<engine::Animator>()) a->setBool("PistoletikOn", true);

@@ -17,6 +17,7 @@
 #include "game/match/LevelScope.h"
 #include "game/player/BulletController.h"
 #include "game/player/PlayerController.h"
+#include "game/scenes/EnemyTemplates.h"
 
 namespace game {
 
@@ -56,7 +57,7 @@ float AIMovement::facing() const { return AISprite ? AISprite->localRotation() :
 void AIMovement::face(float degrees) {
     if (AISprite) AISprite->setLocalRotation(degrees);
     // The ship sprite turns with the body.
-    if (engine::GameObject* ship = gameObject()->child(2)) ship->setLocalRotation(degrees);
+    if (engine::GameObject* ship = part(gameObject(), EnemyTankPart::ShipSprite)) ship->setLocalRotation(degrees);
 }
 
 void AIMovement::onEnable() { live_.push_back(this); }
@@ -83,7 +84,7 @@ bool AIMovement::footprintFree(int x, int y, const AIMovement* self) {
 
 void AIMovement::awake() {
     player = world().findWithTag("Player");
-    AISprite = gameObject()->child(0);
+    AISprite = part(gameObject(), EnemyTankPart::Body);
 }
 
 void AIMovement::start() {
@@ -176,7 +177,7 @@ engine::Sequence AIMovement::WaitNDFire() {
 engine::Sequence AIMovement::InvulEnemy() {
     invul = true;
     co_await engine::seconds(5.0);
-    if (engine::GameObject* shield = gameObject()->child(6))
+    if (engine::GameObject* shield = part(gameObject(), EnemyTankPart::Shield))
         if (auto* a = shield->getComponent<engine::Animator>()) a->setBool("shieldActive", false);
     invul = false;
 }

@@ -14,6 +14,7 @@
 #include "game/match/GameLevelProgress.h"
 #include "game/match/LevelScope.h"
 #include "game/player/BulletController.h"
+#include "game/scenes/EnemyTemplates.h"
 
 namespace game {
 
@@ -26,7 +27,7 @@ using G = GameLevelProgress;
 
 namespace {
 void setShield(engine::GameObject* tank, bool on) {
-    if (engine::GameObject* shield = tank->child(6))
+    if (engine::GameObject* shield = part(tank, EnemyTankPart::Shield))
         if (auto* a = shield->getComponent<engine::Animator>()) a->setBool("shieldActive", on);
 }
 } // namespace
@@ -34,7 +35,7 @@ void setShield(engine::GameObject* tank, bool on) {
 void AITrigger::start() {
     if (tankLevel == 2)
         if (auto* m = gameObject()->getComponent<AIMovement>()) m->speedAI = 64;
-    AISprite = gameObject()->child(0);
+    AISprite = part(gameObject(), EnemyTankPart::Body);
     thisX = cellOf(gameObject()->position().x);
     thisY = cellOf(gameObject()->position().y);
 }
@@ -68,8 +69,8 @@ void AITrigger::fixedUpdate() {
 }
 
 bool AITrigger::shipOn() const {
-    engine::GameObject* part = gameObject()->child(1);
-    const auto* k = part ? part->getComponent<KorablikBonus>() : nullptr;
+    engine::GameObject* shipContact = part(gameObject(), EnemyTankPart::ShipContact);
+    const auto* k = shipContact ? shipContact->getComponent<KorablikBonus>() : nullptr;
     return k && k->korablikOn;
 }
 
@@ -151,7 +152,7 @@ engine::Sequence AITrigger::Die() {
     dead = true;
     startSequence(AISpriteDisable());
     if (auto* c = tank->getComponent<engine::Collider>()) c->setEnabled(false);
-    if (engine::GameObject* ship = tank->child(2))
+    if (engine::GameObject* ship = part(tank, EnemyTankPart::ShipSprite))
         if (auto* s = ship->getComponent<engine::Sprite>()) s->setEnabled(false);
     if (mv) {
         mv->permissionFire = false;

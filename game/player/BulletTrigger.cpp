@@ -14,6 +14,8 @@
 #include "game/match/GameLevelProgress.h"
 #include "game/player/BulletController.h"
 #include "game/player/PlayerController.h"
+#include "game/scenes/EnemyTemplates.h"
+#include "game/scenes/PlayerTemplates.h"
 
 namespace game {
 
@@ -35,18 +37,18 @@ bool destructibleWall(const Collider& c) {
 bool takeEnemyShip(AIMovement* enemy) {
     if (!enemy) return false;
     GameObject* tank = enemy->gameObject();
-    GameObject* ship = tank->child(1);
+    GameObject* ship = part(tank, EnemyTankPart::ShipContact);
     auto* k = ship ? ship->getComponent<KorablikBonus>() : nullptr;
     if (!k || !k->korablikEnemyOn) return false;
     k->korablikEnemyOn = false;
     if (auto* col = ship->getComponent<Collider>()) col->setEnabled(false);
-    if (GameObject* pic = tank->child(2))
+    if (GameObject* pic = part(tank, EnemyTankPart::ShipSprite))
         if (auto* s = pic->getComponent<engine::Sprite>()) s->setEnabled(false);
     return true;
 }
 
 KorablikBonus* playerShip(PlayerController* tank) {
-    GameObject* ship = tank ? tank->gameObject()->child(6) : nullptr;
+    GameObject* ship = tank ? part(tank->gameObject(), PlayerTankPart::Ship) : nullptr;
     return ship ? ship->getComponent<KorablikBonus>() : nullptr;
 }
 } // namespace
@@ -182,7 +184,7 @@ void BulletTrigger::onTriggerStay(Collider& other) {
         if (ship && ship->korablikOn) {
             ship->korablikOn = false;
             if (auto* col = ship->gameObject()->getComponent<Collider>()) col->setEnabled(false);
-            if (GameObject* pic = tank->gameObject()->child(7))
+            if (GameObject* pic = part(tank->gameObject(), PlayerTankPart::ShipSprite))
                 if (auto* s = pic->getComponent<engine::Sprite>()) s->setEnabled(false);
             retire();
             if (GameLevelProgress::playerTankLevel <= 3) tank->invul = false;

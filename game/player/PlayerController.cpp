@@ -17,6 +17,7 @@
 #include "game/player/Joystick.h"
 #include "game/player/PlayerInput.h"
 #include "game/player/WeaponController.h"
+#include "game/scenes/PlayerTemplates.h"
 
 namespace game {
 
@@ -45,8 +46,8 @@ void PlayerController::carryOverBonuses() {
         if (auto* p = world().findObjectOfType<PistoletBonus>()) p->pistoleteOn = true;
     }
     if (prefs.getInt("Korablik") == 1) {
-        engine::GameObject* ship = gameObject()->child(6);
-        engine::GameObject* shipSprite = gameObject()->child(7);
+        engine::GameObject* ship = part(gameObject(), PlayerTankPart::Ship);
+        engine::GameObject* shipSprite = part(gameObject(), PlayerTankPart::ShipSprite);
         if (ship) {
             if (auto* k = ship->getComponent<KorablikBonus>()) k->korablikOn = true;
             if (auto* c = ship->getComponent<engine::Collider>()) c->setEnabled(true);
@@ -68,8 +69,8 @@ void PlayerController::start() {
     if (engine::GameObject* s = world().findWithTag("PlayerMove")) playerMoveSound = s->getComponent<engine::SoundSource>();
     carryOverBonuses();
     player = gameObject();
-    playerSprite = gameObject()->child(0);
-    if (engine::GameObject* ship = gameObject()->child(6)) playerKorablikUp = ship->getComponent<KorablikBonus>();
+    playerSprite = part(gameObject(), PlayerTankPart::Hull);
+    if (engine::GameObject* ship = part(gameObject(), PlayerTankPart::Ship)) playerKorablikUp = ship->getComponent<KorablikBonus>();
     playerPistolUp = world().findObjectOfType<PistoletBonus>();
     const Vec3 p = gameObject()->position();
     playerX = static_cast<int32_t>(p.x * 0.03125f);

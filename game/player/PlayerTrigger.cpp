@@ -18,6 +18,7 @@
 #include "game/player/PlayerController.h"
 #include "game/player/ReleaseManager.h"
 #include "game/player/WeaponController.h"
+#include "game/scenes/PlayerTemplates.h"
 
 namespace game {
 
@@ -37,8 +38,8 @@ void hideSprite(GameObject* o) {
 
 void PlayerTrigger::start() {
     playerPistolUp = gameObject()->getComponent<PistoletBonus>();
-    if (GameObject* ship = gameObject()->child(6)) playerKorablikUp = ship->getComponent<KorablikBonus>();
-    playerSprite = gameObject()->child(0);
+    if (GameObject* ship = part(gameObject(), PlayerTankPart::Ship)) playerKorablikUp = ship->getComponent<KorablikBonus>();
+    playerSprite = part(gameObject(), PlayerTankPart::Hull);
     GameLevelProgress::playerObject = this;
 }
 
@@ -50,10 +51,10 @@ void PlayerTrigger::onTriggerEnter(engine::Collider& other) {
     if (pc && pc->invul) return;
     const GameObject* kbs = playerKorablikUp && playerKorablikUp->KBS ? playerKorablikUp->KBS->gameObject() : nullptr;
     if (spriteShown(kbs)) {
-        if (spriteShown(gameObject()->child(7))) {
+        if (spriteShown(part(gameObject(), PlayerTankPart::ShipSprite))) {
             if (pc) pc->invul = false;
             playerKorablikUp->korablikOn = false;
-            hideSprite(gameObject()->child(7));
+            hideSprite(part(gameObject(), PlayerTankPart::ShipSprite));
             // Without the ship the water is water again.
             for (WaterClear* wc : world().findObjectsOfType<WaterClear>())
                 if (const auto* b = wc->gameObject()->getComponent<Block>())

@@ -6,6 +6,7 @@
 #include "game/match/GameLevelProgress.h"
 #include "game/player/PlayerController.h"
 #include "game/player/WeaponController.h"
+#include "game/scenes/PlayerTemplates.h"
 
 namespace game {
 
@@ -23,7 +24,7 @@ engine::Sequence ReleaseManager::SpawnTank() {
     co_await engine::nextFrame();
     setBool(gameObject(), "Release", true);
     if (Player) {
-        if (engine::GameObject* hull = Player->child(0)) hull->setActive(false);
+        if (engine::GameObject* hull = part(Player, PlayerTankPart::Hull)) hull->setActive(false);
         if (Player->tag() == "Player") {
             PlayerController::permissionActions = false;
             if (auto* pc = Player->getComponent<PlayerController>()) pc->invul = true;
@@ -36,7 +37,7 @@ engine::Sequence ReleaseManager::WaitTillEnd() {
     co_await engine::seconds(kRelease);
     setBool(gameObject(), "Release", false);
     if (!Player) co_return;
-    if (engine::GameObject* hull = Player->child(0)) hull->setActive(true);
+    if (engine::GameObject* hull = part(Player, PlayerTankPart::Hull)) hull->setActive(true);
     if (Player->tag() != "Player") co_return;
     PlayerController::permissionActions = true;
     if (engine::GameObject* tank = gameObject()->parent())

@@ -3,11 +3,23 @@
 #include <string>
 #include <vector>
 
+#include "game/scenes/TemplatePart.h"
+
 namespace engine {
 class World;
 }
 
 namespace game {
+
+// The parts of a bonus item, in child order.
+enum class BonusItemPart : int {
+    PickupSound = 0,  // "SoundBonusPickUP"
+};
+
+inline engine::GameObject* part(engine::GameObject* item, BonusItemPart p) {
+    return checkedPart(item, static_cast<int>(p), "pickup sound");
+}
+
 void registerBonusTemplates(engine::World& w);
 // The item templates in kind order, for the tanks that drop them.
 const std::vector<std::string>& bonusTemplateNames();

@@ -145,7 +145,7 @@ void BaseQuarter::awake() {
     const Vec3 p = gameObject()->position();
     const int qx = static_cast<int>(p.x * 0.03125f) % 2, qy = static_cast<int>(p.y * 0.03125f) % 2;
     const std::string q = std::to_string(qx) + std::to_string(qy);
-    GameObject* pic = gameObject()->child(0);
+    GameObject* pic = part(gameObject(), BaseQuarterPart::Picture);
     if (!pic) return;
     auto* s = pic->getComponent<Sprite>();
     const int whole = tex("sprites/field/base_q" + q);

@@ -7,6 +7,7 @@
 #include "game/player/PlayerController.h"
 #include "game/player/WeaponController.h"
 #include "game/scenes/PlayerScene.h"
+#include "game/scenes/PlayerTemplates.h"
 
 namespace game {
 
@@ -40,7 +41,7 @@ void registerPlayerDumpSection() {
         const engine::Vec3 p = tank ? tank->position() : engine::Vec3{};
         j["x"] = engine::Dump::round3(p.x);
         j["y"] = engine::Dump::round3(p.y);
-        engine::GameObject* hull = tank ? tank->child(0) : nullptr;
+        engine::GameObject* hull = part(tank, PlayerTankPart::Hull);
         j["rotation"] = hull ? facing(hull->rotation()) : 0.0;
         j["playerX"] = PlayerController::playerX;
         j["playerY"] = PlayerController::playerY;
@@ -49,8 +50,8 @@ void registerPlayerDumpSection() {
         j["invul"] = pc && pc->invul;
         j["escalator"] = pc && pc->escalator;
         j["isMoving"] = param(tank, "isMoving");
-        j["release"] = param(tank ? tank->child(2) : nullptr, "Release");
-        j["shieldActive"] = param(tank ? tank->child(1) : nullptr, "shieldActive");
+        j["release"] = param(part(tank, PlayerTankPart::Release), "Release");
+        j["shieldActive"] = param(part(tank, PlayerTankPart::Shield), "shieldActive");
         j["hullShown"] = hull && hull->activeSelf();
         const auto* gun = tank ? tank->getComponent<WeaponController>() : nullptr;
         j["permissionFire"] = gun && gun->permissionFire;

@@ -1,13 +1,14 @@
 #pragma once
 // Scene data of the player's tank: its templates, its part of the game
 // scene (controls, start screen) and its dump section.
+#include "game/scenes/PlayerTemplates.h"
+
 namespace engine {
 class World;
 }
 
 namespace game {
 struct GameSceneRoots;
-void registerPlayerTemplates(engine::World& world);
 // Adds its touch controls to `roots.playControls`.
 void buildPlayerScene(engine::World& world, GameSceneRoots& roots);
 void registerPlayerDumpSection();
