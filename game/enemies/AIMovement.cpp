@@ -11,6 +11,7 @@
 #include "engine/render/Sprite.h"
 #include "game/enemies/AITrigger.h"
 #include "game/enemies/PathFinding.h"
+#include "game/map/CellCode.h"
 #include "game/map/Map.h"
 #include "game/map/Wall.h"
 #include "game/match/GameLevelProgress.h"
@@ -78,7 +79,7 @@ bool AIMovement::footprintFree(int x, int y, const AIMovement* self) {
         if (overlaps(x, y, o->fromX, o->fromY) || overlaps(x, y, o->claimX, o->claimY)) return false;
     }
     for (auto [dr, dc] : {std::pair{0, 0}, {0, 1}, {-1, 0}, {-1, 1}})
-        if (Map::map.at(y + dr, x + dc, 0) == 4) return false;
+        if (Map::map.at(y + dr, x + dc, cell::kFree) == cell::kPlayer) return false;
     return true;
 }
 
@@ -199,7 +200,7 @@ void AIMovement::RandomMovement() {
     const Grid& m = Map::map;
     auto drivable = [&](int r1, int c1, int r2, int c2) {
         const int a = m.at(r1, c1, -1), b = m.at(r2, c2, -1);
-        return a == b && (a == 0 || a == 6 || a == 8);
+        return a == b && isDrivable(a);
     };
     int dx = x, dy = y;
     // The bound 25 is the fixed 26 x 26 field.
@@ -260,8 +261,8 @@ engine::Sequence AIMovement::MoveRandom(bool permission, Vec3 move, int lastPosX
         tX = cellOf(pl->position().x);
         tY = cellOf(pl->position().y);
     }
-    writeFootprint(Map::map, lastPosX, lastPosY, 0, 0);
-    writeFootprint(Map::map, startPosX, startPosY, 3, 11);
+    writeFootprint(Map::map, lastPosX, lastPosY, cell::kFree, cell::kFree);
+    writeFootprint(Map::map, startPosX, startPosY, cell::kSpawn, cell::kEnemy);
     --randomCounter;
     ++changeState;
     if (AIState == targetBase && changeState >= 11) {

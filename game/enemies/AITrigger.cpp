@@ -10,6 +10,7 @@
 #include "game/bonuses/KorablikBonus.h"
 #include "game/enemies/AIMovement.h"
 #include "game/enemies/BlowDestroyer.h"
+#include "game/map/CellCode.h"
 #include "game/map/Map.h"
 #include "game/match/GameLevelProgress.h"
 #include "game/match/LevelScope.h"
@@ -52,7 +53,7 @@ void AITrigger::onEnable() {
 void AITrigger::onDisable() { BonusesTrigger::OnBonusPickedUp.unsubscribe(bonusTicket_); }
 
 void AITrigger::fixedUpdate() {
-    writeFootprint(Map::map, thisX, thisY, 0, 0);
+    writeFootprint(Map::map, thisX, thisY, cell::kFree, cell::kFree);
     if (dead) {
         startSequence(ClearAllMapFromAI());
         return;
@@ -65,7 +66,7 @@ void AITrigger::fixedUpdate() {
     if (static_cast<int>(std::ceil(cx)) < thisX) --thisX;
     if (static_cast<int>(cy) > thisY) ++thisY;
     if (static_cast<int>(std::ceil(cy)) < thisY) --thisY;
-    writeFootprint(Map::map, thisX, thisY, 3, 11);
+    writeFootprint(Map::map, thisX, thisY, cell::kSpawn, cell::kEnemy);
 }
 
 bool AITrigger::shipOn() const {
@@ -134,14 +135,14 @@ engine::Sequence AITrigger::AISpriteDisable() {
 }
 
 engine::Sequence AITrigger::ClearFromArray() {
-    writeFootprint(Map::map, thisX, thisY, 0, 0);
+    writeFootprint(Map::map, thisX, thisY, cell::kFree, cell::kFree);
     co_await engine::nextFrame();
 }
 
 engine::Sequence AITrigger::ClearAllMapFromAI() {
     co_await engine::seconds(0.25);
     for (int32_t& c : Map::map.cells)
-        if (c == 3 || c == 11) c = 0;
+        if (c == cell::kSpawn || c == cell::kEnemy) c = cell::kFree;
 }
 
 engine::Sequence AITrigger::Die() {

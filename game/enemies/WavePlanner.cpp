@@ -43,6 +43,7 @@
 #include <vector>
 
 #include "game/enemies/WavePlanner.h"
+#include "game/map/CellCode.h"
 
 namespace game {
 
@@ -67,18 +68,18 @@ void copyPassability(const Grid& live, int startX, int startY, int targetX, int 
         // Branch-free so it vectorises: 0, 6 and 8 are open (-1), all else -2.
         for (int x = 0; x < W; ++x) {
             const int32_t c = src[x];
-            row[x] = -2 + static_cast<int32_t>((c == 0) | (c == 6) | (c == 8));
+            row[x] = -2 + static_cast<int32_t>(isDrivable(c));
         }
     }
     // The hunter's own marks: its anchor, and 11s along the row below it and
     // the column right of it (whoever wrote them).
-    if (m[static_cast<ptrdiff_t>(startY) * W + startX] == 3) w[startY * stride + startX] = kWeightOpen;
+    if (m[static_cast<ptrdiff_t>(startY) * W + startX] == cell::kSpawn) w[startY * stride + startX] = kWeightOpen;
     if (startY >= 1)
         for (int x = 0; x < W; ++x)
-            if (m[static_cast<ptrdiff_t>(startY - 1) * W + x] == 11) w[(startY - 1) * stride + x] = kWeightOpen;
+            if (m[static_cast<ptrdiff_t>(startY - 1) * W + x] == cell::kEnemy) w[(startY - 1) * stride + x] = kWeightOpen;
     if (startX + 1 < W)
         for (int r = 0; r < H; ++r)
-            if (m[static_cast<ptrdiff_t>(r) * W + startX + 1] == 11) w[r * stride + startX + 1] = kWeightOpen;
+            if (m[static_cast<ptrdiff_t>(r) * W + startX + 1] == cell::kEnemy) w[r * stride + startX + 1] = kWeightOpen;
     int32_t* t = w + targetY * stride + targetX;
     t[0] = kWeightTarget;
     t[1] = t[-stride] = t[-stride + 1] = kWeightOpen;
@@ -89,9 +90,12 @@ uint64_t openBits(const int32_t* src, int W) {
     uint64_t o = 0;
     int x = 0;
 #if defined(__GNUC__) || defined(__clang__)
-    // Four cells to a step on the compiler's portable vectors (SSE, NEON).
+    // Four cells to a step on the compiler's portable vectors (SSE, NEON); the
+    // drivable codes of isDrivable(), four at a time.
     using Lanes = int32_t __attribute__((vector_size(16)));
-    const Lanes zero = {0, 0, 0, 0}, six = {6, 6, 6, 6}, eight = {8, 8, 8, 8}, weight = {1, 2, 4, 8};
+    const Lanes zero = {cell::kFree, cell::kFree, cell::kFree, cell::kFree},
+                six = {cell::kWoods, cell::kWoods, cell::kWoods, cell::kWoods},
+                eight = {cell::kIce, cell::kIce, cell::kIce, cell::kIce}, weight = {1, 2, 4, 8};
     for (; x + 4 <= W; x += 4) {
         Lanes c;
         std::memcpy(&c, src + x, sizeof c);
@@ -101,7 +105,7 @@ uint64_t openBits(const int32_t* src, int W) {
 #endif
     for (; x < W; ++x) {
         const int32_t c = src[x];
-        o |= static_cast<uint64_t>((c == 0) | (c == 6) | (c == 8)) << x;
+        o |= static_cast<uint64_t>(isDrivable(c)) << x;
     }
     return o;
 }
@@ -334,9 +338,8 @@ void referenceFlood(const Grid& live, int startX, int startY, int targetX, int t
     for (int r = 0; r < H; ++r)
         for (int x = 0; x < W; ++x) {
             const int32_t code = m[at(r, x)];
-            const bool open = code == 0 || code == 6 || code == 8 ||
-                              (code == 3 && x == startX && r == startY) ||
-                              (code == 11 && (r == startY - 1 || x == startX + 1));
+            const bool open = isDrivable(code) || (code == cell::kSpawn && x == startX && r == startY) ||
+                              (code == cell::kEnemy && (r == startY - 1 || x == startX + 1));
             w[at(r, x)] = open ? kWeightOpen : kWeightBlocked;
         }
     w[at(targetY, targetX)] = kWeightTarget;

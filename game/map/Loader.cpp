@@ -6,6 +6,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
 #include "game/map/Block.h"
+#include "game/map/CellCode.h"
 #include "game/match/GameLevelProgress.h"
 
 namespace game {
@@ -34,8 +35,17 @@ int Loader::ConvertColorIdToMapId(engine::Color colour) const {
 
 Grid Loader::ConvertTextureMapToArrayMap(const engine::Image& image) const {
     Grid g(image.height, image.width);
+    int unknown = 0;
     for (int y = 0; y < image.height; ++y)
-        for (int x = 0; x < image.width; ++x) g(y, x) = ConvertColorIdToMapId(image.pixel(x, y));
+        for (int x = 0; x < image.width; ++x) {
+            const engine::Color c = image.pixel(x, y);
+            g(y, x) = ConvertColorIdToMapId(c);
+            // Black is the free cell; any other colour outside the key is a fault of the picture.
+            unknown += g(y, x) == cell::kFree && (channelByte(c.r) | channelByte(c.g) | channelByte(c.b)) != 0;
+        }
+    if (unknown > 0)
+        engine::Log::error("level picture: " + std::to_string(unknown) +
+                           " cells of a colour outside the key, read as free");
     return g;
 }
 

@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 #include "game/bonuses/BaseManager.h"
 #include "game/map/Block.h"
+#include "game/map/CellCode.h"
 #include "game/map/Loader.h"
 #include "game/map/Wall.h"
 #include "game/match/GameLevelProgress.h"
@@ -50,11 +51,11 @@ engine::Sequence Map::CreateMap() {
                 w.instantiate(tpl, {static_cast<float>(c) * kCell + xOffset, static_cast<float>(r) * kCell, 0}, 0);
             if (!copy) continue;
             const Block* b = copy->getComponent<Block>();
-            if (b && b->mapId == 5)
+            if (b && b->mapId == cell::kBaseWall)
                 if (Wall* wall = copy->getComponent<Wall>()) BaseManager::baseTexture.push_back(wall);
-            if (b && b->mapId == 3) {
+            if (b && b->mapId == cell::kSpawn) {
                 spawnObjects.push_back(copy);
-                map(r, c) = 0;
+                map(r, c) = cell::kFree;
             }
             allObject.push_back(copy);
         }

@@ -3,6 +3,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Sprite.h"
+#include "game/map/CellCode.h"
 #include "game/map/Grid.h"
 #include "game/map/Map.h"
 #include "game/match/GameLevelProgress.h"
@@ -69,14 +70,14 @@ void WallTrigger::onTriggerEnter(engine::Collider& other) {
 void WallCleanse::Cleanse() {
     const engine::Vec3 p = gameObject()->position();
     const int c = cellOf(p.x), r = cellOf(p.y);
-    if (Map::map.inside(r, c)) Map::map(r, c) = 0;
+    if (Map::map.inside(r, c)) Map::map(r, c) = cell::kFree;
     gameObject()->setActive(false);
 }
 
 void WallCleanse::SetPositionOnMatrix() {
     const engine::Vec3 p = gameObject()->position();
     const int c = cellOf(p.x), r = cellOf(p.y);
-    if (Map::map.inside(r, c)) Map::map(r, c) = 5;
+    if (Map::map.inside(r, c)) Map::map(r, c) = cell::kBaseWall;
 }
 
 void BorderTrigger::start() { bulletHitted = soundByTag("InvulBrickHitted"); }

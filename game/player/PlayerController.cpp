@@ -12,6 +12,7 @@
 #include "engine/render/Sprite.h"
 #include "game/bonuses/KorablikBonus.h"
 #include "game/bonuses/PistoletBonus.h"
+#include "game/map/CellCode.h"
 #include "game/map/Map.h"
 #include "game/match/GameLevelProgress.h"
 #include "game/player/Joystick.h"
@@ -110,7 +111,7 @@ void PlayerController::gridStep() {
         trackAnchor();
         return;
     }
-    writeFootprint(0);
+    writeFootprint(cell::kFree);
     trackAnchor();
     Grid& live = Map::map;
     for (int r = 0; r < mapHeight; ++r) {
@@ -120,10 +121,10 @@ void PlayerController::gridStep() {
             const int32_t code = row[c];
             out[c] = blocksPlayer(code) ? kBlocked : kFree;
             // A footprint left behind (a respawn, a slide) is cleared.
-            if (code == 4 && r != playerY && c != playerX) row[c] = 0;
+            if (code == cell::kPlayer && r != playerY && c != playerX) row[c] = cell::kFree;
         }
     }
-    writeFootprint(4);
+    writeFootprint(cell::kPlayer);
 }
 
 void PlayerController::writeFootprint(int32_t code) {
@@ -175,7 +176,7 @@ void PlayerController::steer() {
         }
     }
     if (applied) {
-        if (Map::mapFPlayer.inside(playerY, playerX) && Map::mapFPlayer(playerY, playerX) == 8) {
+        if (Map::mapFPlayer.inside(playerY, playerX) && Map::mapFPlayer(playerY, playerX) == cell::kIce) {
             direction = applied;
             randomEscalator = engine::Random::range(1, 7);
             if (!escalator) startSequence(CheckMovement());

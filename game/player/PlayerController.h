@@ -8,6 +8,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
+#include "game/map/CellCode.h"
 #include "game/map/Grid.h"
 
 namespace engine {
@@ -84,7 +85,8 @@ public:
     static void writeFootprint(int32_t code);
 
     static bool blocksPlayer(int32_t code) {
-        return code == 1 || code == 2 || code == 3 || code == 5 || code == 7 || code == 9 || code == 11;
+        // Walls, water and enemies; its own footprint (4) does not block it.
+        return isWall(code) || code == cell::kWater || code == cell::kSpawn || code == cell::kEnemy;
     }
 
 private:

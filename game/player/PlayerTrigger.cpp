@@ -11,6 +11,7 @@
 #include "game/bonuses/PistoletBonus.h"
 #include "game/enemies/AITrigger.h"
 #include "game/map/Block.h"
+#include "game/map/CellCode.h"
 #include "game/map/Map.h"
 #include "game/map/Wall.h"
 #include "game/match/GameLevelProgress.h"
@@ -58,7 +59,7 @@ void PlayerTrigger::onTriggerEnter(engine::Collider& other) {
             // Without the ship the water is water again.
             for (WaterClear* wc : world().findObjectsOfType<WaterClear>())
                 if (const auto* b = wc->gameObject()->getComponent<Block>())
-                    if (Map::map.inside(b->blockY, b->blockX)) Map::map(b->blockY, b->blockX) = 7;
+                    if (Map::map.inside(b->blockY, b->blockX)) Map::map(b->blockY, b->blockX) = cell::kWater;
         }
         return;
     }

@@ -12,6 +12,7 @@
 #include "engine/render/Textures.h"
 #include "game/bonuses/BaseTrigger.h"
 #include "game/map/Block.h"
+#include "game/map/CellCode.h"
 #include "game/map/Wall.h"
 
 namespace game {
@@ -75,10 +76,10 @@ GameObject* cellPicture(World& w, GameObject* root, const std::string& texture, 
 
 const std::vector<KeyEntry>& colourKey() {
     static const std::vector<KeyEntry> key = {
-        {"Brick", 1, {180, 80, 30, 255}},    {"Steel", 2, {180, 180, 180, 255}},
-        {"Spawn", 3, {255, 0, 255, 255}},    {"BaseWall", 5, {255, 128, 0, 255}},
-        {"Woods", 6, {0, 160, 0, 255}},      {"Water", 7, {0, 64, 255, 255}},
-        {"Ice", 8, {200, 240, 255, 255}},    {"Base", 9, {255, 255, 0, 255}},
+        {"Brick", cell::kBrick, {180, 80, 30, 255}},       {"Steel", cell::kSteel, {180, 180, 180, 255}},
+        {"Spawn", cell::kSpawn, {255, 0, 255, 255}},       {"BaseWall", cell::kBaseWall, {255, 128, 0, 255}},
+        {"Woods", cell::kWoods, {0, 160, 0, 255}},         {"Water", cell::kWater, {0, 64, 255, 255}},
+        {"Ice", cell::kIce, {200, 240, 255, 255}},         {"Base", cell::kBase, {255, 255, 0, 255}},
     };
     return key;
 }
