@@ -3,6 +3,7 @@
 #include "engine/app/Platform.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/render/RenderSystem.h"
 
 namespace engine {
 
@@ -70,7 +71,12 @@ bool Application::openURL(const std::string& url) {
         Log::error("open URL refused: " + url);
         return false;
     }
-    return platform_ ? platform_->openUrl(url) : false;
+    static constexpr const char* kStoreLink = "market://details?id=";
+    std::string target = url;
+    if (url.rfind(kStoreLink, 0) == 0 && !(platform_ && platform_->opensStoreLinks()))
+        target = kStoreWebPage + url.substr(std::char_traits<char>::length(kStoreLink));
+    lastOpened_ = target;
+    return platform_ ? platform_->openUrl(target) : false;
 }
 
 void Application::vibrate(int milliseconds) {
@@ -81,6 +87,13 @@ void Application::vibrate(int milliseconds) {
 int Application::screenWidth() { return platform_ ? platform_->screenWidth() : 1920; }
 int Application::screenHeight() { return platform_ ? platform_->screenHeight() : 1080; }
 float Application::aspect() {
+    // The shape of the game area the player sees: on a window outside the
+    // shapes our layouts are made for, that is the letterboxed part.
+    World* w = world_ ? world_ : (World::hasCurrent() ? &World::current() : nullptr);
+    if (RenderSystem* r = w ? w->findSystem<RenderSystem>() : nullptr) {
+        const Rect a = r->gameArea();
+        if (a.w >= 1 && a.h >= 1) return a.w / a.h;
+    }
     return static_cast<float>(screenWidth()) / static_cast<float>(std::max(1, screenHeight()));
 }
 

@@ -26,6 +26,9 @@ public:
     // Device language as a language name ("English", "Russian", "Chinese", ...).
     virtual std::string deviceLanguage() const { return "English"; }
     virtual bool openUrl(const std::string& url);
+    // A phone's store client opens "market://" links; elsewhere they become
+    // the store's web page.
+    virtual bool opensStoreLinks() const { return false; }
     virtual void vibrate(int milliseconds);
     virtual void setFullscreen(bool) {}
     virtual void setRunInBackground(bool on) { runInBackground_ = on; }

@@ -72,7 +72,12 @@ bool Runner::init(int& status) {
     Fonts::setBackend(std::make_shared<SdlFontBackend>());
 
     if (options_.headless) {
-        platform_ = std::make_unique<HeadlessPlatform>(options_.dt);
+        // The reference screen unless told otherwise, so every aspect can be
+        // checked (and screenshot) without a display.
+        if (options_.windowGiven)
+            platform_ = std::make_unique<HeadlessPlatform>(options_.dt, options_.windowWidth, options_.windowHeight);
+        else
+            platform_ = std::make_unique<HeadlessPlatform>(options_.dt);
     } else {
         WindowOptions wo;
         wo.width = options_.windowWidth;

@@ -118,6 +118,7 @@ bool parseArguments(int argc, const char* const* argv, RunOptions& o, std::strin
             }
             o.windowWidth = static_cast<int>(w);
             o.windowHeight = static_cast<int>(h);
+            o.windowGiven = true;
         } else {
             error = "unknown flag: " + flag;
             return false;

@@ -25,6 +25,7 @@ struct RunOptions {
     int world = -1, level = -1;  // open a level directly
     bool fullscreen = false;
     int windowWidth = 1280, windowHeight = 720;
+    bool windowGiven = false;    // --window: also the screen of a headless run
     bool help = false, version = false;
 };
 

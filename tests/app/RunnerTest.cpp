@@ -217,4 +217,26 @@ TEST(Runner, ScreenshotIsDrawnWithNoDisplay) {
     EXPECT_EQ(pngs, (std::vector<std::string>{"early.png", "shot.png"}));
 }
 
+TEST(Runner, WindowSetsTheHeadlessScreenAndTheScreenshotSize) {
+    struct Case {
+        const char* window;
+        uint32_t w, h;
+    };
+    for (const Case& c : {Case{"1440x1080", 1440, 1080}, Case{"2520x1080", 2520, 1080}, Case{"800x500", 800, 500}}) {
+        SCOPED_TRACE(c.window);
+        GameRun run;
+        const Result r = run(std::string("--scene demo --until 0.2 --screenshot 0.1:shot.png --window ") + c.window);
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::string png = slurp(run.dir / "shot.png");
+        ASSERT_GE(png.size(), 24u);
+        auto be32 = [&](size_t at) {
+            uint32_t v = 0;
+            for (size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<uint8_t>(png[at + i]);
+            return v;
+        };
+        EXPECT_EQ(be32(16), c.w);
+        EXPECT_EQ(be32(20), c.h);
+    }
+}
+
 } // namespace
