@@ -79,20 +79,19 @@ TEST_F(LevelEnding, LastEnemyGivesTheTallyAndTheNextLevel) {
     EXPECT_EQ(w->sceneIndex(), 2);
 }
 
-TEST_F(LevelEnding, TheLastLevelOfAWorldLeadsToTheNextWorld) {
+TEST_F(LevelEnding, TheLastLevelOfAWorldLeadsToTheMainMenu) {
     level(35, standardRows());
     build("1", 35);
     frames(2);
     G::aiCount = 0;
     seconds(2.1 + 1 + 4 * 0.2 + 0.1);
-    untilReload(12); // scene 1: until the front end exists it opens the next world
+    untilReload(12);
     frames(2);
-    EXPECT_EQ(G::currWorld, "2");
-    EXPECT_EQ(G::currLevel, 1);
-    EXPECT_EQ(w->sceneIndex(), 2);
+    EXPECT_EQ(w->sceneIndex(), 1) << "the cartridges: the player picks the next world";
+    EXPECT_FALSE(G::LevelSelected);
 }
 
-TEST_F(LevelEnding, GameOverClearsTheFieldAndStartsAgain) {
+TEST_F(LevelEnding, GameOverClearsTheFieldAndLeadsToTheMainMenu) {
     level(5, standardRows());
     build("3", 5);
     frames(2);
@@ -116,8 +115,8 @@ TEST_F(LevelEnding, GameOverClearsTheFieldAndStartsAgain) {
     frames(2);
     EXPECT_EQ(G::playerLifes, 3);
     EXPECT_EQ(G::score, 0);
-    EXPECT_EQ(G::currWorld, "3") << "the world that was played";
-    EXPECT_EQ(w->sceneIndex(), 2);
+    EXPECT_EQ(G::currWorld, "0") << "no world chosen until a cartridge is";
+    EXPECT_EQ(w->sceneIndex(), 1);
 }
 
 TEST_F(LevelEnding, AnEndingDuringAnotherClearsOnce) {

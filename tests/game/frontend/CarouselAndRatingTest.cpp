@@ -1,0 +1,179 @@
+// The carousel's targets, arrows and speed, and the rating prompt and star
+// panel with their stored keys.
+#include "FrontendFixture.h"
+
+#include <cmath>
+
+#include "engine/render/Animator.h"
+#include "engine/ui/Button.h"
+#include "game/frontend/Rate.h"
+#include "game/frontend/RateMessage.h"
+
+namespace frontend_test {
+
+using game::CartridgeMove;
+
+TEST(CarouselTargets, ThreeInViewTheRestOffScreenOnTheirSide) {
+    const float expected[3][5] = {
+        {-570, 0, 570, 1500, 1500},
+        {-1500, -570, 0, 570, 1500},
+        {-1500, -1500, -570, 0, 570},
+    };
+    for (int c = 1; c <= 3; ++c)
+        for (int i = 1; i <= 5; ++i) EXPECT_EQ(CartridgeMove::targetX(i, c), expected[c - 1][i - 1]) << c << " " << i;
+}
+
+TEST_F(FrontendTest, CarouselSlidesAtItsSpeedAndLandsExactly) {
+    open(1);
+    auto* carousel = world->findObjectOfType<CartridgeMove>();
+    ASSERT_TRUE(carousel);
+    engine::GameObject* second = find("2");
+    engine::GameObject* secondPlate = find("2R");
+    EXPECT_EQ(second->localPosition().x, 0);
+    carousel->RArrowClicked();
+    EXPECT_EQ(CartridgeMove::currCartridge, 2);
+    frames(1, 0.05); // 1000 units a second
+    EXPECT_NEAR(second->localPosition().x, -50, 1e-3);
+    EXPECT_NEAR(secondPlate->localPosition().x, -50, 1e-3);
+    EXPECT_EQ(second->localPosition().y, CartridgeMove::kCartridgeY);
+    EXPECT_EQ(secondPlate->localPosition().y, CartridgeMove::kCompanionY);
+    // A frame far longer than the trip lands on the target, not past it.
+    carousel->CartridgeSpeed = 1000000;
+    frames(1, 0.1);
+    for (int i = 1; i <= 5; ++i) {
+        EXPECT_EQ(find(std::to_string(i))->localPosition().x, CartridgeMove::targetX(i, 2)) << i;
+        EXPECT_EQ(find(std::to_string(i) + "R")->localPosition().x, CartridgeMove::targetX(i, 2)) << i;
+        EXPECT_EQ(find(std::to_string(i))->localPosition().z, 0);
+    }
+}
+
+TEST_F(FrontendTest, ArrowsStopAtTheEndsAndTellTheirAnimators) {
+    open(1);
+    auto* carousel = world->findObjectOfType<CartridgeMove>();
+    auto* left = find("LeftArrow")->getComponent<engine::Animator>();
+    auto* right = find("RightArrow")->getComponent<engine::Animator>();
+    EXPECT_EQ(left->getInteger("currCart"), 1);
+    EXPECT_FALSE(find("LeftArrow")->getComponent<engine::Button>()->interactable) << "hidden at the left end";
+    left->setInteger("currCart", 77); // a change would overwrite this
+    carousel->LArrowClicked();
+    EXPECT_EQ(CartridgeMove::currCartridge, 1);
+    EXPECT_EQ(left->getInteger("currCart"), 77) << "set only on a change";
+    carousel->RArrowClicked();
+    carousel->RArrowClicked();
+    carousel->RArrowClicked();
+    EXPECT_EQ(CartridgeMove::currCartridge, 3);
+    EXPECT_EQ(left->getInteger("currCart"), 3);
+    EXPECT_EQ(right->getInteger("currCart"), 3);
+    frames(1);
+    EXPECT_FALSE(find("RightArrow")->getComponent<engine::Button>()->interactable);
+    EXPECT_TRUE(find("LeftArrow")->getComponent<engine::Button>()->interactable);
+    // The carousel reopens where it was left, already in place.
+    reopen(1);
+    EXPECT_EQ(find("3")->localPosition().x, -570);
+    EXPECT_EQ(find("RightArrow")->getComponent<engine::Animator>()->getInteger("currCart"), 3);
+}
+
+TEST_F(FrontendTest, KeyboardMovesTheFocusScrollsTheCarouselAndPresses) {
+    open(1);
+    for (int i = 0; i < 3; ++i) tap(engine::Key::Right); // from the middle cartridge (2) to 5
+    EXPECT_EQ(CartridgeMove::currCartridge, 3);
+    EXPECT_TRUE(active("FocusFrame"));
+    tap(engine::Key::Return);
+    frames(1);
+    EXPECT_EQ(world->sceneIndex(), 2);
+    EXPECT_EQ(game::GameLevelProgress::currWorld, "5");
+}
+
+TEST_F(FrontendTest, RatingPromptAtTheFourthEleventhAndTwentyFirstLaunch) {
+    struct Case {
+        int stored;
+        bool prompt;
+    };
+    auto& prefs = engine::PrefStore::instance();
+    for (const Case& c : {Case{0, false}, Case{2, false}, Case{3, true}, Case{4, false}, Case{10, true},
+                          Case{20, true}, Case{21, false}}) {
+        SCOPED_TRACE(c.stored);
+        freshProcess();
+        if (c.stored) prefs.setInt("GameLaunch", c.stored);
+        open(1);
+        EXPECT_EQ(active("RateMessage"), c.prompt);
+        EXPECT_EQ(prefs.getInt("GameLaunch"), c.stored + 1);
+        // Back in the menu in the same process: neither counted nor shown.
+        find("NoBtn")->getComponent<engine::Button>()->invokeClick();
+        reopen(1);
+        EXPECT_FALSE(active("RateMessage"));
+        EXPECT_EQ(prefs.getInt("GameLaunch"), c.stored + 1);
+    }
+}
+
+TEST_F(FrontendTest, YesOpensTheStoreAndStopsTheCount) {
+    auto& prefs = engine::PrefStore::instance();
+    prefs.setInt("GameLaunch", 3);
+    open(1);
+    ASSERT_TRUE(active("RateMessage"));
+    find("YesBtn")->getComponent<engine::Button>()->invokeClick();
+    EXPECT_FALSE(active("RateMessage"));
+    EXPECT_EQ(prefs.getInt("GameIsRated"), 1);
+    // No store client here: the store's web page of the same app.
+    EXPECT_EQ(engine::Application::lastOpenedURL(),
+              std::string(engine::Application::kStoreWebPage) + game::RateMessage::StorePackage);
+    for (int launch = 0; launch < 3; ++launch) {
+        freshProcess(true);
+        open(1);
+        EXPECT_FALSE(active("RateMessage"));
+    }
+    EXPECT_EQ(prefs.getInt("GameLaunch"), 4);
+}
+
+TEST_F(FrontendTest, BackKeyClosesThePromptOnlyNotAlsoTheMenu) {
+    engine::PrefStore::instance().setInt("GameLaunch", 10);
+    open(1);
+    ASSERT_TRUE(active("RateMessage"));
+    tap(engine::Key::Escape);
+    frames(2);
+    EXPECT_FALSE(active("RateMessage"));
+    EXPECT_FALSE(active("ExitFromGame"));
+    tap(engine::Key::Escape);
+    frames(2);
+    EXPECT_TRUE(active("ExitFromGame"));
+}
+
+TEST_F(FrontendTest, StarPanelFourStarsOpenThePageThreeDoNotBothAnswerForGood) {
+    for (int id : {3, 4, 5}) {
+        SCOPED_TRACE(id);
+        freshProcess();
+        open(1);
+        auto* rate = world->findObjectOfType<game::Rate>();
+        ASSERT_TRUE(rate);
+        const std::string before = engine::Application::lastOpenedURL();
+        find("Qcoin")->getComponent<engine::Button>()->invokeClick();
+        EXPECT_TRUE(rate->up());
+        seconds(0.5);
+        EXPECT_NEAR(find("RatePanel")->localPosition().y, 0, 1e-3) << "arrived";
+        find("Star" + std::to_string(id))->getComponent<engine::Button>()->invokeClick();
+        EXPECT_EQ(engine::PrefStore::instance().getInt("alreadyRated"), 1);
+        EXPECT_FALSE(rate->up());
+        if (id >= 4) EXPECT_EQ(engine::Application::lastOpenedURL(), game::Rate::StoreWebPage);
+        else EXPECT_EQ(engine::Application::lastOpenedURL(), before);
+        seconds(0.5);
+        EXPECT_LT(find("RatePanel")->localPosition().y, -1000) << "gone below the screen";
+    }
+}
+
+TEST_F(FrontendTest, BackKeySendsTheStarPanelAwayAndLeavesTheMenuAlone) {
+    open(1);
+    auto* rate = world->findObjectOfType<game::Rate>();
+    find("Qcoin")->getComponent<engine::Button>()->invokeClick();
+    seconds(0.5);
+    tap(engine::Key::Escape);
+    frames(2);
+    EXPECT_FALSE(rate->up());
+    EXPECT_FALSE(active("ExitFromGame"));
+    EXPECT_EQ(engine::PrefStore::instance().getInt("alreadyRated"), 0) << "only an answer counts";
+    seconds(0.5);
+    // With the panel away, back presses do not fly it across the menu.
+    tap(engine::Key::Escape);
+    EXPECT_LT(find("RatePanel")->localPosition().y, -1000);
+}
+
+} // namespace frontend_test
