@@ -24,6 +24,7 @@
 #include "game/localisation/Localisation.h"
 #include "game/localisation/MenuLocalisation.h"
 #include "game/match/GameLevelProgress.h"
+#include "game/match/LevelScope.h"
 #include "engine/prefs/PrefStore.h"
 #include "game/scenes/Scenes.h"
 #include "game/scenes/UiParts.h"
@@ -109,6 +110,9 @@ void slideClip(Animator* a, const std::string& name, float fromY, float toY, flo
 } // namespace
 
 void buildMenuScene(World& w) {
+    // Left from a level without its ending (the grid's way back, a test): the
+    // old level's objects are gone with its scene, and so are their handles.
+    LevelScope::clear(w);
     GameObject* canvas = uiCanvas(w, "MenuCanvas");
     uiFill(w, "Backdrop", canvas, Color::rgb8(0x23, 0x26, 0x3a));
     // The shelf the cartridges stand on.

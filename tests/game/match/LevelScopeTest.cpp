@@ -51,12 +51,12 @@ TEST_P(LevelScopeExit, LeavesEveryListEmptyAndNothingOfTheOldLevelAlive) {
         frames(1);
         break;
     case Exit::SceneOne:
-        // Out to scene 1, which (until the main menu) leads back into scene 2.
+        // Out to the main menu without a level ending.
         w->loadScene(1);
         frames(2);
         break;
     }
-    if (GetParam() == Exit::Won || GetParam() == Exit::Lost) {
+    if (GetParam() != Exit::FreshScene) {
         EXPECT_EQ(LevelScope::entries(), 0u);
     } else {
         // A new field is built at once from empty lists: no stale entry is left.
