@@ -74,6 +74,9 @@ void BulletTrigger::retire() { gameObject()->setActive(false); }
 
 void BulletTrigger::retireAtFrameEnd() {
     if (BulletController* b = bullet()) b->landing = true;
+    // Already retired in this contact (a shot that took an enemy's ship goes at
+    // once): it is where the frame's end would put it.
+    if (!gameObject()->activeInHierarchy()) return;
     startSequence(Lock());
 }
 
