@@ -3,6 +3,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/World.h"
 #include "engine/render/Sprite.h"
+#include "game/frontend/InitializeMenu.h"
 #include "game/map/Block.h"
 #include "game/map/Loader.h"
 #include "game/map/Map.h"
@@ -62,6 +63,9 @@ void buildGameScene(World& w) {
     // The old scene's objects are gone with it; a level-wide list must not
     // carry their handles into this one.
     LevelScope::clear(w);
+    // A level opened directly (the runner's --world/--level) skips the main
+    // menu; the stored progress must still be read before a win adds to it.
+    InitializeMenu::loadProgressOnce();
 
     GameObject* cam = w.createObject("Main Camera");
     // Centred on the field; the room on both sides takes the controls and the HUD.
