@@ -41,6 +41,7 @@ void GameLevelProgress::resetToProcessStart() {
     adsCount = 3;
     adsPermission = true;
     playerObject = nullptr;
+    newGameWithoutMenu = false;
 }
 
 void GameLevelProgress::setMenuPauseUsable(bool on) {

@@ -42,6 +42,9 @@ public:
     static inline int32_t adsCount = 3;
     static inline bool adsPermission = true;
     static inline engine::Ref<PlayerTrigger> playerObject;
+    // A level opened straight from the command line begins a new game without
+    // the main menu; the game scene then drops the carried bonuses itself.
+    static inline bool newGameWithoutMenu = false;
 
     static constexpr int32_t kMaxPassedLevels = 175;
 

@@ -3,7 +3,9 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/World.h"
 #include "engine/render/Sprite.h"
+#include "game/bonuses/ResetBonuses.h"
 #include "game/frontend/InitializeMenu.h"
+#include "game/match/GameLevelProgress.h"
 #include "game/map/Block.h"
 #include "game/map/Loader.h"
 #include "game/map/Map.h"
@@ -66,6 +68,10 @@ void buildGameScene(World& w) {
     // A level opened directly (the runner's --world/--level) skips the main
     // menu; the stored progress must still be read before a win adds to it.
     InitializeMenu::loadProgressOnce();
+    if (GameLevelProgress::newGameWithoutMenu) {
+        GameLevelProgress::newGameWithoutMenu = false;
+        w.createObject("ResetBonuses")->addComponent<ResetBonuses>();
+    }
 
     GameObject* cam = w.createObject("Main Camera");
     // Centred on the field; the room on both sides takes the controls and the HUD.

@@ -16,6 +16,7 @@
 #include "engine/ui/UIText.h"
 #include "game/frontend/CartridgeMove.h"
 #include "game/frontend/InitializeMenu.h"
+#include "game/bonuses/ResetBonuses.h"
 #include "game/frontend/MenuFocus.h"
 #include "game/frontend/Rate.h"
 #include "game/frontend/RateMessage.h"
@@ -118,6 +119,10 @@ void buildMenuScene(World& w) {
     // The shelf the cartridges stand on.
     uiBox(w, "Deck", canvas, {0, kCarouselY + CartridgeMove::kCartridgeY - 236}, {4000, 24})->addComponent<UIImage>()->color =
         Color::rgb8(0x43, 0x4a, 0x5e);
+
+    // Every new game begins here (a lost game and a world's end come back here
+    // too): the pistol and the ship carried from the last one are dropped.
+    w.createObject("ResetBonuses")->addComponent<ResetBonuses>();
 
     GameObject* menuObj = w.createObject("Menu");
     auto* menu = menuObj->addComponent<InitializeMenu>();

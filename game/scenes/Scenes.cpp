@@ -40,6 +40,7 @@ void applyOptions(engine::World&, const engine::RunOptions& o) {
         GameLevelProgress::currWorld = std::to_string(o.world);
         GameLevelProgress::currLevel = o.level;
         GameLevelProgress::LevelSelected = true;
+        GameLevelProgress::newGameWithoutMenu = true;
     }
 }
 

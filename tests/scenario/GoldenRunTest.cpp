@@ -30,11 +30,11 @@ struct GoldenRun {
 
 const GoldenRun kRuns[] = {
     // Level 1 won through its tally into level 2; bonuses taken by an enemy and by the player.
-    {"won_level", "--world 1 --level 1 --until 125", "won_level.txt", 0x2a718599f12c9114},
+    {"won_level", "--world 1 --level 1 --until 125", "won_level.txt", 0xe0ce09a1bbfd31de},
     // The base falls, the tally counts the lost game and the main menu opens.
-    {"lost_game", "--world 1 --level 1 --until 55", "hold_fire.txt", 0x144defb52c6d2a21},
+    {"lost_game", "--world 1 --level 1 --until 55", "hold_fire.txt", 0x37db56daa57ed9d0},
     // The densest level with four tanks hunting at once.
-    {"densest_four_hunters", "--world 3 --level 35 --until 40", "hold_fire.txt", 0x613085c947e3ad0b},
+    {"densest_four_hunters", "--world 3 --level 35 --until 40", "hold_fire.txt", 0xd7a27715c424d7e0},
 };
 
 // gtest prints a parameter with this instead of its bytes.
