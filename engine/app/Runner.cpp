@@ -8,6 +8,7 @@
 #include "engine/app/App.h"
 #include "engine/app/Platform.h"
 #include "engine/assets/Assets.h"
+#include "engine/assets/PngDecoder.h"
 #include "engine/backend/headless/HeadlessPlatform.h"
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/backend/sdl/SdlFonts.h"
@@ -68,7 +69,7 @@ bool Runner::init(int& status) {
     if (!std::filesystem::is_directory(assets)) Log::error("asset folder not found: " + assets);
     Assets::setRoot(assets);
     Assets::setReader(sdl::makeAssetReader(assets));
-    Assets::setDecoder(sdl::makeImageDecoder());
+    Assets::setDecoder(std::make_shared<PngDecoder>());
     Fonts::setBackend(std::make_shared<SdlFontBackend>());
 
     if (options_.headless) {

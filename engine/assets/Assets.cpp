@@ -1,6 +1,12 @@
 #include "engine/assets/Assets.h"
 
-#include <cstdio>
+#include <algorithm>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include "engine/core/Log.h"
 
@@ -25,18 +31,62 @@ bool safePath(const std::string& p) {
 }
 } // namespace
 
-std::optional<std::vector<uint8_t>> FolderAssetReader::read(const std::string& relativePath) {
-    const std::string full = root_ + "/" + relativePath;
-    FILE* f = std::fopen(full.c_str(), "rb");
-    if (!f) return std::nullopt;
+FileRead readRegularFile(const std::string& path, size_t maxBytes, std::vector<uint8_t>& out) {
+    out.clear();
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return errno == ENOENT || errno == ENOTDIR ? FileRead::Missing : FileRead::Failed;
+    if (!S_ISREG(st.st_mode)) return FileRead::NotRegular;
+    if (static_cast<uintmax_t>(st.st_size) > maxBytes) return FileRead::TooLarge;
+    // O_NONBLOCK: should the name have become a pipe since the stat, opening
+    // it does not wait for a writer; fstat below then refuses it.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return errno == ENOENT ? FileRead::Missing : FileRead::Failed;
+    FileRead result = FileRead::Ok;
+    if (::fstat(fd, &st) != 0) result = FileRead::Failed;
+    else if (!S_ISREG(st.st_mode)) result = FileRead::NotRegular;
+    else {
+        out.reserve(static_cast<size_t>(st.st_size));
+        uint8_t buf[65536];
+        for (;;) {
+            const ssize_t n = ::read(fd, buf, sizeof buf);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                result = FileRead::Failed;
+                break;
+            }
+            if (n == 0) break;
+            if (out.size() + static_cast<size_t>(n) > maxBytes) {
+                result = FileRead::TooLarge;
+                break;
+            }
+            out.insert(out.end(), buf, buf + n);
+        }
+    }
+    ::close(fd);
+    if (result != FileRead::Ok) out.clear();
+    return result;
+}
+
+std::optional<std::vector<uint8_t>> FolderAssetReader::readPath(const std::string& fullPath, const std::string& name,
+                                                                  FileRead& how) {
     std::vector<uint8_t> data;
-    uint8_t buf[65536];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) data.insert(data.end(), buf, buf + n);
-    const bool bad = std::ferror(f) != 0;
-    std::fclose(f);
-    if (bad) return std::nullopt;
-    return data;
+    how = readRegularFile(fullPath, Assets::kMaxFileBytes, data);
+    switch (how) {
+    case FileRead::Ok: return data;
+    case FileRead::Missing: break;
+    case FileRead::NotRegular: Log::error("asset \"" + name + "\" refused: not a regular file"); break;
+    case FileRead::TooLarge:
+        Log::error("asset \"" + name + "\" refused: larger than " + std::to_string(Assets::kMaxFileBytes >> 20) +
+                   " MB");
+        break;
+    case FileRead::Failed: Log::error("asset \"" + name + "\" cannot be read"); break;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::vector<uint8_t>> FolderAssetReader::read(const std::string& relativePath) {
+    FileRead how;
+    return readPath(root_ + "/" + relativePath, relativePath, how);
 }
 
 void Assets::setReader(std::shared_ptr<AssetReader> reader) { readerSlot() = std::move(reader); }
@@ -85,7 +135,8 @@ bool Assets::pngSize(const std::vector<uint8_t>& b, int& w, int& h) {
     return true;
 }
 
-std::optional<Image> Assets::decodeImage(const std::vector<uint8_t>& bytes, const std::string& name) {
+std::optional<Image> Assets::decodeImage(const std::vector<uint8_t>& bytes, const std::string& name, int maxSide) {
+    maxSide = std::min(maxSide, kMaxImageSide);
     int w = 0, h = 0;
     // Our pictures are PNG; anything else is refused before a decoder sees it,
     // so no other format's header can ask for gigabytes.
@@ -94,9 +145,9 @@ std::optional<Image> Assets::decodeImage(const std::vector<uint8_t>& bytes, cons
         return std::nullopt;
     }
     // Checked before decoding, so a hostile header cannot make us allocate gigabytes.
-    if (w <= 0 || h <= 0 || w > kMaxImageSide || h > kMaxImageSide) {
+    if (w <= 0 || h <= 0 || w > maxSide || h > maxSide) {
         Log::error("image \"" + name + "\" refused: " + std::to_string(w) + "x" + std::to_string(h) +
-                   " is outside 1.." + std::to_string(kMaxImageSide));
+                   " is outside 1.." + std::to_string(maxSide));
         return std::nullopt;
     }
     if (!decoderSlot()) {
@@ -109,14 +160,14 @@ std::optional<Image> Assets::decodeImage(const std::vector<uint8_t>& bytes, cons
         Log::error("image \"" + name + "\" is broken or not an image: " + err);
         return std::nullopt;
     }
-    if (img.width > kMaxImageSide || img.height > kMaxImageSide) {
+    if (img.width > maxSide || img.height > maxSide) {
         Log::error("image \"" + name + "\" refused: too large");
         return std::nullopt;
     }
     return img;
 }
 
-std::optional<Image> Assets::loadImage(const std::string& path) {
+std::optional<Image> Assets::loadImage(const std::string& path, int maxSide) {
     if (!safePath(path)) {
         Log::error("asset path refused: \"" + path + "\"");
         return std::nullopt;
@@ -130,7 +181,7 @@ std::optional<Image> Assets::loadImage(const std::string& path) {
         Log::error("image missing: \"" + path + "\"");
         return std::nullopt;
     }
-    return decodeImage(*bytes, path);
+    return decodeImage(*bytes, path, maxSide);
 }
 
 } // namespace engine

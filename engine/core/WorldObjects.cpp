@@ -3,6 +3,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace engine {
 
@@ -109,6 +110,8 @@ void World::processDestroyed() {
         // Roots only: an object under another destroyed object goes with it.
         // Nothing is freed before this filter, so every pointer is still good.
         std::vector<GameObject*> roots;
+        // A set for the duplicates: a level clear queues thousands of roots.
+        std::unordered_set<GameObject*> queued;
         for (GameObject* o : q) {
             bool underDoomed = false;
             for (GameObject* p = o->parent_; p; p = p->parent_)
@@ -116,7 +119,7 @@ void World::processDestroyed() {
                     underDoomed = true;
                     break;
                 }
-            if (!underDoomed && std::find(roots.begin(), roots.end(), o) == roots.end()) roots.push_back(o);
+            if (!underDoomed && queued.insert(o).second) roots.push_back(o);
         }
         std::vector<GameObject*> tree;
         for (GameObject* r : roots) {

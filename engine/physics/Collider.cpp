@@ -39,7 +39,7 @@ void Collider::engineDisable() { world().system<PhysicsSystem>().remove(this); }
 
 void PhysicsSystem::add(Collider* c) {
     byId_[c->id_] = c;
-    order_.push_back(c);
+    order_.add(c);
     solver_.upsert(c->id_, c->worldBox(), c->moving_);
     c->sentStamp_ = c->gameObject()->worldStamp();
     c->sentSize_ = c->size;
@@ -50,7 +50,7 @@ void PhysicsSystem::remove(Collider* c) {
     // Ends its contacts without exit callbacks.
     solver_.remove(c->id_);
     byId_.erase(c->id_);
-    order_.erase(std::remove(order_.begin(), order_.end(), c), order_.end());
+    order_.remove(c);
 }
 
 void PhysicsSystem::afterFixedUpdate(World&) {

@@ -2,6 +2,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/StableList.h"
 #include "engine/core/World.h"
 #include "engine/physics/ContactSolver.h"
 
@@ -22,7 +23,7 @@ public:
 private:
     ContactSolver solver_;
     std::unordered_map<uint32_t, Collider*> byId_;
-    std::vector<Collider*> order_;
+    StableList<Collider> order_;
     std::vector<ContactEvent> events_;
 };
 

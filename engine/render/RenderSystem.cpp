@@ -13,17 +13,12 @@
 
 namespace engine {
 
-namespace {
-template <class T>
-void eraseOne(std::vector<T*>& v, T* p) {
-    auto it = std::find(v.begin(), v.end(), p);
-    if (it != v.end()) v.erase(it);
+void RenderSystem::remove(Sprite* s) { sprites_.remove(s); }
+void RenderSystem::remove(TextMesh* t) { texts_.remove(t); }
+void RenderSystem::remove(Camera* c) {
+    const auto it = std::find(cameras_.begin(), cameras_.end(), c);
+    if (it != cameras_.end()) cameras_.erase(it);
 }
-} // namespace
-
-void RenderSystem::remove(Sprite* s) { eraseOne(sprites_, s); }
-void RenderSystem::remove(Camera* c) { eraseOne(cameras_, c); }
-void RenderSystem::remove(TextMesh* t) { eraseOne(texts_, t); }
 
 void RenderSystem::setScreenSize(int w, int h) {
     screenW_ = std::max(1, w);

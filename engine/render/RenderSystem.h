@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/StableList.h"
 #include "engine/core/World.h"
 #include "engine/render/DrawList.h"
 
@@ -44,11 +45,11 @@ public:
     void render(World& w) override;
 
     // Registration by the components themselves.
-    void add(Sprite* s) { sprites_.push_back(s); }
+    void add(Sprite* s) { sprites_.add(s); }
     void remove(Sprite* s);
     void add(Camera* c) { cameras_.push_back(c); }
     void remove(Camera* c);
-    void add(TextMesh* t) { texts_.push_back(t); }
+    void add(TextMesh* t) { texts_.add(t); }
     void remove(TextMesh* t);
     const std::vector<Camera*>& cameras() const { return cameras_; }
 
@@ -61,9 +62,9 @@ private:
     Presenter presenter_;
     bool drawEveryFrame_ = false;
     std::vector<std::string> screenshots_;
-    std::vector<Sprite*> sprites_;
-    std::vector<Camera*> cameras_;
-    std::vector<TextMesh*> texts_;
+    StableList<Sprite> sprites_;
+    std::vector<Camera*> cameras_; // a handful: a plain list
+    StableList<TextMesh> texts_;
 };
 
 } // namespace engine

@@ -21,13 +21,29 @@ constexpr std::array<std::string_view, 42> kNames = {
 std::string pathOf(std::string_view name) { return "Localisation/" + std::string(name) + ".xml"; }
 
 // The element's whole text, nested elements included, as a translator would
-// expect "<s name="a">Press <b>fire</b></s>" to read.
-void innerText(const pugi::xml_node& node, std::string& out) {
-    for (const pugi::xml_node& c : node.children()) {
-        if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata) out += c.value();
-        else if (c.type() == pugi::node_element) innerText(c, out);
+// expect "<s name="a">Press <b>fire</b></s>" to read. A walk along the tree's
+// own links rather than recursion: a table nested a hundred thousand deep
+// must not overflow the stack.
+void innerText(const pugi::xml_node& root, std::string& out) {
+    pugi::xml_node n = root.first_child();
+    while (n) {
+        if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata) out += n.value();
+        if (n.type() == pugi::node_element && n.first_child()) {
+            n = n.first_child();
+            continue;
+        }
+        while (!n.next_sibling()) {
+            n = n.parent();
+            if (n == root) return;
+        }
+        n = n.next_sibling();
     }
 }
+
+// Set when not even the English table could be used: lookups then read
+// "Unknown string" without trying, and logging, again. A new LoadLanguage
+// (another language chosen) or reset() clears it.
+bool gNoTable = false;
 
 } // namespace
 
@@ -112,6 +128,7 @@ void Localisation::LoadLanguage() {
     DetectLanguage();
     engine::Log::info("LoadLanguage");
     LanguageLoaded = false;
+    gNoTable = false;
     const std::string wanted = pathOf(languageName(CurrentLanguage));
     const std::string english = pathOf("English");
     std::string error;
@@ -132,14 +149,16 @@ void Localisation::LoadLanguage() {
             return;
         }
     }
-    // Nothing usable: every text reads "Unknown string", and the next lookup
-    // tries again.
+    // Nothing usable: every text reads "Unknown string". Said once; the files
+    // will not mend themselves while the game runs.
     engine::Log::error("Localisation: " + english + " is " + error + "; no string table");
     newbyLanguage.clear();
+    gNoTable = true;
 }
 
 std::string Localisation::GetString(const std::string& key) {
-    if (!LanguageLoaded) LoadLanguage();
+    if (!LanguageLoaded && !gNoTable) LoadLanguage();
+    if (gNoTable) return kUnknown;
     const auto it = Strings.find(key);
     if (it != Strings.end()) return it->second;
     engine::Log::info("Localisation: no string for the key \"" + key + "\"");
@@ -147,11 +166,12 @@ std::string Localisation::GetString(const std::string& key) {
 }
 
 Languages Localisation::GetCurrentLanguage() {
-    if (!LanguageLoaded) LoadLanguage();
+    if (!LanguageLoaded && !gNoTable) LoadLanguage();
     return CurrentLanguage;
 }
 
 void Localisation::reset() {
+    gNoTable = false;
     CurrentLanguage = Languages::Undefined;
     Strings.clear();
     LoadedLanguage.reset();

@@ -18,8 +18,14 @@ public:
     // The colour key: template Blocks in order; both lookups take the first match.
     std::vector<Block*> blocks;
 
+    // The field is 26 x 26 and the game-over and record pictures are no
+    // larger; a picture past this is refused before it is decoded, so a
+    // hostile one cannot have us place millions of blocks.
+    static constexpr int kMaxPictureSide = 64;
+
     // Image for `levelId` in the current world, converted. No grid (and a log
-    // line naming the file) when the picture is missing or broken.
+    // line naming the file) when the picture is missing, broken or larger
+    // than kMaxPictureSide either way.
     std::optional<Grid> GetLevelMap(int levelId) const;
     // The template object of the first Block with that code; null if none.
     engine::GameObject* GetSpawnableObjectByMapId(int mapId) const;

@@ -23,6 +23,7 @@ bool initCore(std::string& error);
 void shutdown();
 std::unique_ptr<Platform> makeDesktopPlatform(const WindowOptions& opt, std::string& error);
 std::shared_ptr<AssetReader> makeAssetReader(const std::string& root);
+// The PNG decoder (PngDecoder, libspng): the same on every platform.
 std::shared_ptr<ImageDecoder> makeImageDecoder();
 // Per-user writable folder for the preference store ("" if none).
 std::string prefPath();

@@ -1,7 +1,6 @@
 // The desktop (and Android) backend: window, accelerated renderer, events,
 // game controllers, device services. Everything SDL lives under this folder.
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cstring>
@@ -10,6 +9,7 @@
 
 #include "engine/app/Platform.h"
 #include "engine/assets/Assets.h"
+#include "engine/assets/PngDecoder.h"
 #include "engine/audio/Audio.h"
 #include "engine/backend/sdl/SdlAudio.h"
 #include "engine/backend/sdl/SdlBackend.h"
@@ -25,68 +25,40 @@ namespace engine {
 
 namespace {
 
-// Reads through SDL_RWops, which also reaches into an Android package.
+// Reads from the file system where the file is there, through SDL_RWops where
+// it is not (inside an Android package, which plain file functions cannot
+// see). Both stop at the size cap.
 class SdlAssetReader : public AssetReader {
 public:
     explicit SdlAssetReader(std::string root) : root_(std::move(root)) {}
     std::optional<std::vector<uint8_t>> read(const std::string& rel) override {
         const std::string full = root_.empty() ? rel : root_ + "/" + rel;
+        FileRead how;
+        auto onDisk = FolderAssetReader::readPath(full, rel, how);
+        if (how != FileRead::Missing) return onDisk;
         SDL_RWops* rw = SDL_RWFromFile(full.c_str(), "rb");
         if (!rw) return std::nullopt;
         std::vector<uint8_t> data;
-        const Sint64 size = SDL_RWsize(rw);
-        if (size > 0 && size < (Sint64{1} << 31)) {
-            data.resize(static_cast<size_t>(size));
-            size_t got = 0;
-            while (got < data.size()) {
-                const size_t n = SDL_RWread(rw, data.data() + got, 1, data.size() - got);
-                if (n == 0) break;
-                got += n;
+        uint8_t buf[65536];
+        size_t n;
+        bool tooLarge = false;
+        while ((n = SDL_RWread(rw, buf, 1, sizeof buf)) > 0) {
+            if (data.size() + n > Assets::kMaxFileBytes) {
+                tooLarge = true;
+                break;
             }
-            data.resize(got);
-        } else {
-            uint8_t buf[65536];
-            size_t n;
-            while ((n = SDL_RWread(rw, buf, 1, sizeof buf)) > 0) data.insert(data.end(), buf, buf + n);
+            data.insert(data.end(), buf, buf + n);
         }
         SDL_RWclose(rw);
+        if (tooLarge) {
+            Log::error("asset \"" + rel + "\" refused: larger than " + std::to_string(Assets::kMaxFileBytes >> 20) +
+                       " MB");
+            return std::nullopt;
+        }
         return data;
     }
 private:
     std::string root_;
-};
-
-class SdlImageDecoder : public ImageDecoder {
-public:
-    bool decode(const std::vector<uint8_t>& bytes, Image& out, std::string& error) override {
-        if (bytes.empty()) {
-            error = "empty file";
-            return false;
-        }
-        SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-        SDL_Surface* s = rw ? IMG_LoadTyped_RW(rw, 1, "PNG") : nullptr;
-        if (!s) {
-            error = IMG_GetError();
-            return false;
-        }
-        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
-        SDL_FreeSurface(s);
-        if (!rgba) {
-            error = SDL_GetError();
-            return false;
-        }
-        out.width = rgba->w;
-        out.height = rgba->h;
-        out.rgba.resize(static_cast<size_t>(rgba->w) * static_cast<size_t>(rgba->h) * 4);
-        SDL_LockSurface(rgba);
-        for (int y = 0; y < rgba->h; ++y)
-            std::memcpy(&out.rgba[static_cast<size_t>(y) * static_cast<size_t>(rgba->w) * 4],
-                        static_cast<const uint8_t*>(rgba->pixels) + static_cast<ptrdiff_t>(y) * rgba->pitch,
-                        static_cast<size_t>(rgba->w) * 4);
-        SDL_UnlockSurface(rgba);
-        SDL_FreeSurface(rgba);
-        return true;
-    }
 };
 
 bool gCoreUp = false;
@@ -107,7 +79,6 @@ bool initCore(std::string& error) {
         error = SDL_GetError();
         return false;
     }
-    IMG_Init(IMG_INIT_PNG);
     gCoreUp = true;
     return true;
 }
@@ -116,13 +87,12 @@ void shutdown() {
     if (!gCoreUp) return;
     // The mixer closes while SDL is still up.
     Audio::setDevice(nullptr);
-    IMG_Quit();
     SDL_Quit();
     gCoreUp = false;
 }
 
 std::shared_ptr<AssetReader> makeAssetReader(const std::string& root) { return std::make_shared<SdlAssetReader>(root); }
-std::shared_ptr<ImageDecoder> makeImageDecoder() { return std::make_shared<SdlImageDecoder>(); }
+std::shared_ptr<ImageDecoder> makeImageDecoder() { return std::make_shared<PngDecoder>(); }
 
 std::string prefPath() {
     char* p = SDL_GetPrefPath("SteelBastion", "SteelBastion");

@@ -3,6 +3,9 @@
 // asset folder from crashing the game or reaching outside its folder.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <zlib.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -113,6 +116,26 @@ std::vector<uint8_t> withHeaderSize(std::vector<uint8_t> png, uint32_t w, uint32
     return png;
 }
 
+// One PNG chunk: length, type, data, CRC; `declared` overrides the length.
+std::vector<uint8_t> chunk(const char* type, const std::vector<uint8_t>& data, int64_t declared = -1) {
+    std::vector<uint8_t> out;
+    const uint32_t len = declared < 0 ? static_cast<uint32_t>(data.size()) : static_cast<uint32_t>(declared);
+    for (int i = 3; i >= 0; --i) out.push_back(static_cast<uint8_t>(len >> (8 * i)));
+    out.insert(out.end(), type, type + 4);
+    out.insert(out.end(), data.begin(), data.end());
+    uLong crc = crc32(0, reinterpret_cast<const Bytef*>(type), 4);
+    crc = crc32(crc, data.data(), static_cast<uInt>(data.size()));
+    for (int i = 3; i >= 0; --i) out.push_back(static_cast<uint8_t>(crc >> (8 * i)));
+    return out;
+}
+
+std::vector<uint8_t> operator+(std::vector<uint8_t> a, const std::vector<uint8_t>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+std::vector<uint8_t> cut(const std::vector<uint8_t>& v, size_t n) { return {v.begin(), v.begin() + static_cast<long>(n)}; }
+
 TEST_F(ImageTest, RowZeroIsTheBottomRowAndChannelsAreFractions) {
     // 3 x 2, every pixel different, so a flip in x or y or a transposition shows.
     Image src = Image::filled(3, 2, {0, 0, 0, 255});
@@ -209,6 +232,89 @@ TEST_F(ImageTest, BrokenFilesFailCleanlyNamingThePath) {
         EXPECT_TRUE(Log::contains("\"" + path + "\"")) << "the log line names the file";
         const int id = Textures::instance().load(path);
         EXPECT_TRUE(Textures::instance().isPlaceholder(id));
+    }
+}
+
+TEST_F(ImageTest, FilesCutShortOrLyingInAChunkAreRefusedAtOnce) {
+    // These made the old decoder spin for ever (a short read was taken as
+    // "try again") or read for most of a minute.
+    const std::vector<uint8_t> good = encodePng(noise(4, 4));
+    const std::vector<uint8_t> sig(good.begin(), good.begin() + 8);
+    const std::vector<uint8_t> ihdr(good.begin() + 8, good.begin() + 33);
+    const std::vector<uint8_t> rest(good.begin() + 33, good.end()); // IDAT .. IEND
+    const auto gama = chunk("gAMA", {0, 0, 0xB1, 0x8F});
+    const auto text = chunk("tEXt", {'T', 'i', 't', 'l', 'e', 0, 'f', 'i', 'e', 'l', 'd'});
+    const auto trns = chunk("tRNS", {0, 1, 0, 2, 0, 3});
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"ancillary chunks are fine", sig + ihdr + gama + text + rest, true},
+        {"gAMA cut after its header", sig + ihdr + cut(gama, 8), false}, // the 41 bytes
+        {"gAMA cut inside its data", sig + ihdr + cut(gama, 10), false},
+        {"tEXt cut short", sig + ihdr + cut(text, 12), false},
+        {"tRNS cut short", sig + ihdr + cut(trns, 9), false},
+        {"a chunk that claims 1.4 GB", sig + ihdr + chunk("tEXt", std::vector<uint8_t>(123, 'x'), 1400000000), false},
+        {"a bad checksum in an ancillary chunk", sig + ihdr + cut(gama, 12) + std::vector<uint8_t>{1, 2, 3, 4} + rest,
+         false},
+        {"image data cut short", sig + ihdr + cut(rest, rest.size() - 24), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = unique(std::string("chunks_") + std::to_string(&c - cases));
+        writeAsset(path + ".png", c.bytes);
+        Log::clearRing();
+        const auto img = Assets::loadImage(path);
+        EXPECT_EQ(img.has_value(), c.loads);
+        if (!c.loads) {
+            EXPECT_TRUE(Log::contains("\"" + path + "\" is broken")) << "the log line names the file";
+        }
+    }
+}
+
+TEST_F(ImageTest, APictureWiderOrTallerThanAskedIsRefusedBeforeDecoding) {
+    const std::string path = unique("bounded");
+    writeAsset(path + ".png", encodePng(noise(65, 20)));
+    decoder_->calls = 0;
+    EXPECT_FALSE(Assets::loadImage(path, 64).has_value());
+    EXPECT_EQ(decoder_->calls, 0);
+    EXPECT_TRUE(Log::contains("65x20 is outside 1..64"));
+    EXPECT_TRUE(Assets::loadImage(path, 65).has_value());
+}
+
+TEST_F(ImageTest, OnlyRegularFilesUpToTheCapAreRead) {
+    // A link to a picture is fine; a link to an endless device, a named pipe
+    // with no writer, a folder and a file past the cap are refused without
+    // reading (the pipe would block, the device never end).
+    writeAsset("image_test/real.png", encodePng(noise(2, 2)));
+    fs::create_symlink(root_ / "image_test/real.png", root_ / "image_test/link.png");
+    fs::create_symlink("/dev/zero", root_ / "image_test/zero.png");
+    ASSERT_EQ(::mkfifo((root_ / "image_test/pipe.png").c_str(), 0644), 0);
+    fs::create_directories(root_ / "image_test/folder.png");
+    writeAsset("image_test/huge.png", {});
+    fs::resize_file(root_ / "image_test/huge.png", Assets::kMaxFileBytes + 1); // sparse: no disk used
+    struct Case {
+        const char* name;
+        bool loads;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"link", true, ""},
+        {"zero", false, "not a regular file"},
+        {"pipe", false, "not a regular file"},
+        {"folder", false, "not a regular file"},
+        {"huge", false, "larger than 32 MB"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Log::clearRing();
+        const std::string path = std::string("image_test/") + c.name;
+        EXPECT_EQ(Assets::loadImage(path).has_value(), c.loads);
+        if (!c.loads) {
+            EXPECT_TRUE(Log::contains("\"" + path + ".png\" refused: " + c.logged));
+        }
     }
 }
 

@@ -141,7 +141,7 @@ TEST_F(LocalisationTest, AMissingOrBrokenFileFallsBackToEnglish) {
     }
 }
 
-TEST_F(LocalisationTest, WithNoUsableTableEveryTextIsUnknownUntilALoadSucceeds) {
+TEST_F(LocalisationTest, WithNoUsableTableEveryTextIsUnknownAndTheErrorIsLoggedOnce) {
     for (const char* english : {static_cast<const char*>(nullptr), "<strings><string name=\"Yes\">"}) {
         SCOPED_TRACE(english ? "broken" : "missing");
         Localisation::reset();
@@ -149,14 +149,37 @@ TEST_F(LocalisationTest, WithNoUsableTableEveryTextIsUnknownUntilALoadSucceeds) 
         reader->files.clear();
         if (english) reader->files["Localisation/English.xml"] = english;
         Localisation::CurrentLanguage = Languages::French;
-        EXPECT_EQ(Localisation::GetString("Yes"), "Unknown string");
+        for (int i = 0; i < 50; ++i) {
+            EXPECT_EQ(Localisation::GetString("Yes"), "Unknown string");
+            EXPECT_EQ(Localisation::GetString("Sound"), "Unknown string");
+        }
         EXPECT_FALSE(Localisation::LanguageLoaded);
-        EXPECT_TRUE(engine::Log::contains("no string table"));
-        // Every lookup tries again, so a table that turns up is used.
+        size_t said = 0;
+        for (const auto& l : engine::Log::ring()) said += l.text.find("no string table") != std::string::npos;
+        EXPECT_EQ(said, 1u) << "a hundred lookups, one error line";
+        EXPECT_EQ(Localisation::GetCurrentLanguage(), Languages::French);
+        // A new load (the splash choosing the language) reads the files again.
         reader->files["Localisation/English.xml"] = kEnglish;
+        Localisation::LoadLanguage();
         EXPECT_EQ(Localisation::GetString("Yes"), "Yes");
         EXPECT_TRUE(Localisation::LanguageLoaded);
     }
+}
+
+TEST_F(LocalisationTest, DeeplyNestedTextIsCollectedWithoutRecursion) {
+    // A hundred thousand nested elements overflowed the stack of a recursive walk.
+    constexpr int kDepth = 100000;
+    std::string deep = "<strings><string name=\"Deep\">a";
+    for (int i = 0; i < kDepth; ++i) deep += "<b>";
+    deep += "z";
+    for (int i = 0; i < kDepth; ++i) deep += "</b>";
+    deep += "c</string><string name=\"Mixed\">Press <b>fire<i>!</i></b><![CDATA[ now]]></string>"
+            "<string name=\"Empty\"><b/></string></strings>";
+    reader->files["Localisation/English.xml"] = deep;
+    Localisation::CurrentLanguage = Languages::English;
+    EXPECT_EQ(Localisation::GetString("Deep"), "azc");
+    EXPECT_EQ(Localisation::GetString("Mixed"), "Press fire! now");
+    EXPECT_EQ(Localisation::GetString("Empty"), "");
 }
 
 TEST_F(LocalisationTest, TheTableIsReadOnTheFirstLookupOnly) {
