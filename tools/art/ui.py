@@ -518,7 +518,32 @@ def action_icon(kind):
         im.poly([(8, 1), (15, 8), (1, 8)], fg)
         im.rect(3, 8, 10, 6, fg)
         im.rect(7, 10, 3, 4, "NIGHT")
+    elif kind.startswith("arrow_"):                # the level grid's cursor keys
+        tri = {"up": [(8, 2), (14, 10), (2, 10)], "down": [(2, 5), (14, 5), (8, 13)],
+               "left": [(2, 8), (10, 2), (10, 14)], "right": [(5, 2), (13, 8), (5, 14)]}
+        stem = {"up": (6, 10, 4, 4), "down": (6, 2, 4, 4), "left": (10, 6, 4, 4), "right": (2, 6, 4, 4)}
+        d = kind[len("arrow_"):]
+        im.poly(tri[d], fg)
+        im.rect(*stem[d], fg)
+    elif kind == "choose":                         # a tick: play the level under the cursor
+        im.line(2, 8, 6, 12, "LEAF3")
+        im.line(2, 9, 6, 13, "LEAF3")
+        im.line(6, 12, 14, 3, "LEAF3")
+        im.line(6, 13, 14, 4, "LEAF3")
+        im.line(7, 13, 15, 4, "LEAF3")
     return im.outline("INK")
+
+
+def focus_frame():
+    """The keyboard and gamepad focus: a gold corner frame laid round a button.
+    Nine-sliced with a 4-pixel border, so it fits any button."""
+    im = Image(16, 16)
+    im.frame(0, 0, 16, 16, "INK")
+    im.frame(1, 1, 14, 14, "GOLD3")
+    im.frame(2, 2, 12, 12, "GOLD4")
+    im.frame(3, 3, 10, 10, "INK")
+    im.rect(4, 4, 8, 8, None)
+    return im
 
 
 def star_icon(full):
@@ -726,8 +751,13 @@ def build(reg):
                       "toggle icon: %s %s" % (kind, "on" if on else "off"), M, ui=True)
     for kind, what in (("continue", "resume the game"), ("replay", "play the level again"),
                        ("levels", "choose a level"), ("exit", "leave the game / exit"),
-                       ("cartridge", "back to the cartridges"), ("home", "main menu")):
+                       ("cartridge", "back to the cartridges"), ("home", "main menu"),
+                       ("arrow_up", "level grid cursor up"), ("arrow_down", "level grid cursor down"),
+                       ("arrow_left", "level grid cursor left"), ("arrow_right", "level grid cursor right"),
+                       ("choose", "play the level under the grid cursor")):
         reg.image("sprites/ui/icon_%s" % kind, action_icon(kind), "menu button icon: " + what, M, ui=True)
+    reg.image("sprites/ui/focus_frame", focus_frame(),
+              "keyboard and gamepad focus round a button; nine-slice, 4 px border", M, ui=True)
     reg.image("sprites/ui/star_empty", star_icon(False), "rating star, not chosen", M, ui=True)
     reg.image("sprites/ui/star_full", star_icon(True), "rating star, chosen", M, ui=True)
     reg.image("sprites/ui/rate_panel", rate_panel(), "rating prompt panel (stars placed on it)", M, ui=True)
