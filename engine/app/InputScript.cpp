@@ -16,7 +16,8 @@ namespace {
 using Type = ScriptEvent::Type;
 
 const std::vector<std::string_view> kKeys = {"Up", "Down", "Left",  "Right",  "W",      "A",   "S",
-                                             "D",  "Space", "Escape", "Return", "F11", "Back"};
+                                             "D",  "Space", "Escape", "Return", "F11", "Back",
+                                             "P",  "M"};
 const std::vector<std::string_view> kPadButtons = {"South",  "East",     "West",     "North",
                                                    "Start",  "Back",     "DPadUp",   "DPadDown",
                                                    "DPadLeft", "DPadRight"};

@@ -7,7 +7,7 @@ namespace engine {
 
 namespace {
 constexpr const char* kKeyNames[] = {"Up", "Down", "Left", "Right", "W", "A", "S", "D",
-                                     "Space", "Escape", "Return", "F11", "Back"};
+                                     "Space", "Escape", "Return", "F11", "Back", "P", "M"};
 constexpr const char* kPadNames[] = {"South", "East", "West", "North", "Start",
                                      "Back", "DPadUp", "DPadDown", "DPadLeft", "DPadRight"};
 } // namespace

@@ -10,7 +10,7 @@
 
 namespace engine {
 
-enum class Key : uint8_t { Up, Down, Left, Right, W, A, S, D, Space, Escape, Return, F11, Back, Count };
+enum class Key : uint8_t { Up, Down, Left, Right, W, A, S, D, Space, Escape, Return, F11, Back, P, M, Count };
 enum class PadButton : uint8_t {
     South, East, West, North, Start, Back, DPadUp, DPadDown, DPadLeft, DPadRight, Count
 };

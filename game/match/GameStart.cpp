@@ -14,6 +14,10 @@ void show(const engine::Ref<engine::GameObject>& o, bool on) {
 }
 } // namespace
 
+void GameStart::awake() { builtAt_ = engine::Time::time(); }
+
+double GameStart::late() const { return engine::Time::time() - builtAt_; }
+
 void GameStart::start() {
     // Nothing held in the previous scene steers into this one.
     engine::Input::resetAxes();
@@ -41,7 +45,7 @@ void GameStart::start() {
 
 engine::Sequence GameStart::StartScreen() {
     y = true;
-    co_await engine::seconds(0.8);
+    co_await engine::seconds(0.8 - late());
     s = true;
     co_await engine::seconds(0.4);
     y = false;
@@ -60,7 +64,7 @@ void GameStart::fixedUpdate() {
 engine::Sequence GameStart::WaitNDStartLevel() {
     setUsable(pauseButton.get(), false);
     setUsable(menuButton.get(), false);
-    co_await engine::seconds(kStartDelay);
+    co_await engine::seconds(kStartDelay - late());
     setUsable(menuButton.get(), true);
     setUsable(pauseButton.get(), true);
     show(StartLevel, false);

@@ -32,11 +32,18 @@ public:
     static constexpr float kCurtainWidth = 5.75f; // horizontal scale of both curtains
     static constexpr double kStartDelay = 2.0;    // seconds to gameplay
 
+    void awake() override;
     void start() override;
     void fixedUpdate() override;
 
     engine::Sequence StartScreen();
     engine::Sequence WaitNDStartLevel();
+
+private:
+    // The start screen's times count from the scene's build, as the map
+    // builder's do; start() comes a frame later.
+    double builtAt_ = 0;
+    double late() const;
 };
 
 } // namespace game

@@ -1,15 +1,39 @@
 #include "game/match/InterfaceLevelsNDLifes.h"
 
 #include <algorithm>
+#include <charconv>
 
+#include "engine/core/Log.h"
 #include "engine/render/Sprite.h"
+#include "engine/ui/UIText.h"
 #include "game/match/GameLevelProgress.h"
+#include "game/menu/MenuNavigate.h"
 
 namespace game {
 
 void InterfaceLevelsNDLifes::fixedUpdate() {
-    if (PlayerLifes) PlayerLifes->text = std::to_string(GameLevelProgress::playerLifes);
+    // -1 marks a game that is over; the player has simply no lives left.
+    if (PlayerLifes) PlayerLifes->text = std::to_string(std::max(0, GameLevelProgress::playerLifes));
     if (CurrentLevel) CurrentLevel->text = std::to_string(GameLevelProgress::currLevel);
+}
+
+void InterfaceLevelsNDLifes::ButtonClick(engine::UIText* label) {
+    const std::string text = label ? label->text : std::string();
+    int32_t level = 0;
+    const char* end = text.data() + text.size();
+    const auto r = std::from_chars(text.data(), end, level);
+    if (text.empty() || r.ec != std::errc() || r.ptr != end) {
+        engine::Log::error("level button: \"" + text + "\" is not a level number");
+        return;
+    }
+    MenuNavigate* menu = ButtonClicked.get();
+    if (!menu) {
+        engine::Log::error("level button: no menu to restart the level with");
+        return;
+    }
+    GameLevelProgress::currLevel = level;
+    GameLevelProgress::LevelSelected = true;
+    menu->PlayAgainThisLevelYesButton();
 }
 
 } // namespace game

@@ -15,6 +15,7 @@
 #include "game/scenes/FieldTemplates.h"
 #include "game/scenes/GameSceneRoots.h"
 #include "game/scenes/MatchScene.h"
+#include "game/scenes/InGameMenuScene.h"
 #include "game/scenes/PlayerScene.h"
 #include "game/scenes/Scenes.h"
 #include "engine/ui/Button.h"
@@ -94,6 +95,7 @@ void buildGameScene(World& w) {
 
     // The screen's controls and HUD live on one canvas.
     GameSceneRoots roots;
+    roots.camera = cam;
     roots.canvas = w.createObject("GameCanvas");
     roots.canvas->addComponent<Canvas>();
     roots.canvas->addComponent<RectTransform>()->stretch();
@@ -108,6 +110,8 @@ void buildGameScene(World& w) {
     buildEnemyScene(w, roots);
     buildMatchScene(w, roots);
     buildBonusScene(w);
+
+    buildInGameMenu(w, roots);
 }
 
 } // namespace game

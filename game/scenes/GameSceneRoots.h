@@ -11,6 +11,9 @@ class Button;
 
 namespace game {
 
+class GameStart;
+class InterfaceLevelsNDLifes;
+
 struct GameSceneRoots {
     engine::GameObject* scripts = nullptr;  // the gameplay root, hidden until the level begins
     engine::GameObject* canvas = nullptr;   // the screen's controls and HUD
@@ -19,6 +22,11 @@ struct GameSceneRoots {
     // The player's touch controls (the stick and both fire buttons), filled in
     // by the player's part; the level clear hides them for the tally.
     std::vector<engine::GameObject*> playControls;
+    engine::GameObject* camera = nullptr;    // the play field's camera
+    // Filled in by the parts that build them, for the menu.
+    GameStart* gameStart = nullptr;          // the level start screen (player's part)
+    InterfaceLevelsNDLifes* hud = nullptr;   // lives and level (match part)
+    engine::GameObject* loading = nullptr;   // the loading overlay (match part)
 };
 
 } // namespace game

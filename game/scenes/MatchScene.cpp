@@ -32,7 +32,7 @@ UIText* label(World& w, GameObject* parent, const std::string& name, const std::
 }
 } // namespace
 
-void buildMatchScene(World& w, const GameSceneRoots& roots) {
+void buildMatchScene(World& w, GameSceneRoots& roots) {
     GameObject* canvas = roots.canvas;
 
     GameObject* tally = createUiObject(w, "ScreenScore", canvas);
@@ -103,6 +103,8 @@ void buildMatchScene(World& w, const GameSceneRoots& roots) {
     hudBehaviour->PlayerLifes = hudLine("PlayerLifes", "sprites/hud/lives", 330);
     hudBehaviour->CurrentLevel = hudLine("CurrentLevel", "sprites/hud/level_flag", 250);
     score->Interface = hud;
+    roots.hud = hudBehaviour;
+    roots.loading = loading;
 
     GameObject* progress = w.createObject("GameLevelProgress");
     auto* g = progress->addComponent<GameLevelProgress>();

@@ -4,5 +4,6 @@ class World;
 }
 namespace game {
 struct GameSceneRoots;
-void buildMatchScene(engine::World& w, const GameSceneRoots& roots);
+// Adds the HUD and the loading overlay to `roots`.
+void buildMatchScene(engine::World& w, GameSceneRoots& roots);
 }

@@ -36,16 +36,6 @@ using namespace engine;
 
 namespace {
 
-// The game scene's level grid is still to come: until it is, a cartridge
-// opens the first level of its world not yet passed.
-void openLevelUntilTheGridExists() {
-    using G = GameLevelProgress;
-    G::currLevel = 1;
-    while (G::currLevel < 35 && PrefStore::instance().getInt(G::levelKey(G::currLevel, G::currWorld)) == 1)
-        ++G::currLevel;
-    G::LevelSelected = true;
-}
-
 const Color kGold = Color::rgb8(0xf7, 0xcb, 0x45);
 
 constexpr float kCarouselY = -30;  // the carousel's centre line on the canvas
@@ -167,7 +157,6 @@ void buildMenuScene(World& w) {
         b->onClick([menuRef, self] {
             if (!menuRef) return;
             menuRef->ButtonWorld(self.get());
-            openLevelUntilTheGridExists();
         });
         *carts[i - 1] = cart;
         cartridgeRow.buttons.push_back(b);

@@ -186,6 +186,7 @@ void buildPlayerScene(World& w, GameSceneRoots& roots) {
     start->Upper = upper;
     start->Bottom = lower;
     start->Scripts = scripts;
+    roots.gameStart = start;
     start->menuButton = roots.menuButton;
     start->pauseButton = roots.pauseButton;
     start->Fire = fire1.button;

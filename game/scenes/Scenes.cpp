@@ -6,6 +6,7 @@
 #include "game/scenes/EnemyTemplates.h"
 #include "game/scenes/FieldTemplates.h"
 #include "game/scenes/GameDump.h"
+#include "game/scenes/InGameMenuScene.h"
 #include "game/scenes/PlayerScene.h"
 #include "game/frontend/InitializeMenu.h"
 #include "game/match/GameLevelProgress.h"
@@ -30,6 +31,7 @@ void registerContent(engine::World& world) {
     registerPlayerDumpSection();
     registerEnemyDumpSections();
     registerFrontendDumpSection();
+    registerInGameMenuDumpSection();
 }
 
 void applyOptions(engine::World&, const engine::RunOptions& o) {

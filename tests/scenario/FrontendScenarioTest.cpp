@@ -1,6 +1,6 @@
 // The real binary from a fresh store, the way a player meets it: the splash,
-// the main menu, the carousel moved right, a cartridge pressed, and the
-// level of that world starting.
+// the main menu, the carousel moved right, a cartridge pressed, the level
+// grid of that world, its first level chosen and starting.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -44,10 +44,11 @@ bool hasObject(const json& line, const std::string& name) {
 
 } // namespace
 
-TEST(FrontendScenario, SplashMenuCarouselCartridgeAndTheLevelStarts) {
+TEST(FrontendScenario, SplashMenuCarouselCartridgeGridAndTheLevelStarts) {
     const auto d = run("frontend_run", R"(# the menu opens at 3 s
 4.00 press RightArrow   # cartridges 2, 3, 4 in view
 5.20 press 4            # the right one, once the carousel has settled
+6.50 press ChooseBtn_forPeople   # the grid's cursor is on level 1
 )", "--until 9.5");
     ASSERT_TRUE(d.count(10) && d.count(50) && d.count(60) && d.count(95));
     EXPECT_EQ(d.at(10)["scene"], 0);
@@ -66,6 +67,8 @@ TEST(FrontendScenario, SplashMenuCarouselCartridgeAndTheLevelStarts) {
     EXPECT_EQ(game["match"]["currLevel"], 1);
     EXPECT_EQ(game["frontend"]["currCartridge"], 2) << "kept for the process";
     EXPECT_FALSE(hasObject(game, "Scripts"));
+    EXPECT_EQ(game["menu"]["panels"]["menuChangeLevel"], true) << "the world's level grid";
+    EXPECT_EQ(d.at(95)["match"]["LevelSelected"], true);
     EXPECT_TRUE(hasObject(d.at(95), "Scripts")) << "gameplay begins two seconds into the level";
     EXPECT_TRUE(d.at(95)["errors"].empty()) << d.at(95)["errors"].dump();
 }

@@ -147,6 +147,8 @@ bool keyFromScancode(SDL_Scancode sc, Key& k) {
     case SDL_SCANCODE_RETURN: k = Key::Return; return true;
     case SDL_SCANCODE_F11: k = Key::F11; return true;
     case SDL_SCANCODE_AC_BACK: k = Key::Back; return true;
+    case SDL_SCANCODE_P: k = Key::P; return true;
+    case SDL_SCANCODE_M: k = Key::M; return true;
     default: return false;
     }
 }

@@ -164,9 +164,7 @@ TEST_F(FrontendTest, ACartridgeStartsTheGameSceneForItsWorld) {
     frames(1);
     EXPECT_EQ(world->sceneIndex(), 2);
     EXPECT_EQ(GameLevelProgress::currWorld, "4");
-    // Until the game scene's level grid exists, the world's first level not yet passed.
-    EXPECT_TRUE(GameLevelProgress::LevelSelected);
-    EXPECT_EQ(GameLevelProgress::currLevel, 1);
+    EXPECT_FALSE(GameLevelProgress::LevelSelected) << "the game scene opens on the world's level grid";
 }
 
 TEST_F(FrontendTest, TheMenuIsNeverPaused) {

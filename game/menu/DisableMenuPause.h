@@ -1,0 +1,21 @@
+#pragma once
+// Locks the menu and pause buttons and blacks out the three cartridge pictures
+// when its object starts (the cartridge intro's first moment).
+#include "engine/core/Behaviour.h"
+
+namespace engine {
+class Button;
+class UIImage;
+}
+
+namespace game {
+
+class DisableMenuPause : public engine::Behaviour {
+public:
+    engine::Ref<engine::Button> menuBtn, pauseBtn;          // set in the scene
+    engine::Ref<engine::UIImage> Catrige1, Catrige2, Catrige3;
+
+    void start() override;
+};
+
+} // namespace game

@@ -1,0 +1,315 @@
+#include "game/menu/MenuNavigate.h"
+
+#include "engine/app/App.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/prefs/PrefStore.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/FocusNavigation.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIImage.h"
+#include "engine/ui/UIText.h"
+#include "game/localisation/Localisation.h"
+#include "game/match/GameLevelProgress.h"
+#include "game/match/LevelScope.h"
+#include "game/match/Usable.h"
+#include "game/menu/Pause.h"
+#include "game/player/Joystick.h"
+#include "game/player/PlayerController.h"
+
+namespace game {
+
+using G = GameLevelProgress;
+
+namespace {
+void show(const engine::Ref<engine::GameObject>& o, bool on) {
+    if (engine::GameObject* g = o.get()) g->setActive(on);
+}
+bool isShown(const engine::Ref<engine::GameObject>& o) {
+    engine::GameObject* g = o.get();
+    return g && g->activeSelf();
+}
+void usable(const engine::Ref<engine::Button>& b, bool on) { setUsable(b.get(), on); }
+void setText(const engine::Ref<engine::UIText>& t, const std::string& s) {
+    if (engine::UIText* u = t.get()) u->text = s;
+}
+// "Sound: On": the setting's name and its state word.
+std::string stateLabel(const char* key, bool on) {
+    return Localisation::GetString(key) + ": " + Localisation::GetString(on ? "On" : "Off");
+}
+// After a game over the world is "0": the menu goes on in the world it was.
+void restoreWorld() {
+    if (G::currWorld == "0") G::currWorld = G::lastWorld;
+}
+// Child `index` of a button's object: its pressed overlays, 0 standard, 1 big.
+engine::GameObject* overlay(const engine::Ref<engine::Button>& b, int index) {
+    engine::Button* button = b.get();
+    return button ? button->gameObject()->child(index) : nullptr;
+}
+} // namespace
+
+bool MenuNavigate::bigOverlays() { return engine::PrefStore::instance().getString("Buttons") != "00"; }
+
+bool MenuNavigate::paused() const {
+    const Pause* p = scriptPause.get();
+    return p && p->paused;
+}
+
+void MenuNavigate::setGameButtons(bool on) {
+    usable(PauseButton, on);
+    usable(Fire, on);
+    usable(FireTILLENDOFTIMES, on);
+}
+
+void MenuNavigate::MenuBtnClicked() {
+    if (engine::GameObject* o = overlay(MenuButton, bigOverlays() ? 1 : 0)) o->setActive(true);
+}
+
+void MenuNavigate::MenuBtnUnClicked() {
+    if (engine::GameObject* o = overlay(MenuButton, bigOverlays() ? 1 : 0)) o->setActive(false);
+}
+
+void MenuNavigate::SwitchBSMenuButton() {
+    engine::GameObject* m0 = overlay(MenuButton, 0);
+    engine::GameObject* m1 = overlay(MenuButton, 1);
+    engine::GameObject* p0 = overlay(PauseButton, 0);
+    engine::GameObject* p1 = overlay(PauseButton, 1);
+    auto set = [](engine::GameObject* o, bool on) {
+        if (o) o->setActive(on);
+    };
+    if (m0 && m0->activeSelf()) {
+        set(m0, false);
+        set(m1, true);
+        set(p0, false);
+        set(p1, true);
+    } else if (m1 && m1->activeSelf()) {
+        set(m1, false);
+        set(m0, true);
+        set(p1, false);
+        set(p0, true);
+    }
+}
+
+void MenuNavigate::MenuClicked() {
+    if (!isShown(menuBackground)) {
+        MenuBtnClicked();
+        show(menuBackground, true);
+        show(menuUI, true);
+        setGameButtons(false);
+        if (!paused())
+            if (Pause* p = scriptPause.get()) p->PauseMethod();
+        return;
+    }
+    if (isShown(menuChangeLevel)) {
+        // Back from the grid: the level it interrupted cannot be resumed.
+        MenuBtnClicked();
+        show(menuChangeLevel, false);
+        show(ButtonsForPeople, false);
+        show(menuUI, true);
+        usable(PauseButton, false);
+        usable(Continue, false);
+        return;
+    }
+    if (isShown(menuAreUSure)) {
+        MenuBtnClicked();
+        show(menuAreUSure, false);
+        show(menuUI, true);
+        return;
+    }
+    if (G::LevelSelected) {
+        show(menuBackground, false);
+        show(menuUI, false);
+        setGameButtons(true);
+        MenuBtnUnClicked();
+    }
+    // No level in play (the grid was opened): the menu stays as it is.
+}
+
+void MenuNavigate::ButtonContinue() {
+    show(menuBackground, false);
+    show(menuUI, false);
+    setGameButtons(true);
+    MenuBtnUnClicked();
+    // Time stays stopped: the pause button sets the game going again.
+}
+
+void MenuNavigate::closeGame() {
+    show(menuUI, false);
+    show(menuAreUSure, true);
+    setGameButtons(false);
+    usable(MenuButton, false);
+}
+
+void MenuNavigate::AreUSureNo() {
+    show(menuAreUSure, false);
+    show(menuPlayLevelAgain, false);
+    show(menuUI, true);
+    usable(MenuButton, true);
+}
+
+void MenuNavigate::PlayAgainThisLevel() {
+    show(menuUI, false);
+    show(menuPlayLevelAgain, true);
+    setGameButtons(false);
+    usable(MenuButton, false);
+}
+
+void MenuNavigate::matchReset() {
+    setGameButtons(true);
+    usable(MenuButton, true);
+    G::FirstAIDead = G::SecondAIDead = G::ThirdAIDead = G::FourthAIDead = 0;
+    G::AIAlive = 0;
+    G::AIalreadySpawned = 0;
+    G::playerLifes = 3;
+    G::playerTankLevel = 1;
+    G::score = 0;
+    G::aiCount = 20;
+    G::gameOverState = false;
+    if (paused())
+        if (Pause* p = scriptPause.get()) p->UnPause();
+    LevelScope::clear(world());
+    PlayerController::permissionActions = true;
+}
+
+void MenuNavigate::UpgradeADS() {
+    G::adsCount = 3;
+    G::adsPermission = true;
+}
+
+void MenuNavigate::AreUSureYes() {
+    matchReset();
+    G::LevelSelected = false;
+    UpgradeADS();
+    engine::Application::loadScene(1);
+}
+
+void MenuNavigate::PlayAgainThisLevelYesButton() {
+    restoreWorld();
+    matchReset();
+    UpgradeADS();
+    // With no level chosen the new scene opens on the grid.
+    engine::Application::loadScene(2);
+}
+
+void MenuNavigate::ChangeLevel() {
+    restoreWorld();
+    currLevelSelected = 1;
+    show(ButtonsForPeople, true);
+    G::LevelSelected = false;
+    show(menuUI, false);
+    show(menuChangeLevel, true);
+    setGameButtons(false);
+    UpgradeADS();
+}
+
+void MenuNavigate::ChangeCartridge() {
+    currLevelSelected = 1;
+    engine::Application::loadScene(1);
+}
+
+void MenuNavigate::ChooseBtn_forPeople() {
+    if (currLevelSelected >= 1 && currLevelSelected <= 35) {
+        G::currLevel = currLevelSelected;
+        G::LevelSelected = true;
+        PlayAgainThisLevelYesButton();
+    } else if (currLevelSelected == kBackSlot) {
+        ChangeCartridge();
+    }
+}
+
+void MenuNavigate::SoundToogle() {
+    engine::PrefStore& prefs = engine::PrefStore::instance();
+    const bool turnOn = prefs.getString("Sound") == "00";
+    prefs.setString("Sound", turnOn ? "01" : "00");
+    engine::AudioListener::volume = turnOn ? 1.f : 0.f;
+    setText(TextSound, stateLabel("Sound", turnOn));
+}
+
+void MenuNavigate::VibroToogle() {
+    engine::PrefStore& prefs = engine::PrefStore::instance();
+    const bool turnOn = prefs.getString("Vibro") == "00";
+    prefs.setString("Vibro", turnOn ? "01" : "00");
+    setText(TextVibro, stateLabel("Vibro", turnOn));
+}
+
+void MenuNavigate::moveBy(const engine::Ref<engine::GameObject>& o, engine::Vec3 d) {
+    if (engine::GameObject* g = o.get()) g->setLocalPosition(g->localPosition() + d);
+}
+
+void MenuNavigate::bigButtons() {
+    engine::PrefStore& prefs = engine::PrefStore::instance();
+    const bool big = !bigButtOn || prefs.getString("Buttons") == "00";
+    const float s = big ? 1.f : -1.f; // the standard layout undoes the big one
+    if (engine::UIImage* img = ConsoleScreen.get()) img->texture = big ? ConsoleScreenBig : ConsoleScreenStandart;
+    bigButtOn = big;
+    moveBy(canvas, {-70 * s, 0, 0});
+    moveBy(mainCameraLook, {-70 * s, 0, 0});
+    moveBy(interfacePos, {70 * s, 0, 0});
+    moveBy(pauseSprite, {70 * s, 0, 0});
+    moveBy(recordScreen, {70 * s, 0, 0});
+    moveBy(scoreScreen, {200 * s, 0, 0});
+    moveBy(gameOverScreen, {30 * s, 0, 0});
+    moveBy(gameoverSprite, {100 * s, 0, 0});
+    moveBy(FireButton1, {-80 * s, 180 * s, 0});
+    if (engine::GameObject* f = FireButton1.get())
+        if (auto* rt = f->getComponent<engine::RectTransform>()) rt->sizeDelta.y -= 200 * s;
+    moveBy(FireButton2, {130 * s, -315 * s, 0});
+    moveBy(gameStart, {-0.03f * s, 0, 0});
+    prefs.setString("Buttons", big ? "01" : "00");
+    setText(TextButtons, stateLabel("bigButtons", big));
+}
+
+void MenuNavigate::update() {
+    // Desktop keys for the two corner buttons, as a finger would press them:
+    // P or the pad's Start pauses, M or the pad's North opens the menu.
+    using engine::Input;
+    auto press = [](const engine::Ref<engine::Button>& b) {
+        if (engine::Button* button = b.get())
+            if (button->interactable && button->isActiveAndEnabled()) button->invokeClick();
+    };
+    if (Input::getKeyDown(engine::Key::P) || Input::getPadButtonDown(engine::PadButton::Start)) press(PauseButton);
+    if (Input::getKeyDown(engine::Key::M) || Input::getPadButtonDown(engine::PadButton::North)) press(MenuButton);
+}
+
+void MenuNavigate::lateUpdate() {
+    engine::World& w = world();
+    const double now = engine::Time::time();
+    for (engine::GameObject* o : w.findAllWithTag("Blow")) {
+        bool known = false;
+        for (const Doomed& d : blows_)
+            if (d.object.get() == o) known = true;
+        if (!known) blows_.push_back({o, now + kBlowLifetime});
+    }
+    std::erase_if(blows_, [&](const Doomed& d) {
+        engine::GameObject* o = d.object.get();
+        if (!o || o->isDestroyed()) return true;
+        if (now + 1e-9 < d.at) return false;
+        w.destroy(o);
+        return true;
+    });
+
+    using engine::Input;
+    const bool back = Input::getKey(engine::Key::Escape) || Input::getKey(engine::Key::Back);
+    if (back && !G::gameOverState && !isShown(menuADS)) {
+        if (!paused())
+            if (Pause* p = scriptPause.get()) p->PauseMethod();
+        MenuBtnClicked();
+        show(menuBackground, true);
+        usable(PauseButton, false);
+        show(menuUI, false);
+        show(menuAreUSure, true);
+    }
+}
+
+void MenuNavigate::lostFocus() {
+    if (Joystick* j = scriptJoystick.get()) j->Zero();
+    if (paused() || G::gameOverState || isShown(Loading)) return;
+    engine::AudioListener::volume = 0;
+    if (Pause* p = scriptPause.get()) p->PauseMethod();
+}
+
+void MenuNavigate::onApplicationFocus(bool) { lostFocus(); }
+void MenuNavigate::onApplicationPause(bool) { lostFocus(); }
+
+} // namespace game

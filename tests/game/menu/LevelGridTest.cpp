@@ -1,0 +1,146 @@
+// The level grid: the cursor's moves over passed and open levels, the slots'
+// looks, and the game scene that opens on it when no level is chosen.
+#include "MenuFixture.h"
+#include "game/match/GameLevelProgress.h"
+#include "game/menu/ButtonEnabler.h"
+#include "game/menu/LevelGridSelector.h"
+
+using namespace engine;
+using namespace game;
+using namespace testing_game;
+using G = GameLevelProgress;
+
+namespace {
+
+class LevelGrid : public MenuTest {
+protected:
+    void passLevels(std::initializer_list<int> levels, const std::string& world = "1") {
+        for (int n : levels) PrefStore::instance().setInt(G::levelKey(n, world), 1);
+    }
+    void passUpTo(int last, const std::string& world = "1") {
+        for (int n = 1; n <= last; ++n) PrefStore::instance().setInt(G::levelKey(n, world), 1);
+    }
+};
+
+} // namespace
+
+TEST_F(LevelGrid, TheCursorMovesOverPlayableSlotsOnly) {
+    G::currWorld = "1";
+    enum Dir { L, R, U, D };
+    struct Case {
+        const char* name;
+        int passedUpTo; // levels 1..n passed
+        int from;
+        Dir dir;
+        int to;
+    };
+    const Case cases[] = {
+        {"left from 1 wraps to the back slot", 0, 1, L, 36},
+        {"left from 2 to 1", 0, 2, L, 1},
+        {"left from 36 to 35 needs 34 passed", 34, 36, L, 35},
+        {"left from 36 stays when 34 is not passed", 33, 36, L, 36},
+        {"right from 36 wraps to 1", 0, 36, R, 1},
+        {"right needs the level itself passed", 4, 5, R, 5},
+        {"right from 4 once 4 is passed", 4, 4, R, 5},
+        {"right from 35 to 36 needs 35 passed", 35, 35, R, 36},
+        {"right from 35 stays otherwise", 34, 35, R, 35},
+        {"up from the first row to the back slot", 0, 5, U, 36},
+        {"up from 8 to 1", 0, 8, U, 1},
+        {"up from 9 to 2 when 2 is open", 1, 9, U, 2},
+        {"up from 36 to 29 when 29 is open", 28, 36, U, 29},
+        {"up from 36 stays when 29 is locked", 27, 36, U, 36},
+        {"down from the last row to the back slot", 0, 30, D, 36},
+        {"down from 36 to 1", 0, 36, D, 1},
+        {"down from 3 to 10 when 10 is open", 9, 3, D, 10},
+        {"down from 3 stays when 10 is locked", 8, 3, D, 3},
+    };
+    LevelGridSelector grid;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PrefStore::instance().deleteAll();
+        passUpTo(c.passedUpTo);
+        MenuNavigate::currLevelSelected = c.from;
+        switch (c.dir) {
+        case L: grid.leftBtn_Clicked(); break;
+        case R: grid.rightBtn_Clicked(); break;
+        case U: grid.upBtn_Clicked(); break;
+        case D: grid.downBtn_Clicked(); break;
+        }
+        EXPECT_EQ(MenuNavigate::currLevelSelected, c.to);
+    }
+}
+
+TEST_F(LevelGrid, NoLevelChosenOpensTheGridAtOnce) {
+    passLevels({1, 2}, "2");
+    passLevels({3}, "1"); // another world's progress does not count
+    build("2", 5, false);
+    frames(2); // the grid comes up in the first frame, its slots start in the next
+    EXPECT_TRUE(up("menuChangeLevel"));
+    EXPECT_TRUE(up("menuBackground"));
+    EXPECT_TRUE(up("ButtonsForPeople"));
+    EXPECT_FALSE(up("StartLevel"));
+    EXPECT_TRUE(usable("MenuButton"));
+    EXPECT_FALSE(usable("PauseButton"));
+    EXPECT_FALSE(usable("Fire1"));
+    EXPECT_FALSE(usable("Fire2"));
+    EXPECT_EQ(MenuNavigate::currLevelSelected, 1);
+    // Slots 1..3 are open (2 and 3 follow passed levels), 4 is locked.
+    for (int n : {2, 3}) {
+        GameObject* slot = findAny(std::to_string(n));
+        EXPECT_TRUE(slot->getComponent<Button>()->interactable) << n;
+        EXPECT_TRUE(slot->child(0)->activeSelf()) << n;
+        EXPECT_TRUE(slot->child(2)->activeSelf()) << n;
+    }
+    GameObject* locked = findAny("4");
+    EXPECT_FALSE(locked->getComponent<Button>()->interactable);
+    EXPECT_TRUE(locked->child(1)->activeSelf());
+    EXPECT_FALSE(locked->child(2)->activeSelf());
+    // The label under the cursor is red, the others white.
+    auto colour = [&](int n) { return findAny(std::to_string(n))->child(ButtonEnabler::labelPart(n))->getComponent<UIText>()->color; };
+    EXPECT_EQ(colour(1), (Color{1, 0, 0, 1}));
+    EXPECT_EQ(colour(2), Color::white());
+    MenuNavigate::currLevelSelected = 36;
+    frames(1);
+    EXPECT_EQ(colour(36), (Color{1, 0, 0, 1}));
+    EXPECT_EQ(colour(1), Color::white());
+    seconds(1.5);
+    EXPECT_FALSE(up("Scripts")) << "no gameplay on the grid";
+    EXPECT_TRUE(usable("PauseButton")) << "the map build unlocks the pause button after a second";
+}
+
+TEST_F(LevelGrid, ChoosingASlotPlaysThatLevel) {
+    passLevels({1});
+    build("1", 9, false);
+    frames(2);
+    key(Key::Right); // the keyboard drives the grid's cursor
+    EXPECT_EQ(MenuNavigate::currLevelSelected, 2);
+    Ref<GameObject> old(findAny("MenuNavigate"));
+    key(Key::Return);
+    EXPECT_FALSE(old) << "scene 2 was loaded again";
+    EXPECT_EQ(G::currLevel, 2);
+    EXPECT_TRUE(G::LevelSelected);
+    frames(1);
+    EXPECT_TRUE(up("StartLevel"));
+    EXPECT_FALSE(up("menuChangeLevel"));
+}
+
+TEST_F(LevelGrid, ASlotPlaysByTouchAndTheBackSlotLeavesForTheWorlds) {
+    passLevels({1, 2});
+    build("1", 1, false);
+    frames(2);
+    int loaded = -1;
+    w->registerScene(1, [&loaded](World&) { loaded = 1; });
+    button("3")->invokeClick();
+    frames(1);
+    EXPECT_EQ(G::currLevel, 3);
+    EXPECT_TRUE(G::LevelSelected);
+    EXPECT_EQ(w->sceneIndex(), 2);
+    G::LevelSelected = false;
+    w->loadSceneNow(2);
+    frames(1);
+    MenuNavigate::currLevelSelected = 12;
+    button("36")->invokeClick();
+    frames(1);
+    EXPECT_EQ(loaded, 1);
+    EXPECT_EQ(MenuNavigate::currLevelSelected, 1);
+}

@@ -1,0 +1,338 @@
+// The in-game menu: its panels and their transitions, the pause, the match
+// reset behind replay and exit, the toggles, the back key and the focus rule.
+#include <functional>
+
+#include "MenuFixture.h"
+#include "engine/core/Log.h"
+#include "game/match/GameLevelProgress.h"
+#include "engine/ui/FocusNavigation.h"
+#include "game/match/InterfaceLevelsNDLifes.h"
+#include "game/player/PlayerController.h"
+
+using namespace engine;
+using namespace game;
+using namespace testing_game;
+using G = GameLevelProgress;
+
+namespace {
+
+struct Panels {
+    bool background, main, exit, replay, grid;
+    bool operator==(const Panels&) const = default;
+};
+std::ostream& operator<<(std::ostream& os, const Panels& p) {
+    return os << "{bg " << p.background << ", main " << p.main << ", exit " << p.exit << ", replay " << p.replay
+              << ", grid " << p.grid << "}";
+}
+
+class MenuNavigation : public MenuTest {
+protected:
+    Panels panels() {
+        return {up("menuBackground"), up("menuUI"), up("menuAreUSure"), up("menuPlayLevelAgain"), up("menuChangeLevel")};
+    }
+};
+
+} // namespace
+
+TEST_F(MenuNavigation, EachTransitionShowsItsPanels) {
+    using Op = std::function<void(MenuNavigate&)>;
+    const Op open = [](MenuNavigate& m) { m.MenuClicked(); };
+    struct Case {
+        const char* name;
+        std::vector<Op> ops;
+        Panels expected;
+    };
+    const std::vector<Case> cases = {
+        {"closed to main panel", {open}, {true, true, false, false, false}},
+        {"main panel to exit confirmation", {open, [](MenuNavigate& m) { m.closeGame(); }}, {true, false, true, false, false}},
+        {"main panel to replay confirmation", {open, [](MenuNavigate& m) { m.PlayAgainThisLevel(); }},
+         {true, false, false, true, false}},
+        {"main panel to grid", {open, [](MenuNavigate& m) { m.ChangeLevel(); }}, {true, false, false, false, true}},
+        {"grid back to main panel", {open, [](MenuNavigate& m) { m.ChangeLevel(); }, open}, {true, true, false, false, false}},
+        {"exit confirmation back by the menu button",
+         {open, [](MenuNavigate& m) { m.closeGame(); }, open},
+         {true, true, false, false, false}},
+        {"confirmation answered no", {open, [](MenuNavigate& m) { m.PlayAgainThisLevel(); }, [](MenuNavigate& m) { m.AreUSureNo(); }},
+         {true, true, false, false, false}},
+        {"main panel closed by resume", {open, [](MenuNavigate& m) { m.ButtonContinue(); }}, {false, false, false, false, false}},
+        {"main panel closed by the menu button", {open, open}, {false, false, false, false, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        playing();
+        for (const Op& op : c.ops) {
+            op(*menu());
+            frames(1);
+        }
+        EXPECT_EQ(panels(), c.expected);
+    }
+}
+
+TEST_F(MenuNavigation, OpeningPausesAndResumeLeavesTimeStopped) {
+    playing();
+    EXPECT_TRUE(usable("PauseButton"));
+    button("MenuButton")->invokeClick();
+    frames(1);
+    EXPECT_TRUE(pause()->paused);
+    EXPECT_EQ(Time::timeScale(), 0.f);
+    EXPECT_FALSE(PlayerController::permissionActions);
+    EXPECT_TRUE(AudioListener::pause);
+    EXPECT_FALSE(usable("PauseButton"));
+    EXPECT_FALSE(usable("Fire1"));
+    EXPECT_TRUE(up("PauseSprite"));
+    button("ButtonContinue")->invokeClick();
+    frames(3);
+    EXPECT_FALSE(up("menuUI"));
+    EXPECT_TRUE(usable("PauseButton"));
+    EXPECT_TRUE(usable("Fire1"));
+    EXPECT_EQ(Time::timeScale(), 0.f) << "resume closes the menu; the pause button starts the game again";
+    EXPECT_TRUE(pause()->paused);
+    button("PauseButton")->invokeClick();
+    frames(1);
+    EXPECT_FALSE(pause()->paused);
+    EXPECT_EQ(Time::timeScale(), 1.f);
+    EXPECT_TRUE(PlayerController::permissionActions);
+    EXPECT_FALSE(AudioListener::pause);
+    EXPECT_FALSE(up("PauseSprite"));
+}
+
+TEST_F(MenuNavigation, BackFromTheGridLeavesNoLevelToResume) {
+    playing();
+    menu()->MenuClicked();
+    menu()->ChangeLevel();
+    frames(1);
+    EXPECT_FALSE(G::LevelSelected);
+    EXPECT_TRUE(up("ButtonsForPeople"));
+    EXPECT_EQ(G::adsCount, 3);
+    menu()->MenuClicked();
+    frames(1);
+    EXPECT_TRUE(up("menuUI"));
+    EXPECT_FALSE(up("ButtonsForPeople"));
+    EXPECT_FALSE(usable("ButtonContinue"));
+    EXPECT_FALSE(usable("PauseButton"));
+    menu()->MenuClicked(); // nothing: no level is being played
+    frames(1);
+    EXPECT_TRUE(up("menuBackground"));
+    EXPECT_TRUE(up("menuUI"));
+}
+
+TEST_F(MenuNavigation, ReplayResetsTheMatchAndReloadsTheLevel) {
+    playing("2", 2);
+    G::currWorld = "0"; // after a game over
+    G::lastWorld = "2";
+    G::score = 4200;
+    G::playerLifes = 1;
+    G::playerTankLevel = 3;
+    G::aiCount = 12;
+    G::FirstAIDead = 5;
+    G::AIalreadySpawned = 9;
+    G::gameOverState = true;
+    G::adsCount = 0;
+    ASSERT_FALSE(Map::allObject.empty());
+    menu()->MenuClicked();
+    menu()->PlayAgainThisLevelYesButton();
+    EXPECT_EQ(G::currWorld, "2");
+    EXPECT_EQ(G::score, 0);
+    EXPECT_EQ(G::playerLifes, 3);
+    EXPECT_EQ(G::playerTankLevel, 1);
+    EXPECT_EQ(G::aiCount, 20);
+    EXPECT_EQ(G::FirstAIDead, 0);
+    EXPECT_EQ(G::AIalreadySpawned, 0);
+    EXPECT_FALSE(G::gameOverState);
+    EXPECT_EQ(G::adsCount, 3);
+    EXPECT_TRUE(G::adsPermission);
+    EXPECT_EQ(Time::timeScale(), 1.f) << "the reset unpauses";
+    EXPECT_TRUE(Map::allObject.empty());
+    GameObject* old = findAny("MenuNavigate");
+    Ref<GameObject> oldRef(old);
+    frames(1);
+    EXPECT_FALSE(oldRef) << "scene 2 was loaded again";
+    EXPECT_EQ(w->sceneIndex(), 2);
+    EXPECT_TRUE(G::LevelSelected) << "replay keeps the level chosen";
+}
+
+TEST_F(MenuNavigation, ExitResetsAndLeavesForTheMainMenu) {
+    playing();
+    G::score = 900;
+    int loaded = -1;
+    w->registerScene(1, [&loaded](World&) { loaded = 1; });
+    menu()->MenuClicked();
+    menu()->closeGame();
+    EXPECT_FALSE(usable("MenuButton"));
+    menu()->AreUSureYes();
+    frames(1);
+    EXPECT_EQ(loaded, 1);
+    EXPECT_EQ(G::score, 0);
+    EXPECT_FALSE(G::LevelSelected);
+}
+
+TEST_F(MenuNavigation, AMissingSettingIsOnAndTheFirstToggleTurnsItOff) {
+    playing();
+    auto& prefs = PrefStore::instance();
+    ASSERT_FALSE(prefs.hasKey("Sound"));
+    ASSERT_FALSE(prefs.hasKey("Vibro"));
+    EXPECT_EQ(label("SoundToogleText"), "Sound: On");
+    menu()->SoundToogle();
+    EXPECT_EQ(prefs.getString("Sound"), "00");
+    EXPECT_EQ(AudioListener::volume, 0.f);
+    EXPECT_EQ(label("SoundToogleText"), "Sound: Off");
+    menu()->SoundToogle();
+    EXPECT_EQ(prefs.getString("Sound"), "01");
+    EXPECT_EQ(AudioListener::volume, 1.f);
+    menu()->VibroToogle();
+    EXPECT_EQ(prefs.getString("Vibro"), "00");
+    EXPECT_EQ(label("VibroToogleText"), "Vibration: Off");
+    EXPECT_EQ(AudioListener::volume, 1.f) << "vibration leaves the sound alone";
+}
+
+TEST_F(MenuNavigation, BigButtonsToggleTheLayoutAndMoveItsObjects) {
+    playing();
+    auto& prefs = PrefStore::instance();
+    MenuNavigate* m = menu();
+    GameObject* cam = findAny("Main Camera");
+    GameObject* hud = findAny("Interface");
+    m->mainCameraLook = cam;
+    m->interfacePos = hud;
+    const Vec3 camAt = cam->localPosition(), hudAt = hud->localPosition();
+    ASSERT_EQ(prefs.getString("Buttons"), "01") << "the labels settle a missing setting as big";
+    m->bigButtons(); // bigButtOn starts false: the big layout
+    EXPECT_TRUE(m->bigButtOn);
+    EXPECT_EQ(prefs.getString("Buttons"), "01");
+    EXPECT_FLOAT_EQ(cam->localPosition().x, camAt.x - 70);
+    EXPECT_FLOAT_EQ(hud->localPosition().x, hudAt.x + 70);
+    EXPECT_EQ(label("bigButtonsText"), "Big buttons: On");
+    m->bigButtons();
+    EXPECT_FALSE(m->bigButtOn);
+    EXPECT_EQ(prefs.getString("Buttons"), "00");
+    EXPECT_FLOAT_EQ(cam->localPosition().x, camAt.x);
+    EXPECT_FLOAT_EQ(hud->localPosition().x, hudAt.x);
+    EXPECT_EQ(label("bigButtonsText"), "Big buttons: Off");
+}
+
+TEST_F(MenuNavigation, PressedOverlaysFollowTheSettingAndSwitch) {
+    playing();
+    PrefStore::instance().setString("Buttons", "00");
+    GameObject* menuButton = findAny("MenuButton");
+    GameObject* pauseButton = findAny("PauseButton");
+    menu()->MenuBtnClicked();
+    EXPECT_TRUE(menuButton->child(0)->activeSelf());
+    EXPECT_FALSE(menuButton->child(1)->activeSelf());
+    pauseButton->child(0)->setActive(true);
+    menu()->SwitchBSMenuButton();
+    EXPECT_FALSE(menuButton->child(0)->activeSelf());
+    EXPECT_TRUE(menuButton->child(1)->activeSelf());
+    EXPECT_FALSE(pauseButton->child(0)->activeSelf());
+    EXPECT_TRUE(pauseButton->child(1)->activeSelf());
+    menu()->SwitchBSMenuButton();
+    EXPECT_TRUE(menuButton->child(0)->activeSelf());
+    EXPECT_TRUE(pauseButton->child(0)->activeSelf());
+}
+
+TEST_F(MenuNavigation, BackKeyLeadsToTheExitConfirmationUnlessTheGameIsOver) {
+    struct Case {
+        const char* name;
+        std::function<void(MenuNavigate&, World&)> before;
+        bool opens;
+    };
+    const std::vector<Case> cases = {
+        {"while playing", [](MenuNavigate&, World&) {}, true},
+        {"after game over", [](MenuNavigate&, World&) { G::gameOverState = true; }, false},
+        {"under the rewarded offer", [](MenuNavigate& m, World& world) { m.menuADS = world.createObject("Offer"); },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        playing();
+        c.before(*menu(), *w);
+        key(Key::Escape);
+        EXPECT_EQ(up("menuAreUSure"), c.opens);
+        EXPECT_EQ(pause()->paused, c.opens);
+        EXPECT_FALSE(up("menuUI"));
+    }
+}
+
+TEST_F(MenuNavigation, LosingTheFocusPausesOnceAndSilences) {
+    playing();
+    PrefStore::instance().setString("Vibro", "01");
+    Log::clearRing();
+    w->notifyFocus(false);
+    frames(1);
+    EXPECT_TRUE(pause()->paused);
+    EXPECT_EQ(AudioListener::volume, 0.f);
+    w->notifyFocus(true);
+    w->notifyPause(true);
+    frames(1);
+    int vibrations = 0;
+    for (const LogLine& l : Log::ring()) vibrations += l.text.rfind("vibrate", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(vibrations, 1) << "a pause already on is not paused again";
+    button("PauseButton")->invokeClick();
+    frames(1);
+    EXPECT_EQ(AudioListener::volume, 1.f) << "resuming brings the sound back";
+}
+
+TEST_F(MenuNavigation, ExplosionsGoASecondAfterTheyAppear) {
+    playing();
+    GameObject* blow = w->createObject("Blast");
+    blow->setTag("Blow");
+    Ref<GameObject> r(blow);
+    seconds(0.9);
+    EXPECT_TRUE(r);
+    seconds(0.2);
+    EXPECT_FALSE(r);
+}
+
+TEST_F(MenuNavigation, KeysWorkThePanels) {
+    playing();
+    key(Key::Escape); // the exit confirmation
+    frames(1);
+    ASSERT_TRUE(up("menuAreUSure"));
+    EXPECT_EQ(menu()->menuAreUSure->getComponent<FocusNavigation>()->focused()->gameObject()->name(), "menuAreUSureYes");
+    key(Key::Right);
+    EXPECT_EQ(FocusNavigation::top()->focused()->gameObject()->name(), "menuAreUSureNo");
+    key(Key::Return); // no: the main panel
+    frames(1);
+    ASSERT_TRUE(up("menuUI"));
+    EXPECT_FALSE(up("menuAreUSure"));
+    EXPECT_EQ(FocusNavigation::top()->focused()->gameObject()->name(), "ButtonContinue");
+    EXPECT_TRUE(up("menuUIFocus")) << "the focus shows";
+    key(Key::Down);
+    key(Key::Right);
+    EXPECT_EQ(FocusNavigation::top()->focused()->gameObject()->name(), "VibroToogle");
+    key(Key::Space);
+    EXPECT_EQ(PrefStore::instance().getString("Vibro"), "00");
+    key(Key::Left);
+    key(Key::Up);
+    pad(PadButton::South);
+    EXPECT_FALSE(up("menuUI")) << "resume by the pad";
+    key(Key::P);
+    EXPECT_FALSE(pause()->paused) << "P presses the pause button";
+}
+
+TEST_F(MenuNavigation, ALevelButtonNeedsANumber) {
+    playing();
+    Log::setQuiet(true);
+    auto* hud = findAny("Interface")->getComponent<InterfaceLevelsNDLifes>();
+    GameObject* o = createUiObject(*w, "LevelLabel", findAny("MenuCanvas"));
+    auto* t = o->addComponent<UIText>("7a");
+    hud->ButtonClick(t);
+    EXPECT_TRUE(Log::contains("is not a level number"));
+    EXPECT_EQ(G::currLevel, 1);
+    t->text = "7";
+    hud->ButtonClick(t);
+    Log::setQuiet(false);
+    EXPECT_EQ(G::currLevel, 7);
+    EXPECT_TRUE(G::LevelSelected);
+}
+
+TEST_F(MenuNavigation, GameplayBeginsTwoSecondsAfterTheSceneIsBuilt) {
+    for (double dt : {0.02, 0.1}) {
+        SCOPED_TRACE(dt);
+        build("1", 1);
+        double t = 0;
+        while (!up("Scripts") && t < 3) {
+            w->runFrame(dt);
+            t += dt;
+        }
+        EXPECT_NEAR(t, 2.0, 1e-6);
+    }
+}
