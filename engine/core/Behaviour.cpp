@@ -36,15 +36,27 @@ void Behaviour::engineEnable() {
         startQueued_ = true;
         w.startQueue_.push_back(this);
     }
+    connectLinks(true);
     onEnable();
 }
 
 void Behaviour::engineDisable() {
-    if (world().tearingDown_) return;
-    onDisable();
+    // A world being torn down calls no onDisable, but its behaviours must
+    // still leave the process-wide events.
+    if (!world().tearingDown_) onDisable();
+    connectLinks(false);
+}
+
+void Behaviour::connectLinks(bool on) {
+    listening_ = on;
+    for (auto& l : links_) {
+        if (on) l->connect();
+        else l->disconnect();
+    }
 }
 
 void Behaviour::engineDetach() {
+    connectLinks(false);
     World& w = world();
     if (registered_ && index_ < w.behaviours_.size() && w.behaviours_[index_] == this) {
         w.behaviours_[index_] = nullptr;

@@ -2,7 +2,11 @@
 // Behaviours: the game's code, attached to scene objects. The World calls the
 // hooks below in the frame order documented in World.h.
 #include <cstddef>
+#include <memory>
+#include <utility>
+#include <vector>
 
+#include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/core/Sequence.h"
 
@@ -53,6 +57,18 @@ public:
     bool started() const { return started_; }
 
 protected:
+    // Subscribes `handler` to `event` for as long as this behaviour is enabled
+    // and active: it is connected each time the behaviour becomes so (just
+    // before onEnable) and dropped each time it stops (just after onDisable,
+    // and when its world is torn down or it is freed). Call it once, usually
+    // in awake; handlers of one behaviour run in the order they were listened.
+    template <class... Args, class F>
+    void listen(Event<Args...>& event, F&& handler) {
+        auto link = std::make_unique<EventLinkTo<Args...>>(event, std::forward<F>(handler));
+        if (listening_) link->connect();
+        links_.push_back(std::move(link));
+    }
+
     void engineEnable() override;
     void engineDisable() override;
     void engineAwake() override;
@@ -67,6 +83,10 @@ private:
     static constexpr uint8_t kSkipUpdate = 1, kSkipFixed = 2, kSkipLate = 4;
     void markSkip(uint8_t bit);
     size_t index_ = 0; // position in the World's behaviour list
+    // Subscriptions made by listen(), connected while listening_.
+    std::vector<std::unique_ptr<EventLink>> links_;
+    bool listening_ = false;
+    void connectLinks(bool on);
 };
 
 } // namespace engine

@@ -7,13 +7,6 @@
 
 namespace engine {
 
-void Button::invokeClick() {
-    // A copy: an action may add or clear actions, or destroy the button.
-    const auto actions = clicks_;
-    for (const auto& a : actions)
-        if (a) a();
-}
-
 UIImage* Button::targetImage() const {
     if (UIImage* t = target.get()) return t;
     return gameObject()->getComponent<UIImage>();

@@ -7,9 +7,9 @@
 // A button that is not interactable still takes the pointer, so a press on it
 // never falls through to what lies beneath.
 #include <functional>
-#include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Event.h"
 
 namespace engine {
 
@@ -32,10 +32,12 @@ public:
     int pressedTexture = -1;
     int disabledTexture = -1;
 
-    void onClick(std::function<void()> action) { clicks_.push_back(std::move(action)); }
+    void onClick(std::function<void()> action) { clicks_.subscribe(std::move(action)); }
     void clearClicks() { clicks_.clear(); }
     size_t clickCount() const { return clicks_.size(); }
-    void invokeClick();
+    // An action may add or clear actions, or destroy the button, while they
+    // run: the rules of Event hold.
+    void invokeClick() { clicks_.invoke(); }
 
     // Held down by a pointer that is still over it.
     bool pressed() const { return pointer_ >= 0 && inside_; }
@@ -54,7 +56,7 @@ private:
     UIImage* targetImage() const;
     bool over(Vec2 screen) const;
 
-    std::vector<std::function<void()>> clicks_;
+    Event<> clicks_;
     int pointer_ = -1; // the pointer that pressed it, -1 when up
     bool inside_ = false;
 };

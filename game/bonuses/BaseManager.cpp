@@ -12,16 +12,7 @@ namespace {
     (LevelScope::add(LevelScope::List::BaseRing, LevelScope::objectList(BaseManager::baseTexture, false)), true);
 } // namespace
 
-void BaseManager::onEnable() {
-    // A checked reference: a world torn down without disabling us leaves a
-    // handler that does nothing.
-    engine::Ref<BaseManager> self = this;
-    bonusTicket_ = BonusesTrigger::OnBonusPickedUp.subscribe([self](BonusesTrigger::Types t) {
-        if (BaseManager* m = self.get()) m->ToogleState(t);
-    });
-}
-
-void BaseManager::onDisable() { BonusesTrigger::OnBonusPickedUp.unsubscribe(bonusTicket_); }
+void BaseManager::awake() { listen(BonusesTrigger::OnBonusPickedUp, [this](BonusesTrigger::Types t) { ToogleState(t); }); }
 
 void BaseManager::ToogleState(BonusesTrigger::Types type) {
     if (type != BonusesTrigger::Base_Defense) return;

@@ -17,8 +17,7 @@ public:
     // clear empties it.
     static inline std::vector<engine::Ref<Wall>> baseTexture;
 
-    void onEnable() override;
-    void onDisable() override;
+    void awake() override;
 
     void ToogleState(BonusesTrigger::Types type);
     engine::Sequence Fortify();
@@ -31,7 +30,6 @@ private:
     // Every ring block gone: its cell free, its object hidden.
     void clearRing();
     void showChildren(bool on);
-    int bonusTicket_ = 0;
 };
 
 } // namespace game

@@ -23,19 +23,9 @@ bool takenByPlayer() {
 }
 } // namespace
 
-void BonusesManager::onEnable() {
-    engine::Ref<BonusesManager> self = this;
-    lifeTicket_ = BonusesTrigger::OnBonusPickedUp.subscribe([self](BonusesTrigger::Types t) {
-        if (BonusesManager* m = self.get()) m->LifeUP(t);
-    });
-    upTicket_ = BonusesTrigger::OnBonusPickedUp.subscribe([self](BonusesTrigger::Types t) {
-        if (BonusesManager* m = self.get()) m->UpTank(t);
-    });
-}
-
-void BonusesManager::onDisable() {
-    BonusesTrigger::OnBonusPickedUp.unsubscribe(lifeTicket_);
-    BonusesTrigger::OnBonusPickedUp.unsubscribe(upTicket_);
+void BonusesManager::awake() {
+    listen(BonusesTrigger::OnBonusPickedUp, [this](BonusesTrigger::Types t) { LifeUP(t); });
+    listen(BonusesTrigger::OnBonusPickedUp, [this](BonusesTrigger::Types t) { UpTank(t); });
 }
 
 void BonusesManager::LifeUP(BonusesTrigger::Types type) {

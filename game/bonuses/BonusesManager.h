@@ -13,14 +13,10 @@ public:
     // Every item placed in the level; the level clear destroys them.
     static inline std::vector<engine::Ref<engine::GameObject>> bonusSpawned;
 
-    void onEnable() override;
-    void onDisable() override;
+    void awake() override;
 
     void LifeUP(BonusesTrigger::Types type);
     void UpTank(BonusesTrigger::Types type);
-
-private:
-    int lifeTicket_ = 0, upTicket_ = 0;
 };
 
 } // namespace game

@@ -1,50 +1,15 @@
 #pragma once
 // The bonus items' kinds and the one process-wide event that announces a
-// pickup. Handlers subscribe while their object is enabled.
+// pickup. Handlers listen while their behaviour is enabled.
 #include <functional>
 #include <string>
-#include <vector>
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/Event.h"
 #include "engine/core/Math.h"
 
 namespace game {
-
-// A multicast event: handlers are called in the order they subscribed.
-template <class Arg>
-class GameEvent {
-public:
-    using Handler = std::function<void(Arg)>;
-    // Returns a ticket for unsubscribe.
-    int subscribe(Handler h) {
-        handlers_.push_back({++last_, std::move(h)});
-        return last_;
-    }
-    void unsubscribe(int ticket) {
-        for (auto it = handlers_.begin(); it != handlers_.end(); ++it)
-            if (it->first == ticket) {
-                handlers_.erase(it);
-                return;
-            }
-    }
-    void invoke(Arg a) {
-        // Copy: a handler may unsubscribe (or subscribe) while it runs.
-        auto copy = handlers_;
-        for (auto& [ticket, h] : copy)
-            if (subscribed(ticket)) h(a);
-    }
-    size_t size() const { return handlers_.size(); }
-    void clear() { handlers_.clear(); }
-private:
-    bool subscribed(int ticket) const {
-        for (auto& p : handlers_)
-            if (p.first == ticket) return true;
-        return false;
-    }
-    std::vector<std::pair<int, Handler>> handlers_;
-    int last_ = 0;
-};
 
 class BonusesTrigger : public engine::Behaviour {
 public:
@@ -59,7 +24,7 @@ public:
         Bonus_Korablik = 7,
     };
     using BonusDelegate = std::function<void(Types)>;
-    static inline GameEvent<Types> OnBonusPickedUp;
+    static inline engine::Event<Types> OnBonusPickedUp;
 
     std::string Score = "ScorePopup";                  // points popup template
     engine::Ref<engine::SoundSource> SoundBonusPickUP; // set in the template

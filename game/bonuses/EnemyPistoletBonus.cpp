@@ -8,14 +8,7 @@
 
 namespace game {
 
-void EnemyPistoletBonus::onEnable() {
-    engine::Ref<EnemyPistoletBonus> self = this;
-    bonusTicket_ = BonusesTrigger::OnBonusPickedUp.subscribe([self](BonusesTrigger::Types t) {
-        if (EnemyPistoletBonus* p = self.get()) p->Pistolet(t);
-    });
-}
-
-void EnemyPistoletBonus::onDisable() { BonusesTrigger::OnBonusPickedUp.unsubscribe(bonusTicket_); }
+void EnemyPistoletBonus::awake() { listen(BonusesTrigger::OnBonusPickedUp, [this](BonusesTrigger::Types t) { Pistolet(t); }); }
 
 void EnemyPistoletBonus::giveLook(engine::GameObject* enemy) {
     if (!enemy) return;

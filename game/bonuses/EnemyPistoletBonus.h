@@ -9,15 +9,11 @@ class EnemyPistoletBonus : public engine::Behaviour {
 public:
     bool pistoleteOn = false; // set when an enemy has taken the pistol
 
-    void onEnable() override;
-    void onDisable() override;
+    void awake() override;
     void Pistolet(BonusesTrigger::Types type);
 
     // Green, five hits to bring down.
     static void giveLook(engine::GameObject* enemy);
-
-private:
-    int bonusTicket_ = 0;
 };
 
 } // namespace game

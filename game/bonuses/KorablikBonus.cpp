@@ -10,14 +10,7 @@
 
 namespace game {
 
-void KorablikBonus::onEnable() {
-    engine::Ref<KorablikBonus> self = this;
-    bonusTicket_ = BonusesTrigger::OnBonusPickedUp.subscribe([self](BonusesTrigger::Types t) {
-        if (KorablikBonus* k = self.get()) k->Korablik(t);
-    });
-}
-
-void KorablikBonus::onDisable() { BonusesTrigger::OnBonusPickedUp.unsubscribe(bonusTicket_); }
+void KorablikBonus::awake() { listen(BonusesTrigger::OnBonusPickedUp, [this](BonusesTrigger::Types t) { Korablik(t); }); }
 
 void KorablikBonus::Korablik(BonusesTrigger::Types type) {
     if (type != BonusesTrigger::Bonus_Korablik) return;

@@ -17,15 +17,13 @@ public:
     bool korablikEnemyOn = false;  // an enemy tank wears the ship
     engine::Sprite* KBS = nullptr; // the ship's picture
 
-    void onEnable() override;
-    void onDisable() override;
+    void awake() override;
     void Korablik(BonusesTrigger::Types type);
     void onTriggerEnter(engine::Collider& other) override;
     void onTriggerExit(engine::Collider& other) override;
 
 private:
     void writeWater(engine::GameObject* water, int code);
-    int bonusTicket_ = 0;
 };
 
 } // namespace game

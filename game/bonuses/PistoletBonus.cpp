@@ -12,14 +12,7 @@ namespace game {
 
 using G = GameLevelProgress;
 
-void PistoletBonus::onEnable() {
-    engine::Ref<PistoletBonus> self = this;
-    bonusTicket_ = BonusesTrigger::OnBonusPickedUp.subscribe([self](BonusesTrigger::Types t) {
-        if (PistoletBonus* p = self.get()) p->Pistolet(t);
-    });
-}
-
-void PistoletBonus::onDisable() { BonusesTrigger::OnBonusPickedUp.unsubscribe(bonusTicket_); }
+void PistoletBonus::awake() { listen(BonusesTrigger::OnBonusPickedUp, [this](BonusesTrigger::Types t) { Pistolet(t); }); }
 
 void PistoletBonus::Pistolet(BonusesTrigger::Types type) {
     if (type != BonusesTrigger::Bonus_Pistol) return;

@@ -10,12 +10,8 @@ class PistoletBonus : public engine::Behaviour {
 public:
     bool pistoleteOn = false;
 
-    void onEnable() override;
-    void onDisable() override;
+    void awake() override;
     void Pistolet(BonusesTrigger::Types type);
-
-private:
-    int bonusTicket_ = 0;
 };
 
 } // namespace game

@@ -41,16 +41,7 @@ void AITrigger::start() {
     thisY = cellOf(gameObject()->position().y);
 }
 
-void AITrigger::onEnable() {
-    // A checked reference: a world torn down without disabling the tank
-    // leaves a handler that does nothing, never one that dangles.
-    engine::Ref<AITrigger> self = this;
-    bonusTicket_ = BonusesTrigger::OnBonusPickedUp.subscribe([self](BonusesTrigger::Types t) {
-        if (AITrigger* a = self.get()) a->DieAI(t);
-    });
-}
-
-void AITrigger::onDisable() { BonusesTrigger::OnBonusPickedUp.unsubscribe(bonusTicket_); }
+void AITrigger::awake() { listen(BonusesTrigger::OnBonusPickedUp, [this](BonusesTrigger::Types t) { DieAI(t); }); }
 
 void AITrigger::fixedUpdate() {
     writeFootprint(Map::map, thisX, thisY, cell::kFree, cell::kFree);

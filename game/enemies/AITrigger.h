@@ -23,9 +23,8 @@ public:
     // Every explosion of an enemy death in the level; the level clear destroys them.
     static inline std::vector<engine::Ref<engine::GameObject>> blowList;
 
+    void awake() override;
     void start() override;
-    void onEnable() override;
-    void onDisable() override;
     void fixedUpdate() override;
     void onTriggerEnter(engine::Collider& other) override;
     void onTriggerStay(engine::Collider& other) override;
@@ -45,7 +44,6 @@ private:
     engine::Sequence ClearFromArray();
     engine::Sequence ClearAllMapFromAI();
     engine::SequenceId randMove_;
-    int bonusTicket_ = 0;
 };
 
 } // namespace game

@@ -63,7 +63,10 @@ void PlayerController::carryOverBonuses() {
     permissionActions = true;
 }
 
-void PlayerController::awake() { carryOverBonuses(); }
+void PlayerController::awake() {
+    carryOverBonuses();
+    listen(PlayerInput::OnPlayerInput, [this](const std::string& b) { PlayerInputReaction(b); });
+}
 
 void PlayerController::start() {
     playerMoveSound = nullptr;
@@ -86,19 +89,6 @@ void PlayerController::start() {
     if (!playerMoveSound) engine::Log::error("player tank: no move sound (tag \"PlayerMove\") in the scene");
     if (!fieldReady()) engine::Log::error("player tank: the map grids are smaller than 26 x 26; the footprint is not written");
 }
-
-void PlayerController::onEnable() {
-    // Held by a checked reference: a world torn down without disabling its
-    // objects leaves a handler that does nothing, never one that dangles.
-    engine::Ref<PlayerController> self = this;
-    PlayerInput::OnPlayerInput.add(this, [self](const std::string& b) {
-        if (PlayerController* pc = self.get()) pc->PlayerInputReaction(b);
-    });
-}
-
-void PlayerController::onDisable() { PlayerInput::OnPlayerInput.remove(this); }
-
-void PlayerController::onDestroy() { PlayerInput::OnPlayerInput.remove(this); }
 
 void PlayerController::update() {
     if (Time::timeScale() == 0) return;

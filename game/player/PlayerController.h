@@ -54,9 +54,6 @@ public:
 
     void awake() override;
     void start() override;
-    void onEnable() override;
-    void onDisable() override;
-    void onDestroy() override;
     void update() override;
 
     void MoveUP();

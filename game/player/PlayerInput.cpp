@@ -8,20 +8,6 @@
 
 namespace game {
 
-void PlayerInput::InputEvent::add(const void* owner, Input handler) {
-    remove(owner);
-    handlers_.emplace_back(owner, std::move(handler));
-}
-
-void PlayerInput::InputEvent::remove(const void* owner) {
-    std::erase_if(handlers_, [owner](const auto& h) { return h.first == owner; });
-}
-
-void PlayerInput::InputEvent::operator()(const std::string& buttonName) const {
-    const auto snapshot = handlers_;
-    for (const auto& h : snapshot) h.second(buttonName);
-}
-
 bool PlayerInput::bigControls() { return engine::PrefStore::instance().getString("Buttons") != "00"; }
 
 namespace {
@@ -46,7 +32,7 @@ void PlayerInput::fire() {
 }
 
 void PlayerInput::PressButton(const std::string& buttonName) {
-    if (!OnPlayerInput.empty()) OnPlayerInput(buttonName);
+    OnPlayerInput.invoke(buttonName);
     if (buttonName == "Fire1") {
         ensureGun();
         show(bigControls() ? BigButtonFireClicked : ButtonFireClicked, true);
