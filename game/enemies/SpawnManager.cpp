@@ -72,13 +72,35 @@ engine::Sequence SpawnManager::SpawnFormula() {
     }
 }
 
+bool SpawnManager::spawnFree(engine::Vec3 at) {
+    return AIMovement::footprintFree(cellOf(at.x), cellOf(at.y), nullptr);
+}
+
+engine::GameObject* SpawnManager::nextFreeSpawnPoint(int rosterIndex) {
+    if (Map::spawnObjects.size() < 3) return nullptr;
+    const int own = (rosterIndex + 1) % 3; // tank k was placed at point (k + 1) mod 3
+    for (int step = 1; step <= 2; ++step) {
+        engine::GameObject* p = Map::spawnObjects[static_cast<size_t>((own + step) % 3)].get();
+        if (p && spawnFree(p->position())) return p;
+    }
+    return nullptr;
+}
+
 void SpawnManager::tankSetActive() {
     if (G::AIalreadySpawned >= 20) return;
     if (curTank < 0 || curTank >= static_cast<int>(tanks.size())) return;
     engine::GameObject* tank = tanks[static_cast<size_t>(curTank)].get();
-    // A spawn point with a tank on it (or the player) waits for the next
-    // round, so no tank ever appears on top of another.
-    if (tank && !AIMovement::footprintFree(cellOf(tank->position().x), cellOf(tank->position().y), nullptr)) return;
+    // No tank ever appears on top of another: a spawn point with a tank on it
+    // (or the player) makes the next tank wait a round. A tank parked there
+    // must not hold the level back, though: after that round the waiting tank
+    // comes in at the next free point in the order the points take turns.
+    if (tank && !spawnFree(tank->position())) {
+        if (++blockedRounds < kBlockedRoundsBeforeMoving) return;
+        engine::GameObject* other = nextFreeSpawnPoint(curTank);
+        if (!other) return; // all three taken: the next round tries again
+        tank->setPosition(other->position());
+    }
+    blockedRounds = 0;
     ++G::AIalreadySpawned;
     if (tank) tank->setActive(true);
     const int icon = 19 - curTank;

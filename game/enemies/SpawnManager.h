@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Math.h"
 #include "game/enemies/LevelData.h"
 
 namespace game {
@@ -14,6 +15,9 @@ public:
     int curSpawn = 0;
     int curTank = 0;
     bool permissionSpawn = true;
+    // Rounds the next tank has waited at its own, taken, spawn point.
+    int blockedRounds = 0;
+    static constexpr int kBlockedRoundsBeforeMoving = 2;
     static inline std::vector<engine::Ref<engine::GameObject>> tanks;
 
     void start() override;
@@ -22,6 +26,9 @@ public:
     void tankSetActive();
     engine::Sequence WaitSec();
     engine::Sequence SpawnFormula();
+    static bool spawnFree(engine::Vec3 at);
+    // The first free point after the tank's own in the turn order, or null.
+    static engine::GameObject* nextFreeSpawnPoint(int rosterIndex);
 
     static bool isCarrier(int rosterIndex) {
         return rosterIndex == 3 || rosterIndex == 6 || rosterIndex == 9 || rosterIndex == 12 || rosterIndex == 15;

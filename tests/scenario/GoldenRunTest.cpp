@@ -34,7 +34,7 @@ const GoldenRun kRuns[] = {
     // The base falls, the tally counts the lost game and the main menu opens.
     {"lost_game", "--world 1 --level 1 --until 55", "hold_fire.txt", 0x43a66bd2057249ab},
     // The densest level with four tanks hunting at once.
-    {"densest_four_hunters", "--world 3 --level 35 --until 40", "hold_fire.txt", 0xef70e2f57a2448ee},
+    {"densest_four_hunters", "--world 3 --level 35 --until 40", "hold_fire.txt", 0x2f73037d4deb7ec1},
 };
 
 // gtest prints a parameter with this instead of its bytes.

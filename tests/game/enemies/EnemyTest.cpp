@@ -16,6 +16,7 @@
 #include "game/enemies/LevelData.h"
 #include "game/enemies/SpawnManager.h"
 #include "game/player/BulletController.h"
+#include "game/player/PlayerController.h"
 
 using namespace engine;
 using namespace game;
@@ -330,4 +331,32 @@ TEST(Rosters, EveryLevelHasTwentyKnownTanks) {
         for (const auto& name : l.tankTemplates) EXPECT_EQ(name.rfind("EnemyTank", 0), 0u);
     }
     EXPECT_FALSE(Log::contains("malformed"));
+}
+
+TEST_F(Enemies, ABoxedInSpawnPointSendsTheWaitingTankToTheNextFreeOne) {
+    level(1, standardRows());
+    build("1", 1);
+    frames(1);
+    begin();
+    seconds(1.1);
+    // A tank parks on spawn point 1, where the first tank of the roster is to
+    // come in (time stands still, so it stays).
+    G::timeStop = true;
+    G::RandomPermission = false;
+    const Vec3 blocked = Map::spawnObjects[1]->position();
+    tankAt(1, cellOf(blocked.x), cellOf(blocked.y));
+    double t = 0;
+    while (G::AIalreadySpawned == 0 && t < 12) {
+        seconds(0.1);
+        t += 0.1;
+    }
+    ASSERT_EQ(G::AIalreadySpawned, 1) << "the level must not stall behind a parked tank";
+    EXPECT_EQ(SpawnManager::tanks[0]->position(), Map::spawnObjects[2]->position()) << "the next point in turn";
+    EXPECT_GT(t, 2.0) << "it waited its round at its own point first";
+    // Time still stands: tank 0 now holds point 2, so tank 1 (of point 2) goes
+    // on to point 0; with all three held, tank 2 waits until one comes free.
+    seconds(20);
+    EXPECT_EQ(G::AIalreadySpawned, 2);
+    EXPECT_EQ(SpawnManager::tanks[1]->position(), Map::spawnObjects[0]->position());
+    expectMarksConsistent("after the detours");
 }
