@@ -112,6 +112,7 @@ void buildGameScene(World& w) {
     buildBonusScene(w);
 
     buildInGameMenu(w, roots);
+    buildCartridgeIntro(w, roots, c);
 }
 
 } // namespace game

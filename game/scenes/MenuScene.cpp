@@ -26,7 +26,6 @@
 #include "game/localisation/MenuLocalisation.h"
 #include "game/match/GameLevelProgress.h"
 #include "game/match/LevelScope.h"
-#include "engine/prefs/PrefStore.h"
 #include "game/scenes/Scenes.h"
 #include "game/scenes/UiParts.h"
 
@@ -154,10 +153,7 @@ void buildMenuScene(World& w) {
         auto* b = cart->addComponent<Button>();
         b->target = img;
         Ref<GameObject> self = cart;
-        b->onClick([menuRef, self] {
-            if (!menuRef) return;
-            menuRef->ButtonWorld(self.get());
-        });
+        b->onClick([menuRef, self] { if (menuRef) menuRef->ButtonWorld(self.get()); });
         *carts[i - 1] = cart;
         cartridgeRow.buttons.push_back(b);
 

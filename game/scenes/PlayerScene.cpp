@@ -180,6 +180,7 @@ void buildPlayerScene(World& w, GameSceneRoots& roots) {
 
     GameObject* startObj = w.createObject("GameStart");
     auto* start = startObj->addComponent<GameStart>();
+    roots.gameStart = start;
     start->StartLevel = screen;
     start->currLevel = text;
     start->GameStartSound = startObj->addComponent<SoundSource>("sounds/level_start");

@@ -2,6 +2,7 @@
 // Every scene and template of the game, registered with the World.
 namespace engine {
 class World;
+class Camera;
 struct RunOptions;
 }
 
@@ -12,6 +13,10 @@ void buildDemoScene(engine::World& world);
 void buildGameScene(engine::World& world);
 void buildSplashScene(engine::World& world);
 void buildMenuScene(engine::World& world);
+struct GameSceneRoots;
+// The cartridge intro of a game scene opened with no level chosen; last, as it
+// ends on the level grid the other parts built.
+void buildCartridgeIntro(engine::World& world, const GameSceneRoots& roots, engine::Camera* mainCam);
 // The frontend dump section (menu state, rating, language, camera size).
 void registerFrontendDumpSection();
 } // namespace game

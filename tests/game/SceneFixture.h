@@ -21,6 +21,7 @@
 #include "game/enemies/SpawnManager.h"
 #include "game/map/Map.h"
 #include "game/match/GameLevelProgress.h"
+#include "game/match/GameStart.h"
 #include "game/match/LevelScope.h"
 #include "game/scenes/FieldTemplates.h"
 #include "game/scenes/Scenes.h"
@@ -110,6 +111,13 @@ protected:
         w = std::make_unique<engine::World>();
         game::registerContent(*w);
         w->loadSceneNow(2);
+        if (!chosen && !withIntro) skipIntro(*w);
+    }
+    // The cartridge intro resumes time and ends on the level grid; a test of
+    // the field alone keeps it out.
+    bool withIntro = false;
+    static void skipIntro(engine::World& world) {
+        if (auto* start = world.findObjectOfType<game::GameStart>()) start->ScriptStartCartridgeMove = nullptr;
     }
     void frames(int n, double dt = 0.02) {
         for (int i = 0; i < n; ++i) w->runFrame(dt);

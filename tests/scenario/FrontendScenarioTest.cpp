@@ -44,13 +44,13 @@ bool hasObject(const json& line, const std::string& name) {
 
 } // namespace
 
-TEST(FrontendScenario, SplashMenuCarouselCartridgeGridAndTheLevelStarts) {
+TEST(FrontendScenario, SplashMenuCarouselCartridgeIntroGridAndTheLevelStarts) {
     const auto d = run("frontend_run", R"(# the menu opens at 3 s
 4.00 press RightArrow   # cartridges 2, 3, 4 in view
 5.20 press 4            # the right one, once the carousel has settled
-6.50 press ChooseBtn_forPeople   # the grid's cursor is on level 1
-)", "--until 9.5");
-    ASSERT_TRUE(d.count(10) && d.count(50) && d.count(60) && d.count(95));
+7.50 press ChooseBtn_forPeople   # after the intro, the grid's cursor is on level 1
+)", "--until 10.5");
+    for (long t : {10, 50, 55, 75, 105}) ASSERT_TRUE(d.count(t)) << t;
     EXPECT_EQ(d.at(10)["scene"], 0);
     EXPECT_TRUE(hasObject(d.at(10), "EngSplash"));
     EXPECT_EQ(d.at(10)["frontend"]["language"], "English");
@@ -61,14 +61,24 @@ TEST(FrontendScenario, SplashMenuCarouselCartridgeGridAndTheLevelStarts) {
     EXPECT_EQ(menu["frontend"]["GameLaunch"], 1);
     EXPECT_EQ(menu["frontend"]["ratePromptShown"], false);
     EXPECT_EQ(menu["frontend"]["currCartridge"], 2);
-    const json& game = d.at(60);
-    EXPECT_EQ(game["scene"], 2);
-    EXPECT_EQ(game["match"]["currWorld"], "4");
-    EXPECT_EQ(game["match"]["currLevel"], 1);
-    EXPECT_EQ(game["frontend"]["currCartridge"], 2) << "kept for the process";
-    EXPECT_FALSE(hasObject(game, "Scripts"));
-    EXPECT_EQ(game["menu"]["panels"]["menuChangeLevel"], true) << "the world's level grid";
-    EXPECT_EQ(d.at(95)["match"]["LevelSelected"], true);
-    EXPECT_TRUE(hasObject(d.at(95), "Scripts")) << "gameplay begins two seconds into the level";
-    EXPECT_TRUE(d.at(95)["errors"].empty()) << d.at(95)["errors"].dump();
+    // The intro: the cartridge camera instead of the main one, the grid not yet up.
+    const json& intro = d.at(55);
+    EXPECT_EQ(intro["scene"], 2);
+    EXPECT_EQ(intro["match"]["currWorld"], "4");
+    EXPECT_EQ(intro["match"]["LevelSelected"], false);
+    EXPECT_TRUE(hasObject(intro, "CartridgeCam"));
+    EXPECT_FALSE(hasObject(intro, "Main Camera"));
+    EXPECT_TRUE(hasObject(intro, "IntroCartridges"));
+    EXPECT_EQ(intro["menu"]["panels"]["menuChangeLevel"], false);
+    EXPECT_EQ(intro["frontend"]["currCartridge"], 2) << "kept for the process";
+    // Then the main camera and the world's level grid.
+    const json& grid = d.at(75);
+    EXPECT_TRUE(hasObject(grid, "Main Camera"));
+    EXPECT_FALSE(hasObject(grid, "CartridgeCam"));
+    EXPECT_EQ(grid["menu"]["panels"]["menuChangeLevel"], true) << "the world's level grid";
+    EXPECT_FALSE(hasObject(grid, "Scripts"));
+    EXPECT_EQ(d.at(105)["match"]["LevelSelected"], true);
+    EXPECT_EQ(d.at(105)["match"]["currLevel"], 1);
+    EXPECT_TRUE(hasObject(d.at(105), "Scripts")) << "gameplay begins two seconds into the level";
+    EXPECT_TRUE(d.at(105)["errors"].empty()) << d.at(105)["errors"].dump();
 }

@@ -25,6 +25,7 @@
 #include "game/enemies/AITrigger.h"
 #include "game/map/Map.h"
 #include "game/match/GameLevelProgress.h"
+#include "game/match/GameStart.h"
 #include "game/match/LevelScope.h"
 #include "game/player/BulletController.h"
 #include "game/player/PlayerController.h"
@@ -147,6 +148,9 @@ struct PlayerScene : ::testing::Test {
         w = std::make_unique<World>();
         registerContent(*w);
         w->loadSceneNow(2);
+        // The cartridge intro (resumed time, then the grid) is not the player's business.
+        if (!chosen)
+            if (auto* start = w->findObjectOfType<GameStart>()) start->ScriptStartCartridgeMove = nullptr;
     }
     // Builds and runs until the release and the shield are over (5.1 s).
     void play(const Rows& rows) {
