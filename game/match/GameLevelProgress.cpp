@@ -65,12 +65,11 @@ void GameLevelProgress::fixedUpdate() {
     if (engine::SoundSource* s = AIMovement::SMove.get()) s->stop();
 }
 
-namespace {
-void stopPlayerMoveSound(engine::World& w) {
+void GameLevelProgress::stopPlayerMoveSound(engine::World& w) {
+    // The tank may be gone already (destroyed with its last life).
     if (engine::GameObject* o = w.findWithTag("PlayerMove"))
         if (auto* s = o->getComponent<engine::SoundSource>()) s->stop();
 }
-} // namespace
 
 engine::Sequence GameLevelProgress::WaitTillClear() {
     clearStarted = true;

@@ -76,6 +76,8 @@ public:
     // A rewarded video that could be shown now. None until the ad placements exist.
     static bool rewardedReady() { return false; }
 
+    // Stops the player tank's engine sound ("Sound - PlayerMove").
+    static void stopPlayerMoveSound(engine::World& w);
     // Every field back to its value at process start (tests, a fresh run).
     static void resetToProcessStart();
     // The preference key of a passed level: level then world, "11" .. "355".

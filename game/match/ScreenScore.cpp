@@ -74,7 +74,8 @@ engine::Sequence ScreenScore::WaitAndLoadLevel() {
         if (GameOverScreen) {
             GameOverScreen->setActive(true);
         } else {
-            // Until the game-over screens exist: back to the start, as they end.
+            // A scene without its game-over screen still ends the game.
+            engine::Log::error("tally: no game-over screen; back to the main menu");
             G::score = 0;
             G::gameOverState = false;
             engine::Application::loadScene(1);

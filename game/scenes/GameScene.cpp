@@ -96,6 +96,7 @@ void buildGameScene(World& w) {
     // The screen's controls and HUD live on one canvas.
     GameSceneRoots roots;
     roots.camera = cam;
+    roots.loader = loader;
     roots.canvas = w.createObject("GameCanvas");
     roots.canvas->addComponent<Canvas>();
     roots.canvas->addComponent<RectTransform>()->stretch();

@@ -12,6 +12,7 @@ class Button;
 namespace game {
 
 class GameStart;
+class Loader;
 class InterfaceLevelsNDLifes;
 
 struct GameSceneRoots {
@@ -23,6 +24,7 @@ struct GameSceneRoots {
     // by the player's part; the level clear hides them for the tally.
     std::vector<engine::GameObject*> playControls;
     engine::GameObject* camera = nullptr;    // the play field's camera
+    Loader* loader = nullptr;                // the level loader (pictures of the end screens too)
     // Filled in by the parts that build them, for the menu.
     GameStart* gameStart = nullptr;          // the level start screen (player's part)
     InterfaceLevelsNDLifes* hud = nullptr;   // lives and level (match part)

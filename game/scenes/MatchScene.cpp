@@ -10,6 +10,8 @@
 #include "game/match/InterfaceLevelsNDLifes.h"
 #include "game/match/ScreenScore.h"
 #include "game/scenes/GameSceneRoots.h"
+#include "game/localisation/LocalisedUIText.h"
+#include "game/scenes/GameOverScene.h"
 #include "game/scenes/MatchScene.h"
 
 namespace game {
@@ -73,11 +75,18 @@ void buildMatchScene(World& w, GameSceneRoots& roots) {
     label(w, panel, "TotalLabel", "TOTAL", {-100, -340}, 36, TextAnchor::MiddleRight);
     score->AllAIDead = label(w, panel, "AllAIDead", "0", {20, -340}, 36, TextAnchor::MiddleRight);
 
-    GameObject* loading = createUiObject(w, "Loading", tally);
+    // The loading overlay covers the tally and the game-over screens alike,
+    // so it is not the tally's child (the game-over screen hides the tally).
+    GameObject* loading = createUiObject(w, "Loading", canvas);
     loading->getComponent<RectTransform>()->stretch();
     auto* dim = loading->addComponent<UIImage>();
-    dim->color = {0, 0, 0, 0.7f};
-    label(w, loading, "LoadingText", "...", {0, 0}, 48);
+    dim->color = Color::rgb8(16, 16, 24);
+    UIText* loadingText = label(w, loading, "LoadingText", "Loading", {0, -20}, 48);
+    loadingText->gameObject()->getComponent<RectTransform>()->sizeDelta = {900, 72};
+    loadingText->gameObject()->addComponent<LocalisedUIText>();
+    GameObject* spinner = createUiObject(w, "LoadingSpinner", loading);
+    spinner->getComponent<RectTransform>()->place({0.5f, 0.5f}, {0, 80}, {96, 96});
+    spinner->addComponent<UIImage>("sprites/ui/loading_0")->raycastTarget = false;
     loading->setActive(false);
     score->Loading = loading;
     tally->setActive(false);
@@ -112,6 +121,7 @@ void buildMatchScene(World& w, GameSceneRoots& roots) {
     g->menuBtn = roots.menuButton;
     g->pauseBtn = roots.pauseButton;
     g->PlayController = roots.playControls;
+    buildGameOverScreens(w, roots, *g, *score);
 }
 
 } // namespace game

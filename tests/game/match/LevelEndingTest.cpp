@@ -110,8 +110,9 @@ TEST_F(LevelEnding, GameOverClearsTheFieldAndLeadsToTheMainMenu) {
     EXPECT_TRUE(Map::allObject.empty());
     EXPECT_TRUE(tally()->activeSelf());
     EXPECT_EQ(PrefStore::instance().getInt("53"), 0) << "a lost level is not passed";
-    seconds(1 + 4 * 0.2 + 0.1);
-    untilReload(7);
+    seconds(1 + 4 * 0.2 + 0.1 + 5.1);
+    EXPECT_TRUE(findAny("GameOver")->activeSelf()) << "the game-over screen 5 s after the total";
+    untilReload(5);
     frames(2);
     EXPECT_EQ(G::playerLifes, 3);
     EXPECT_EQ(G::score, 0);

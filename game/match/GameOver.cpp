@@ -1,0 +1,82 @@
+#include "game/match/GameOver.h"
+
+#include "engine/app/App.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/prefs/PrefStore.h"
+#include "game/frontend/InitializeMenu.h"
+#include "game/map/Block.h"
+#include "game/map/Loader.h"
+#include "game/match/GameLevelProgress.h"
+
+namespace game {
+
+using G = GameLevelProgress;
+
+namespace {
+void show(const engine::Ref<engine::GameObject>& o, bool on) {
+    if (engine::GameObject* g = o.get()) g->setActive(on);
+}
+} // namespace
+
+void GameOver::placePicture(Loader& l, const Grid& grid, float shift, std::vector<engine::Ref<engine::GameObject>>& placed) {
+    engine::World& w = engine::World::current();
+    for (int r = 0; r < grid.rows; ++r)
+        for (int c = 0; c < grid.cols; ++c) {
+            engine::GameObject* tpl = l.GetSpawnableObjectByMapId(grid(r, c));
+            if (!tpl) continue;
+            const Block* b = tpl->getComponent<Block>();
+            const float x = static_cast<float>(c) * 32 + shift + (b ? b->xOffset : 0.f);
+            if (engine::GameObject* copy = w.instantiate(tpl, {x, static_cast<float>(r) * 32, 0}, 0))
+                placed.push_back(copy);
+        }
+}
+
+void GameOver::start() {
+    // No interstitial placement in this build: the waits stay as they are.
+    show(ScreenScore, false);
+    Loader* l = loader.get();
+    std::optional<Grid> g = l ? l->GetLevelMap(kPicture) : std::nullopt;
+    if (!g) engine::Log::error("game over: no picture " + std::to_string(kPicture) + "; the screen stays empty");
+    map = g ? std::move(*g) : Grid(0, 0);
+    mapWidth = map.cols;
+    mapHeight = map.rows;
+    startSequence(CreateMap());
+}
+
+engine::Sequence GameOver::CreateMap() {
+    if (Loader* l = loader.get()) placePicture(*l, map, kShift, GameOverLoader);
+    co_await engine::nextFrame();
+    if (engine::SoundSource* s = gameOver.get()) s->play();
+    if (G::gameHiScore < G::score && G::score > kRecordFloor) {
+        G::HiScore = G::gameHiScore = G::score;
+        engine::PrefStore::instance().setInt("HiScore", G::score);
+        startSequence(showScore());
+    } else {
+        startSequence(WaitAndLoadMenu());
+    }
+}
+
+engine::Sequence GameOver::showScore() {
+    G::stopPlayerMoveSound(world());
+    co_await engine::seconds(5.0);
+    for (auto& o : GameOverLoader) world().destroy(o);
+    GameOverLoader.clear();
+    show(HighScore, true);
+    if (engine::SoundSource* s = SoundHighScore.get()) s->play();
+    startSequence(WaitAndLoadMenu());
+}
+
+engine::Sequence GameOver::WaitAndLoadMenu() {
+    InitializeMenu::currScore = G::score;
+    G::score = 0;
+    co_await engine::seconds(3.0);
+    G::gameOverState = false;
+    show(Loading, true);
+    co_await engine::seconds(1.0);
+    engine::Log::info("має показатися реклама");
+    co_await engine::seconds(0.5);
+    engine::Application::loadScene(1);
+}
+
+} // namespace game

@@ -1,0 +1,41 @@
+#pragma once
+// The game-over screen, after the tally of a lost game (or of a world won
+// with a new record): the words of picture 999 built from map blocks, the
+// game-over jingle, a new record stored and shown on the high-score screen,
+// then back to the main menu.
+#include <vector>
+
+#include "engine/audio/Audio.h"
+#include "engine/core/Behaviour.h"
+#include "game/map/Grid.h"
+
+namespace game {
+
+class Loader;
+
+class GameOver : public engine::Behaviour {
+public:
+    // Set in the scene.
+    engine::Ref<Loader> loader;
+    engine::Ref<engine::GameObject> ScreenScore, HighScore, Loading;
+    engine::Ref<engine::SoundSource> gameOver, SoundHighScore;
+    std::vector<engine::Ref<engine::GameObject>> GameOverLoader;
+    Grid map;
+    int mapWidth = 0, mapHeight = 0;
+
+    static constexpr int kPicture = 999;
+    static constexpr float kShift = 64; // the picture sits two cells right of the grid's origin
+    static constexpr int32_t kRecordFloor = 20000;
+
+    void start() override;
+    engine::Sequence CreateMap();
+    engine::Sequence showScore();
+    engine::Sequence WaitAndLoadMenu();
+
+    // Places every cell of `grid` that has a template at (c * 32 + shift +
+    // xOffset, r * 32) and records the copies.
+    static void placePicture(Loader& loader, const Grid& grid, float shift,
+                             std::vector<engine::Ref<engine::GameObject>>& placed);
+};
+
+} // namespace game

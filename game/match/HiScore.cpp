@@ -1,0 +1,35 @@
+#include "game/match/HiScore.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/ui/UIText.h"
+#include "game/frontend/InitializeMenu.h"
+#include "game/map/Loader.h"
+#include "game/match/GameOver.h"
+
+namespace game {
+
+float HiScore::shiftFor(float a) {
+    if (a > 1.45f && a < 1.55f) return 0;
+    if (a > 1.7f && a < 1.85f) return -16;
+    return 50;
+}
+
+void HiScore::start() {
+    Loader* l = loader.get();
+    std::optional<Grid> g = l ? l->GetLevelMap(kPicture) : std::nullopt;
+    if (!g) engine::Log::error("high score: no picture " + std::to_string(kPicture) + "; only the score shows");
+    map = g ? std::move(*g) : Grid(0, 0);
+    mapWidth = map.cols;
+    mapHeight = map.rows;
+    if (engine::UIText* t = Score.get()) t->text = std::to_string(InitializeMenu::currScore);
+    startSequence(CreateMap());
+}
+
+engine::Sequence HiScore::CreateMap() {
+    if (Loader* l = loader.get())
+        GameOver::placePicture(*l, map, shiftFor(InitializeMenu::ensureAspect()), GameOverLoader);
+    co_await engine::nextFrame();
+}
+
+} // namespace game

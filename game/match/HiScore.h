@@ -1,0 +1,33 @@
+#pragma once
+// The high-score screen: picture 1000 in map blocks, shifted to suit the
+// screen's shape, and the new record's score.
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "game/map/Grid.h"
+
+namespace engine {
+class UIText;
+}
+
+namespace game {
+
+class Loader;
+
+class HiScore : public engine::Behaviour {
+public:
+    engine::Ref<Loader> loader;        // set in the scene
+    engine::Ref<engine::UIText> Score;
+    std::vector<engine::Ref<engine::GameObject>> GameOverLoader;
+    Grid map;
+    int mapWidth = 0, mapHeight = 0;
+
+    static constexpr int kPicture = 1000;
+
+    void start() override;
+    engine::Sequence CreateMap();
+    // The picture's shift in world units for a screen of that width / height.
+    static float shiftFor(float aspect);
+};
+
+} // namespace game
