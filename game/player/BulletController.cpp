@@ -1,7 +1,5 @@
 #include "game/player/BulletController.h"
 
-#include <cmath>
-
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 
@@ -9,11 +7,9 @@ namespace game {
 
 void BulletController::onEnable() {
     landing = false;
-    // Boxes do not turn with their object, so the box is laid along the facing.
-    if (auto* c = gameObject()->getComponent<engine::Collider>()) {
-        const bool sideways = std::fabs(gameObject()->up().x) > 0.5f;
-        c->size = sideways ? engine::Vec2{along, across} : engine::Vec2{across, along};
-    }
+    // The box is laid out in the bullet's own frame (its up is the flight) and
+    // turns with it, so a shot cuts the same from every side.
+    if (auto* c = gameObject()->getComponent<engine::Collider>()) c->size = engine::Vec2{across, along};
 }
 
 void BulletController::fixedUpdate() {

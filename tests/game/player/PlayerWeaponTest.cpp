@@ -3,6 +3,7 @@
 #include "PlayerFixture.h"
 #include "game/bonuses/PistoletBonus.h"
 #include "game/map/Wall.h"
+#include "game/scenes/PlayerTemplates.h"
 
 using namespace player_test;
 
@@ -224,4 +225,45 @@ TEST_F(PlayerScene, ABulletLeavingTheViewRetiresAndCountsDown) {
     frames(40);
     EXPECT_FALSE(b->activeSelf());
     EXPECT_EQ(BulletController::BulletsFromPlayer, 0);
+}
+
+// A shot cuts brick the same way whichever way it flies: the near half of the
+// block falls, aligned with the tank's lane or a few units off it.
+TEST_F(PlayerScene, AShotTakesTheNearHalfOfABrickFromEverySide) {
+    struct Case {
+        const char* name;
+        int row, col;      // the tank's anchor
+        float facing;      // degrees counter-clockwise from up
+        Vec2 off;          // a few units off the lane, across the flight
+        Vec2 nearSide;     // where the parts that must fall lie, from the block's centre
+    };
+    const Case cases[] = {
+        {"from below", 8, 12, 0, {0, 0}, {0, -1}},    {"from below, off", 8, 12, 0, {-3, 0}, {0, -1}},
+        {"from above", 17, 12, 180, {0, 0}, {0, 1}},  {"from above, off", 17, 12, 180, {3, 0}, {0, 1}},
+        {"from the left", 13, 8, 270, {0, 0}, {-1, 0}}, {"from the left, off", 13, 8, 270, {0, -3}, {-1, 0}},
+        {"from the right", 13, 14, 90, {0, 0}, {1, 0}}, {"from the right, off", 13, 14, 90, {0, 3}, {1, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rows rows = emptyRows();
+        put(rows, 12, 12, '#');
+        play(rows);
+        place(c.row, c.col);
+        tank()->setPosition(tank()->position() + Vec3{c.off.x, c.off.y, 0});
+        part(tank(), PlayerTankPart::Hull)->setRotation(c.facing);
+        frames(1);
+        gun()->Fire();
+        frames(40);
+        const Vec3 centre{12 * 32 + 16, 12 * 32 + 16, 0};
+        int standing = 0, nearStanding = 0;
+        for (GameObject* p : w->allObjects()) {
+            if (p->name().rfind("BrickPart", 0) != 0 || !p->activeInHierarchy()) continue;
+            ++standing;
+            const Vec3 d = p->position() - centre;
+            nearStanding += d.x * c.nearSide.x + d.y * c.nearSide.y > 0;
+        }
+        EXPECT_EQ(standing, 2) << "one shot takes two of the four parts";
+        EXPECT_EQ(nearStanding, 0) << "and they are the two facing the tank";
+        EXPECT_EQ(Map::map(12, 12), 1) << "the block still stands";
+    }
 }
