@@ -136,11 +136,10 @@ void AIMovement::Fire() {
     engine::GameObject* b = bulletInUse.get();
     if (!b || b->activeSelf()) return; // one bullet in flight at most
     b->setPosition(gun ? gun->position() : gameObject()->position());
-    const float f = facing();
-    if (f == kDown) b->setRotation(180);
-    else if (f == kRight) b->setRotation(270);
-    else if (f == kUp) b->setRotation(0);
-    else if (f == kLeft) b->setRotation(90);
+    // The bullet, an upright picture, flies the way the body faces.
+    const float body = facing();
+    for (Facing f : kFacings)
+        if (body == enemyBodyDegrees(f)) b->setRotation(uprightDegrees(f));
     b->setActive(true);
 }
 
@@ -205,16 +204,16 @@ void AIMovement::RandomMovement() {
     int dx = x, dy = y;
     // The bound 25 is the fixed 26 x 26 field.
     if (forRandom == "top") {
-        face(kUp);
+        face(Facing::Up);
         if (y + 1 <= 25 && x + 1 <= 25 && drivable(y + 1, x, y + 1, x + 1)) dy = y + 1;
     } else if (forRandom == "right") {
-        face(kRight);
+        face(Facing::Right);
         if (x + 2 <= 25 && y - 1 >= 0 && drivable(y, x + 2, y - 1, x + 2)) dx = x + 1;
     } else if (forRandom == "bot") {
-        face(kDown);
+        face(Facing::Down);
         if (y - 2 >= 0 && x + 1 <= 25 && drivable(y - 2, x, y - 2, x + 1)) dy = y - 1;
     } else if (forRandom == "left") {
-        face(kLeft);
+        face(Facing::Left);
         if (x - 1 >= 0 && y - 1 >= 0 && drivable(y, x - 1, y - 1, x - 1)) dx = x - 1;
     }
     // A step into cells another tank stands on or is entering counts as blocked.
@@ -324,12 +323,12 @@ engine::Sequence AIMovement::MoveAI(int myPosX, int myPosY) {
     }
     claimX = s.newX;
     claimY = s.newY;
-    if (s.turns) face(static_cast<float>(s.facing));
+    if (s.turns) face(s.facing);
     const Vec3 to{static_cast<float>(s.newX) * 32.f, static_cast<float>(s.newY) * 32.f, 0};
     while (!driveToward(to)) co_await engine::nextFrame();
 
     settle(s.newX, s.newY);
-    if (s.newX == kBaseTargetX && s.newY == kBaseTargetY) face(kRight);
+    if (s.newX == kBaseTargetX && s.newY == kBaseTargetY) face(Facing::Right);
     else face(facing());
     auto* anim = gameObject()->getComponent<engine::Animator>();
     if (s.staysPut(myPosX, myPosY)) {

@@ -8,6 +8,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Behaviour.h"
 #include "game/map/Grid.h"
+#include "game/map/Facing.h"
 
 namespace engine {
 class Sprite;
@@ -47,8 +48,6 @@ public:
     static inline engine::Ref<engine::SoundSource> SMove;
     static inline bool moving = false;
 
-    // Facing angles of the body sprite.
-    static constexpr float kDown = 0, kRight = 90, kUp = 180, kLeft = 270;
 
     void awake() override;
     void start() override;
@@ -68,6 +67,7 @@ public:
     int anchorY() const;
     float facing() const;
     void face(float degrees);
+    void face(Facing f) { face(enemyBodyDegrees(f)); }
 
     Grid cMap; // the plan handed from SetWeight to MoveAI (reused, no allocation)
 

@@ -31,6 +31,7 @@
 #include <cstdint>
 
 #include "game/enemies/WavePlanner.h"
+#include "game/map/Facing.h"
 #include "game/map/Grid.h"
 
 namespace game {
@@ -45,8 +46,6 @@ constexpr float kBaseApproachY = 96.f;
 // The tank stands exactly on (256, 96, 0): squared distance below 1e-10.
 bool isBaseApproachPoint(float x, float y, float z);
 
-// Facing of the body sprite, in degrees about the axis out of the screen.
-enum class Facing : int { Down = 0, Right = 90, Up = 180, Left = 270 };
 
 // What the walk needs to know beyond the weight map.
 struct WalkContext {

@@ -13,6 +13,7 @@
 #include "game/bonuses/KorablikBonus.h"
 #include "game/bonuses/PistoletBonus.h"
 #include "game/map/CellCode.h"
+#include "game/map/Facing.h"
 #include "game/map/Map.h"
 #include "game/match/GameLevelProgress.h"
 #include "game/player/Joystick.h"
@@ -26,8 +27,9 @@ using engine::Time;
 using engine::Vec3;
 
 namespace {
-// Facing of the hull for each direction, degrees counter-clockwise from up.
-constexpr float kUp = 0, kLeft = 90, kDown = 180, kRight = 270;
+// The hull is an upright picture.
+constexpr float kUp = uprightDegrees(Facing::Up), kLeft = uprightDegrees(Facing::Left),
+                kDown = uprightDegrees(Facing::Down), kRight = uprightDegrees(Facing::Right);
 
 bool fieldReady() {
     return Map::map.rows >= Map::kFieldSize && Map::map.cols >= Map::kFieldSize &&
