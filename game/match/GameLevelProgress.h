@@ -18,6 +18,9 @@ class PlayerTrigger;
 class GameLevelProgress : public engine::Behaviour {
 public:
     static inline bool gameOverState = false;
+    // The level being played: written by the runner's --world/--level, the
+    // main menu's cartridge, the level grid and the tally; read by the map
+    // builder when scene 2 is built (the whole path: docs/levels.md).
     static inline std::string currWorld;   // "1".."5"; "0" after a game over; "" before a choice
     static inline std::string lastWorld;
     static inline int32_t playerLifes = 3;
