@@ -113,6 +113,7 @@ void buildGameScene(World& w) {
     buildBonusScene(w);
 
     buildInGameMenu(w, roots);
+    buildScreenFit(w, roots, c);
     buildCartridgeIntro(w, roots, c);
 }
 

@@ -8,7 +8,6 @@
 #include "game/scenes/GameDump.h"
 #include "game/scenes/InGameMenuScene.h"
 #include "game/scenes/PlayerScene.h"
-#include "game/frontend/InitializeMenu.h"
 #include "game/match/GameLevelProgress.h"
 #include "game/localisation/Localisation.h"
 
@@ -22,11 +21,7 @@ void registerContent(engine::World& world) {
     world.registerScene(engine::World::kDemoScene, buildDemoScene);
     world.registerScene(0, buildSplashScene);
     world.registerScene(1, buildMenuScene);
-    world.registerScene(2, [](engine::World& w) {
-        // A run that opens a level directly has not been through the menu.
-        InitializeMenu::loadProgressOnce();
-        buildGameScene(w);
-    });
+    world.registerScene(2, buildGameScene);
     registerGameDumpSections();
     registerPlayerDumpSection();
     registerEnemyDumpSections();

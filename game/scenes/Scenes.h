@@ -17,6 +17,8 @@ struct GameSceneRoots;
 // The cartridge intro of a game scene opened with no level chosen; last, as it
 // ends on the level grid the other parts built.
 void buildCartridgeIntro(engine::World& world, const GameSceneRoots& roots, engine::Camera* mainCam);
+// The play field's camera sized to the screen's shape, the stored layout applied.
+void buildScreenFit(engine::World& world, const GameSceneRoots& roots, engine::Camera* mainCam);
 // The frontend dump section (menu state, rating, language, camera size).
 void registerFrontendDumpSection();
 } // namespace game

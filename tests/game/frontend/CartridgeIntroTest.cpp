@@ -8,6 +8,8 @@
 #include "game/frontend/CameraOnCartridge.h"
 #include "game/frontend/WaitTillCameraOnCartridge.h"
 #include "game/frontend/WorldColours.h"
+#include "game/menu/MenuNavigate.h"
+#include "engine/prefs/PrefStore.h"
 
 namespace {
 
@@ -157,6 +159,32 @@ TEST(CartridgeCamera, ZoomAndViewportTakeTheirShareOfTheDifferenceEachFrame) {
         EXPECT_EQ(cam->viewport.x, 0.1f) << "x and width stay";
         EXPECT_EQ(cam->viewport.w, 0.8f);
     }
+}
+
+} // namespace
+
+namespace {
+
+class ScreenFitScene : public testing_game::SceneTest {};
+
+TEST_F(ScreenFitScene, StoredBigButtonsApplyTheBigLayoutAsTheSceneStarts) {
+    struct Case {
+        const char* stored; // null: never stored (the labels settle it as big first)
+        bool big;
+    };
+    for (const Case& c : {Case{nullptr, true}, Case{"01", true}, Case{"00", false}}) {
+        SCOPED_TRACE(c.stored ? c.stored : "missing");
+        engine::PrefStore::instance().deleteAll();
+        if (c.stored) engine::PrefStore::instance().setString("Buttons", c.stored);
+        level(1, testing_game::standardRows());
+        build("1", 1);
+        frames(2);
+        auto* menu = w->findObjectOfType<game::MenuNavigate>();
+        ASSERT_TRUE(menu);
+        EXPECT_EQ(menu->bigButtOn, c.big);
+        EXPECT_EQ(engine::PrefStore::instance().getString("Buttons"), c.big ? "01" : "00");
+    }
+    engine::PrefStore::instance().deleteAll();
 }
 
 } // namespace

@@ -195,18 +195,19 @@ TEST_F(MenuNavigation, BigButtonsToggleTheLayoutAndMoveItsObjects) {
     m->interfacePos = hud;
     const Vec3 camAt = cam->localPosition(), hudAt = hud->localPosition();
     ASSERT_EQ(prefs.getString("Buttons"), "01") << "the labels settle a missing setting as big";
-    m->bigButtons(); // bigButtOn starts false: the big layout
-    EXPECT_TRUE(m->bigButtOn);
-    EXPECT_EQ(prefs.getString("Buttons"), "01");
-    EXPECT_FLOAT_EQ(cam->localPosition().x, camAt.x - 70);
-    EXPECT_FLOAT_EQ(hud->localPosition().x, hudAt.x + 70);
-    EXPECT_EQ(label("bigButtonsText"), "Big buttons: On");
-    m->bigButtons();
+    ASSERT_TRUE(m->bigButtOn) << "the screen fitting applies the stored big layout as the scene starts";
+    m->bigButtons(); // back to the standard layout
     EXPECT_FALSE(m->bigButtOn);
     EXPECT_EQ(prefs.getString("Buttons"), "00");
+    EXPECT_FLOAT_EQ(cam->localPosition().x, camAt.x + 70);
+    EXPECT_FLOAT_EQ(hud->localPosition().x, hudAt.x - 70);
+    EXPECT_EQ(label("bigButtonsText"), "Big buttons: Off");
+    m->bigButtons();
+    EXPECT_TRUE(m->bigButtOn);
+    EXPECT_EQ(prefs.getString("Buttons"), "01");
     EXPECT_FLOAT_EQ(cam->localPosition().x, camAt.x);
     EXPECT_FLOAT_EQ(hud->localPosition().x, hudAt.x);
-    EXPECT_EQ(label("bigButtonsText"), "Big buttons: Off");
+    EXPECT_EQ(label("bigButtonsText"), "Big buttons: On");
 }
 
 TEST_F(MenuNavigation, PressedOverlaysFollowTheSettingAndSwitch) {

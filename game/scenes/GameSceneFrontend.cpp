@@ -1,4 +1,7 @@
-// The game scene's cartridge intro, for a scene opened with no level chosen.
+// The front end's share of the game scene: the play field fitted to the
+// screen, and the cartridge intro for a scene opened with no level chosen.
+//
+// The intro:
 // Above the field (world space, centred on the field's column): the chosen
 // cartridge between the two the number table puts beside it, on the console
 // they came from, each with its number over it. The cartridge camera starts
@@ -13,12 +16,14 @@
 #include "engine/render/Sprite.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIText.h"
+#include "game/frontend/CameraAspect.h"
 #include "game/frontend/CameraOnCartridge.h"
 #include "game/frontend/InGameLocalisationCartridge.h"
 #include "game/frontend/WaitTillCameraOnCartridge.h"
 #include "game/frontend/WorldChoosen.h"
 #include "game/frontend/WorldColours.h"
 #include "game/match/GameLevelProgress.h"
+#include "game/menu/MenuNavigate.h"
 #include "game/menu/Pause.h"
 #include "game/match/GameStart.h"
 #include "game/scenes/GameSceneRoots.h"
@@ -58,6 +63,21 @@ TextMesh* numberLabel(World& w, const std::string& name, GameObject* parent, Vec
 }
 
 } // namespace
+
+void buildScreenFit(World& w, const GameSceneRoots& roots, Camera* mainCam) {
+    // The camera fits itself.
+    auto* fit = mainCam->gameObject()->addComponent<CameraAspect>();
+    fit->camera = mainCam;
+    fit->bigButtons = w.findObjectOfType<MenuNavigate>();
+    if (!fit->bigButtons) Log::error("game scene: no MenuNavigate for the big-button layout");
+    // The ratio readout is for developers; players never see it.
+    UIText* ratio = uiLabel(w, "AspectText", roots.canvas, "", {0, 0}, {300, 40}, 24);
+    ratio->gameObject()->setActive(false);
+    fit->textA = ratio;
+    // Our controls sit in the screen's corners and size themselves, and the
+    // start screen spans the screen: the big layout shifts no start screen.
+    fit->gameStart2 = nullptr;
+}
 
 void buildCartridgeIntro(World& w, const GameSceneRoots& roots, Camera* mainCam) {
     GameStart* start = roots.gameStart;
