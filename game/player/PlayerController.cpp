@@ -72,7 +72,7 @@ void PlayerController::awake() {
 
 void PlayerController::start() {
     playerMoveSound = nullptr;
-    if (engine::GameObject* s = world().findWithTag("PlayerMove")) playerMoveSound = s->getComponent<engine::SoundSource>();
+    if (engine::GameObject* s = part(gameObject(), PlayerTankPart::MoveSound)) playerMoveSound = s->getComponent<engine::SoundSource>();
     carryOverBonuses();
     player = gameObject();
     playerSprite = part(gameObject(), PlayerTankPart::Hull);

@@ -7,6 +7,7 @@
 #include "game/enemies/AIMovement.h"
 #include "game/match/GameLevelProgress.h"
 #include "game/player/BulletController.h"
+#include "game/scenes/PlayerTemplates.h"
 
 namespace game {
 
@@ -47,7 +48,7 @@ void WeaponController::StartOnShoot() {
     firstShootDone = true;
     if (bulletTemplate.empty()) bulletTemplate = "Bullet";
     startSequence(resetFire());
-    if (engine::GameObject* s = world().findByName("Sound - BulletFired")) BulletFired = s->getComponent<engine::SoundSource>();
+    if (engine::GameObject* s = part(gameObject(), PlayerTankPart::FireSound)) BulletFired = s->getComponent<engine::SoundSource>();
     Initialize();
 }
 
