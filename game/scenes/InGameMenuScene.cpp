@@ -13,6 +13,7 @@
 // and the pause: its picture over the field and its blip. Every panel takes
 // the keyboard and the gamepad through a FocusNavigation.
 #include <string>
+#include <tuple>
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
@@ -32,6 +33,7 @@
 #include "game/menu/LevelGridSelector.h"
 #include "game/menu/MenuNavigate.h"
 #include "game/menu/Pause.h"
+#include "game/menu/SettingIcon.h"
 #include "game/player/Joystick.h"
 #include "game/scenes/GameSceneRoots.h"
 #include "game/scenes/InGameMenuScene.h"
@@ -201,6 +203,15 @@ void buildInGameMenu(World& w, const GameSceneRoots& roots) {
                                      call(&MenuNavigate::VibroToogle));
     const MenuButton big = menuKey(w, "bigButtons", ui, "icon_bigbuttons_on", {270, -100}, key,
                                    call(&MenuNavigate::bigButtons));
+    // The toggles' icons show the stored state.
+    for (const auto& [b, key, art] : {std::tuple{sound.button, "Sound", "sound"}, std::tuple{vibro.button, "Vibro", "vibro"},
+                                      std::tuple{big.button, "Buttons", "bigbuttons"}}) {
+        auto* icon = b->gameObject()->addComponent<SettingIcon>();
+        icon->key = key;
+        icon->onTexture = Textures::instance().load(std::string("sprites/ui/icon_") + art + "_on");
+        icon->offTexture = Textures::instance().load(std::string("sprites/ui/icon_") + art + "_off");
+        icon->image = b->gameObject()->child(0)->getComponent<UIImage>();
+    }
     navigable(w, ui);
     menu->menuUI = ui;
     menu->Continue = resume.button;

@@ -32,6 +32,8 @@ UIText* label(World& w, GameObject* parent, const std::string& name, const std::
     t->alignment = align;
     return t;
 }
+// A label whose authored text is a string-table key.
+void localised(UIText* t) { t->gameObject()->addComponent<LocalisedUIText>(); }
 } // namespace
 
 void buildMatchScene(World& w, GameSceneRoots& roots) {
@@ -49,9 +51,9 @@ void buildMatchScene(World& w, GameSceneRoots& roots) {
     auto* score = tally->addComponent<ScreenScore>();
     score->soundScore = tally->addComponent<SoundSource>("sounds/tally_tick");
 
-    label(w, panel, "HiScoreLabel", "HI-SCORE", {-170, 340}, 36, TextAnchor::MiddleLeft);
+    localised(label(w, panel, "HiScoreLabel", "HiScore", {-170, 340}, 36, TextAnchor::MiddleLeft));
     score->HiScore = label(w, panel, "HiScore", "20000", {100, 340}, 36, TextAnchor::MiddleRight);
-    label(w, panel, "ScoreLabel", "SCORE", {-170, 270}, 36, TextAnchor::MiddleLeft);
+    localised(label(w, panel, "ScoreLabel", "GameScore", {-170, 270}, 36, TextAnchor::MiddleLeft));
     score->AllScore = label(w, panel, "AllScore", "0", {100, 270}, 36, TextAnchor::MiddleRight);
     UIText** counts[4] = {&score->FirstAIDead, &score->SecondAIDead, &score->ThirdAIDead, &score->FourthAIDead};
     UIText** pts[4] = {&score->FAIPts, &score->SAIPts, &score->TAIPts, &score->FrthAIPts};
@@ -59,7 +61,7 @@ void buildMatchScene(World& w, GameSceneRoots& roots) {
         const float y = 150 - 110.f * static_cast<float>(g);
         // Points, then the count, then the enemy's picture: "1200 PTS   6 <tank>".
         *pts[g] = label(w, panel, "Pts" + std::to_string(g + 1), "0", {-250, y}, 36, TextAnchor::MiddleRight);
-        label(w, panel, "PtsLabel" + std::to_string(g + 1), "PTS", {-15, y}, 36);
+        localised(label(w, panel, "PtsLabel" + std::to_string(g + 1), "Points", {-15, y}, 36));
         *counts[g] = label(w, panel, "Count" + std::to_string(g + 1), "0", {20, y}, 36, TextAnchor::MiddleRight);
         GameObject* icon = createUiObject(w, "TallyEnemy" + std::to_string(g + 1), panel);
         auto* irt = icon->getComponent<RectTransform>();
@@ -72,7 +74,7 @@ void buildMatchScene(World& w, GameSceneRoots& roots) {
     lrt->sizeDelta = {560, 8};
     lrt->setAnchoredPosition({0, -280});
     line->addComponent<UIImage>("sprites/ui/tally_line");
-    label(w, panel, "TotalLabel", "TOTAL", {-100, -340}, 36, TextAnchor::MiddleRight);
+    localised(label(w, panel, "TotalLabel", "Total", {-100, -340}, 36, TextAnchor::MiddleRight));
     score->AllAIDead = label(w, panel, "AllAIDead", "0", {20, -340}, 36, TextAnchor::MiddleRight);
 
     // The loading overlay covers the tally and the game-over screens alike,
@@ -83,7 +85,7 @@ void buildMatchScene(World& w, GameSceneRoots& roots) {
     dim->color = Color::rgb8(16, 16, 24);
     UIText* loadingText = label(w, loading, "LoadingText", "Loading", {0, -20}, 48);
     loadingText->gameObject()->getComponent<RectTransform>()->sizeDelta = {900, 72};
-    loadingText->gameObject()->addComponent<LocalisedUIText>();
+    localised(loadingText);
     GameObject* spinner = createUiObject(w, "LoadingSpinner", loading);
     spinner->getComponent<RectTransform>()->place({0.5f, 0.5f}, {0, 80}, {96, 96});
     spinner->addComponent<UIImage>("sprites/ui/loading_0")->raycastTarget = false;
@@ -91,25 +93,33 @@ void buildMatchScene(World& w, GameSceneRoots& roots) {
     score->Loading = loading;
     tally->setActive(false);
 
-    // The HUD under the reserve icons: the player's lives and the level's flag.
+    // The HUD under the reserve icons: the world's badge, the player's lives
+    // and the level's flag, each 48 units high (about 5 mm on a phone).
     GameObject* hud = w.createObject("Interface");
     auto* hudBehaviour = hud->addComponent<InterfaceLevelsNDLifes>();
-    auto hudLine = [&](const char* name, const char* picture, float y) {
-        GameObject* icon = w.createObject(std::string(name) + "Icon", hud);
-        icon->setPosition({866, y, 0});
+    auto hudIcon = [&](const std::string& name, const std::string& picture, float y) {
+        GameObject* icon = w.createObject(name + "Icon", hud);
+        icon->setPosition({868, y, 0});
         auto* s = icon->addComponent<Sprite>(picture);
-        s->size = {32, 32};
+        s->size = {48, 48};
         s->pivot = {0, 0.5f};
         s->reportsVisibility = false;
+    };
+    auto hudLine = [&](const char* name, const char* picture, float y) {
+        hudIcon(name, picture, y);
         GameObject* textObj = w.createObject(name, hud);
-        textObj->setPosition({904, y, 0});
+        textObj->setPosition({926, y, 0});
         auto* t = textObj->addComponent<TextMesh>();
         t->font = "fonts/BastionPixel.ttf";
-        t->height = 28;
+        t->height = 56;
         t->pivot = {0, 0.5f};
         return t;
     };
-    hudBehaviour->PlayerLifes = hudLine("PlayerLifes", "sprites/hud/lives", 330);
+    // The world in play when the scene was built ("0" after a game over shows none).
+    const std::string& world = GameLevelProgress::currWorld;
+    if (world.size() == 1 && world[0] >= '1' && world[0] <= '5')
+        hudIcon("CurrentWorld", "sprites/ui/world_badge_" + world, 380);
+    hudBehaviour->PlayerLifes = hudLine("PlayerLifes", "sprites/hud/lives", 315);
     hudBehaviour->CurrentLevel = hudLine("CurrentLevel", "sprites/hud/level_flag", 250);
     score->Interface = hud;
     roots.hud = hudBehaviour;
