@@ -30,11 +30,11 @@ TEST(MenuScenario, PauseMenuReplayLoseGameOverAndTheMainMenu) {
 3.50 press MenuButton
 4.00 press PlayAgainThisLevel
 4.50 press menuPlayLevelAgainYes
-7.00 pointer down 1610 890 id 1   # hold the second fire button; the enemies take the base
+# the tank neither moves nor fires: the enemies win within the minute
 )";
     const std::string d = dir.string();
     const std::string cmd = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + std::string(STEEL_BINARY) +
-                            " --headless --seed 1 --world 1 --level 1 --until 122 --dump-every 0.5 --input " + d +
+                            " --headless --seed 1 --world 1 --level 1 --until 60 --dump-every 0.5 --input " + d +
                             "/run.txt --dump " + d + "/d.jsonl --prefs-dir " + d + "/prefs > " + d + "/out.txt 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << "see " << d << "/out.txt";
     std::vector<json> lines;
