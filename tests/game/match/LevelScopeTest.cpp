@@ -1,6 +1,7 @@
 // The level scope: every level-wide list is registered, and every way out of a
 // level leaves all of them empty with nothing of the old level alive.
 #include "../SceneFixture.h"
+#include "game/menu/MenuNavigate.h"
 #include "game/player/PlayerTrigger.h"
 
 using namespace engine;
@@ -13,12 +14,12 @@ TEST(LevelScopeRegistry, EveryListHasItsOwner) {
 }
 
 namespace {
-enum class Exit { Won, Lost, FreshScene, SceneOne };
+enum class Exit { Won, Lost, Replay, ExitToMenu, FreshScene, SceneOne };
 
 class LevelScopeExit : public SceneTest, public ::testing::WithParamInterface<Exit> {};
 
 std::string exitName(const ::testing::TestParamInfo<Exit>& i) {
-    const char* names[] = {"Won", "Lost", "FreshScene", "SceneOne"};
+    const char* names[] = {"Won", "Lost", "Replay", "ExitToMenu", "FreshScene", "SceneOne"};
     return names[static_cast<int>(i.param)];
 }
 } // namespace
@@ -44,6 +45,16 @@ TEST_P(LevelScopeExit, LeavesEveryListEmptyAndNothingOfTheOldLevelAlive) {
         PlayerTrigger::gameProgress->startGameOver();
         seconds(3.1);
         break;
+    case Exit::Replay:
+    case Exit::ExitToMenu: {
+        // The in-game menu's two confirmations.
+        auto* menu = w->findObjectOfType<MenuNavigate>();
+        ASSERT_NE(menu, nullptr);
+        if (GetParam() == Exit::Replay) menu->PlayAgainThisLevelYesButton();
+        else menu->AreUSureYes();
+        frames(1);
+        break;
+    }
     case Exit::FreshScene:
         // The scene goes without a level clear: its objects go with it and the
         // new build starts from empty lists.
@@ -56,7 +67,7 @@ TEST_P(LevelScopeExit, LeavesEveryListEmptyAndNothingOfTheOldLevelAlive) {
         frames(2);
         break;
     }
-    if (GetParam() != Exit::FreshScene) {
+    if (GetParam() != Exit::FreshScene && GetParam() != Exit::Replay) {
         EXPECT_EQ(LevelScope::entries(), 0u);
     } else {
         // A new field is built at once from empty lists: no stale entry is left.
@@ -66,4 +77,6 @@ TEST_P(LevelScopeExit, LeavesEveryListEmptyAndNothingOfTheOldLevelAlive) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Exits, LevelScopeExit,
-                         ::testing::Values(Exit::Won, Exit::Lost, Exit::FreshScene, Exit::SceneOne), exitName);
+                         ::testing::Values(Exit::Won, Exit::Lost, Exit::Replay, Exit::ExitToMenu,
+                                           Exit::FreshScene, Exit::SceneOne),
+                         exitName);
