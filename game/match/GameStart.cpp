@@ -3,6 +3,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/ui/UIText.h"
+#include "game/localisation/Localisation.h"
 #include "game/match/GameLevelProgress.h"
 #include "game/match/Usable.h"
 
@@ -23,7 +24,7 @@ void GameStart::start() {
     engine::Input::resetAxes();
     if (GameLevelProgress::LevelSelected) {
         startSequence(StartScreen());
-        if (engine::UIText* t = currLevel.get()) t->text = "Level " + std::to_string(GameLevelProgress::currLevel);
+        if (engine::UIText* t = currLevel.get()) t->text = Localisation::GetString("Level") + " " + std::to_string(GameLevelProgress::currLevel);
         startSequence(WaitNDStartLevel());
         if (engine::SoundSource* snd = GameStartSound.get()) snd->play();
         const std::string& w = GameLevelProgress::currWorld;

@@ -13,6 +13,7 @@
 #include "game/localisation/LocalisedUIText.h"
 #include "game/scenes/GameOverScene.h"
 #include "game/scenes/MatchScene.h"
+#include "game/scenes/UiParts.h"
 
 namespace game {
 
@@ -33,7 +34,11 @@ UIText* label(World& w, GameObject* parent, const std::string& name, const std::
     return t;
 }
 // A label whose authored text is a string-table key.
-void localised(UIText* t) { t->gameObject()->addComponent<LocalisedUIText>(); }
+void localised(UIText* t) {
+    // The pixel font has no Chinese: that table's texts take their own font.
+    t->gameObject()->addComponent<LocalisedUIText>()->AdditionalSettingForUIText.push_back(
+        {Languages::Chinese, kChineseFont});
+}
 } // namespace
 
 void buildMatchScene(World& w, GameSceneRoots& roots) {

@@ -23,6 +23,8 @@
 #include "game/player/PlayerTrigger.h"
 #include "game/scenes/GameSceneRoots.h"
 #include "game/scenes/PlayerScene.h"
+#include "game/scenes/UiParts.h"
+#include "game/localisation/Localisation.h"
 
 namespace game {
 
@@ -161,7 +163,8 @@ void buildPlayerScene(World& w, GameSceneRoots& roots) {
     GameObject* label = createUiObject(w, "LevelText", screen);
     label->getComponent<RectTransform>()->place({0.5f, 0.5f}, {0, 20}, {900, 140});
     auto* text = label->addComponent<UIText>();
-    text->font = "fonts/BastionPixel.ttf";
+    // "Level" comes from the string table: Chinese needs its own font.
+    text->font = Localisation::CurrentLanguage == Languages::Chinese ? kChineseFont : kPixelFont;
     text->fontSize = 96;
     text->sizeStep = 12;
     text->color = Color::rgb8(0xff, 0xf3, 0xa0);
