@@ -1,5 +1,6 @@
 #include "game/map/Wall.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Sprite.h"
@@ -13,7 +14,10 @@ namespace game {
 
 engine::SoundSource* soundByTag(const std::string& tag) {
     engine::GameObject* o = engine::World::current().findWithTag(tag);
-    return o ? o->getComponent<engine::SoundSource>() : nullptr;
+    auto* s = o ? o->getComponent<engine::SoundSource>() : nullptr;
+    // The shared sounds are part of every game scene: one missing is a fault of the scene.
+    if (!s) engine::Log::error("no sound source tagged \"" + tag + "\" in the scene");
+    return s;
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "game/enemies/LevelData.h"
+#include "game/map/Wall.h"
 #include "game/scenes/BonusTemplates.h"
 #include "game/scenes/EnemyTemplates.h"
 #include "game/scenes/FieldTemplates.h"
@@ -67,4 +68,11 @@ TEST(TemplateParts, AMissingPartIsALoggedError) {
     EXPECT_EQ(part(bare, PlayerTankPart::Ship), nullptr);
     EXPECT_TRUE(Log::contains("\"NotATank\" has no part 6 (ship)"));
     EXPECT_EQ(part(nullptr, EnemyTankPart::Shield), nullptr) << "no object: the caller's own null";
+}
+
+TEST(SceneJoints, AMissingSharedSoundIsALoggedError) {
+    World w;
+    Log::clearRing();
+    EXPECT_EQ(soundByTag("BrickHitted"), nullptr);
+    EXPECT_TRUE(Log::contains("no sound source tagged \"BrickHitted\""));
 }
