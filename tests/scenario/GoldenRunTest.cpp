@@ -7,6 +7,8 @@
 // this test in the release and the sanitizer build).
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
@@ -58,7 +60,9 @@ class Golden : public ::testing::TestWithParam<GoldenRun> {};
 
 TEST_P(Golden, DumpMatchesTheRecordedHash) {
     const GoldenRun& run = GetParam();
-    const fs::path dir = fs::path(::testing::TempDir()) / ("golden_" + std::string(run.name));
+    // The process id keeps two test runs on one machine (two builds) apart.
+    const fs::path dir =
+        fs::path(::testing::TempDir()) / ("golden_" + std::string(run.name) + "_" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir / "prefs");
     const std::string d = dir.string();

@@ -2,6 +2,8 @@
 // to the stored count instead of counting from nothing.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,7 +14,7 @@
 namespace fs = std::filesystem;
 
 TEST(ProgressScenario, AStoredPassedCountGrowsByTheLevelWon) {
-    const fs::path dir = fs::path(::testing::TempDir()) / "progress_kept";
+    const fs::path dir = fs::path(::testing::TempDir()) / ("progress_kept_" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir / "prefs");
     // As an earlier process left it: five levels passed, a record of 25000.
