@@ -21,6 +21,7 @@ void Rate::update() {
 
 void Rate::ShowRateMenu(int) {
     up_ = true;
+    if (engine::Behaviour* k = keys.get()) k->setEnabled(true);
     if (engine::Animator* a = animation.get()) a->play("DailyRewardArrival");
 }
 
@@ -30,6 +31,7 @@ void Rate::HideRateMenu() {
     // place would fly the panel across the menu at every back press.
     if (!up_) return;
     up_ = false;
+    if (engine::Behaviour* k = keys.get()) k->setEnabled(false);
     if (engine::Animator* a = animation.get()) a->play("DailyRewardDeparting");
 }
 

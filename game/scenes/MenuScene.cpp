@@ -11,6 +11,7 @@
 #include "engine/render/Animator.h"
 #include "engine/render/Textures.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/FocusNavigation.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIText.h"
@@ -260,18 +261,19 @@ void buildMenuScene(World& w) {
     stars->starOnTexture = Textures::instance().load("sprites/ui/star_full");
     keyLabel(w, "RateTitle", starRoot, "RateNow", {0, 150}, {700, 70}, 40);
     Ref<Rate> starsRef = stars;
-    FocusRow starRow;
+    // The stars and the button take the keys while the panel is up.
+    GameObject* starKeys = createUiObject(w, "StarKeys", starRoot);
+    starKeys->getComponent<RectTransform>()->stretch();
     for (int i = 1; i <= 5; ++i) {
-        GameObject* s = uiBox(w, "Star" + std::to_string(i), starRoot, {-360.f + 120.f * static_cast<float>(i), 20},
+        GameObject* s = uiBox(w, "Star" + std::to_string(i), starKeys, {-360.f + 120.f * static_cast<float>(i), 20},
                               {96, 96});
         auto* img = s->addComponent<UIImage>("sprites/ui/star_empty");
         auto* b = s->addComponent<Button>();
         b->target = img;
         b->onClick([starsRef, i] { if (starsRef) starsRef->RateClicked(i); });
         stars->stars.push_back(img);
-        starRow.buttons.push_back(b);
     }
-    Button* later = uiButton(w, "NoThanks", starRoot, {0, -140}, {320, 96}, "button_small");
+    Button* later = uiButton(w, "NoThanks", starKeys, {0, -140}, {320, 96}, "button_small");
     buttonLabel(w, later, "Later", true);
     later->onClick([starsRef] { if (starsRef) starsRef->NoThanks(); });
     auto* slide = starRoot->addComponent<Animator>();
@@ -283,25 +285,16 @@ void buildMenuScene(World& w) {
     menu->ratePanel = stars;
 
     // --- keyboard and gamepad --------------------------------------------
-    GameObject* focusCanvas = uiCanvas(w, "FocusCanvas", 10);
-    GameObject* frame = uiOutline(w, "FocusFrame", focusCanvas, kGold, 6);
-    frame->setActive(false);
-    focus->frame = frame->getComponent<RectTransform>();
-    FocusPanel screen;
-    screen.rows = {cartridgeRow, FocusRow{{sound.button, vibro.button, rate.button, exitB.button}, {}}};
-    screen.col = CartridgeMove::currCartridge; // the middle cartridge in view
-    FocusPanel exitKeys;
-    exitKeys.root = exitPanel;
-    exitKeys.rows = {FocusRow{{yes, no}, {}}};
-    exitKeys.col = 1; // No: a stray Return never quits
-    FocusPanel promptKeys;
-    promptKeys.root = prompt;
-    promptKeys.rows = {FocusRow{{rateYes, rateNo}, {}}};
-    FocusPanel starKeys;
-    starKeys.when = [starsRef] { return starsRef && starsRef->up(); };
-    starKeys.rows = {starRow, FocusRow{{later}, {}}};
-    starKeys.col = 4;
-    focus->panels = {screen, exitKeys, promptKeys, starKeys};
+    // The screen in rows; the panels over it by where their buttons lie.
+    focus->rows = {cartridgeRow, FocusRow{{sound.button, vibro.button, rate.button, exitB.button}, {}}};
+    focus->col = CartridgeMove::currCartridge; // the middle cartridge in view
+    focus->attach(uiFocusPanel(w, canvas));
+    uiFocusPanel(w, exitPanel)->focus(no); // a stray Return never quits
+    uiFocusPanel(w, prompt)->focus(rateYes);
+    FocusNavigation* starNav = uiFocusPanel(w, starKeys);
+    starNav->focus(stars->stars.back()->gameObject()->getComponent<Button>());
+    starNav->setEnabled(false);
+    stars->keys = starNav;
 }
 
 } // namespace game

@@ -4,6 +4,7 @@
 #include "engine/render/Textures.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/FocusNavigation.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIImage.h"
 #include "game/localisation/Localisation.h"
@@ -75,28 +76,16 @@ GameObject* uiCanvas(World& w, const std::string& name, int sortOrder) {
     return o;
 }
 
-GameObject* uiOutline(World& w, const std::string& name, GameObject* parent, Color c, float t) {
-    GameObject* o = createUiObject(w, name, parent);
-    struct Bar {
-        const char* name;
-        Vec2 min, max, size;
-    };
-    const Bar bars[4] = {{"Top", {0, 1}, {1, 1}, {0, t}},
-                         {"Bottom", {0, 0}, {1, 0}, {0, t}},
-                         {"Left", {0, 0}, {0, 1}, {t, 0}},
-                         {"Right", {1, 0}, {1, 1}, {t, 0}}};
-    for (const Bar& b : bars) {
-        GameObject* bar = createUiObject(w, name + b.name, o);
-        auto* rt = bar->getComponent<RectTransform>();
-        rt->setAnchors(b.min, b.max);
-        rt->pivot = {0.5f, 0.5f};
-        rt->sizeDelta = b.size;
-        rt->setAnchoredPosition({0, 0});
-        auto* img = bar->addComponent<UIImage>();
-        img->color = c;
-        img->raycastTarget = false;
-    }
-    return o;
+FocusNavigation* uiFocusPanel(World& w, GameObject* panel) {
+    auto* nav = panel->addComponent<FocusNavigation>();
+    GameObject* frame = createUiObject(w, panel->name() + "Focus", panel);
+    frame->getComponent<RectTransform>()->stretch(-10);
+    auto* img = frame->addComponent<UIImage>("sprites/ui/focus_frame");
+    img->border = {4, 4, 4, 4};
+    img->raycastTarget = false;
+    frame->setActive(false);
+    nav->highlight = frame;
+    return nav;
 }
 
 } // namespace game

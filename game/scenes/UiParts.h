@@ -9,6 +9,7 @@
 
 namespace engine {
 class Button;
+class FocusNavigation;
 class GameObject;
 class World;
 }
@@ -43,8 +44,8 @@ engine::GameObject* uiFill(engine::World& w, const std::string& name, engine::Ga
                            bool catchesPointer = false);
 // A root canvas.
 engine::GameObject* uiCanvas(engine::World& w, const std::string& name, int sortOrder = 0);
-// A thin outline of four bars (the keyboard focus), a child of `parent`.
-engine::GameObject* uiOutline(engine::World& w, const std::string& name, engine::GameObject* parent, engine::Color c,
-                              float thickness);
+// Keyboard and gamepad focus for the buttons under `panel`, with the art
+// set's focus frame round the focused one.
+engine::FocusNavigation* uiFocusPanel(engine::World& w, engine::GameObject* panel);
 
 } // namespace game

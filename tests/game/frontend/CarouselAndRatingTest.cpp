@@ -77,11 +77,32 @@ TEST_F(FrontendTest, KeyboardMovesTheFocusScrollsTheCarouselAndPresses) {
     open(1);
     for (int i = 0; i < 3; ++i) tap(engine::Key::Right); // from the middle cartridge (2) to 5
     EXPECT_EQ(CartridgeMove::currCartridge, 3);
-    EXPECT_TRUE(active("FocusFrame"));
+    EXPECT_TRUE(active("MenuCanvasFocus"));
     tap(engine::Key::Return);
     frames(1);
     EXPECT_EQ(world->sceneIndex(), 2);
     EXPECT_EQ(game::GameLevelProgress::currWorld, "5");
+}
+
+TEST_F(FrontendTest, KeyboardWorksTheExitConfirmationAndTheStarPanel) {
+    open(1);
+    tap(engine::Key::Escape);
+    frames(2);
+    ASSERT_TRUE(active("ExitFromGame"));
+    tap(engine::Key::Return); // the focus starts on No
+    frames(1);
+    EXPECT_FALSE(active("ExitFromGame"));
+    EXPECT_FALSE(world->quitRequested());
+    // Down from the middle cartridge to the second button, right to the rating entry.
+    tap(engine::Key::Down);
+    tap(engine::Key::Right);
+    tap(engine::Key::Return);
+    auto* rate = world->findObjectOfType<game::Rate>();
+    ASSERT_TRUE(rate->up());
+    seconds(0.5);
+    tap(engine::Key::Return); // five stars
+    EXPECT_FALSE(rate->up());
+    EXPECT_EQ(engine::Application::lastOpenedURL(), game::Rate::StoreWebPage);
 }
 
 TEST_F(FrontendTest, RatingPromptAtTheFourthEleventhAndTwentyFirstLaunch) {
