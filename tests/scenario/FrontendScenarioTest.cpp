@@ -3,6 +3,8 @@
 // grid of that world, its first level chosen and starting.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -17,7 +19,7 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 std::map<long, json> run(const std::string& name, const std::string& script, const std::string& flags) {
-    const fs::path dir = fs::path(::testing::TempDir()) / name;
+    const fs::path dir = fs::path(::testing::TempDir()) / (name + "_" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir / "prefs");
     std::ofstream(dir / "run.txt") << script;
@@ -33,6 +35,7 @@ std::map<long, json> run(const std::string& name, const std::string& script, con
         const long tenth = std::lround(j["t"].get<double>() * 10);
         byTenth[tenth] = std::move(j);
     }
+    if (!::testing::Test::HasFailure()) fs::remove_all(dir);
     return byTenth;
 }
 

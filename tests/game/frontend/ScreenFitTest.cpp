@@ -3,6 +3,8 @@
 // --window sets the screen, the game scene picks the size.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -55,7 +57,7 @@ TEST(ScreenFit, EveryShapeThroughTheRunner) {
     namespace fs = std::filesystem;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.window);
-        const fs::path dir = fs::path(::testing::TempDir()) / (std::string("fit_") + c.window);
+        const fs::path dir = fs::path(::testing::TempDir()) / (std::string("fit_") + c.window + "_" + std::to_string(getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir / "prefs");
         const std::string d = dir.string();
@@ -71,6 +73,7 @@ TEST(ScreenFit, EveryShapeThroughTheRunner) {
         std::ifstream log(dir / "out.txt");
         const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
         EXPECT_NE(text.find(std::string("InitializeMenu.Aspect : ") + c.logged + "\n"), std::string::npos) << text;
+        fs::remove_all(dir);
     }
 }
 
