@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/ui/UIText.h"
+#include "engine/render/Sprite.h"
 #include "game/frontend/InitializeMenu.h"
 #include "game/map/Loader.h"
 #include "game/match/GameOver.h"
@@ -22,7 +22,7 @@ void HiScore::start() {
     map = g ? std::move(*g) : Grid(0, 0);
     mapWidth = map.cols;
     mapHeight = map.rows;
-    if (engine::UIText* t = Score.get()) t->text = std::to_string(InitializeMenu::currScore);
+    if (engine::TextMesh* t = Score.get()) t->text = std::to_string(InitializeMenu::currScore);
     startSequence(CreateMap());
 }
 

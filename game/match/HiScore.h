@@ -7,7 +7,7 @@
 #include "game/map/Grid.h"
 
 namespace engine {
-class UIText;
+class TextMesh;
 }
 
 namespace game {
@@ -17,7 +17,7 @@ class Loader;
 class HiScore : public engine::Behaviour {
 public:
     engine::Ref<Loader> loader;        // set in the scene
-    engine::Ref<engine::UIText> Score;
+    engine::Ref<engine::TextMesh> Score;
     std::vector<engine::Ref<engine::GameObject>> GameOverLoader;
     Grid map;
     int mapWidth = 0, mapHeight = 0;

@@ -5,8 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/UIText.h"
-#include "game/localisation/LocalisedUIText.h"
+#include "game/localisation/Localisation.h"
 #include "game/match/GameLevelProgress.h"
 #include "game/map/Loader.h"
 #include "game/match/GameOver.h"
@@ -20,17 +19,16 @@ namespace game {
 using namespace engine;
 
 namespace {
-UIText* banner(World& w, const std::string& name, GameObject* parent, const std::string& text, Vec2 where, Vec2 at,
-               float size, Color colour) {
-    GameObject* o = createUiObject(w, name, parent);
-    o->getComponent<RectTransform>()->place(where, at, {1200, size * 1.6f});
-    auto* t = o->addComponent<UIText>(text);
+TextMesh* fieldText(World& w, const std::string& name, GameObject* parent, const std::string& text, Vec2 at,
+                    Color colour) {
+    GameObject* o = w.createObject(name, parent);
+    o->setPosition({at.x, at.y, 0});
+    auto* t = o->addComponent<TextMesh>();
+    t->text = text;
     t->font = "fonts/BastionPixel.ttf";
-    t->fontSize = size;
-    t->sizeStep = 12;
+    t->height = 56;
     t->color = colour;
-    t->outlineColor = Color::rgb8(0x10, 0x10, 0x18);
-    t->outlineWidth = 4;
+    t->sortingLayer = 20;
     return t;
 }
 } // namespace
@@ -42,22 +40,24 @@ void buildGameOverScreens(World& w, const GameSceneRoots& roots, GameLevelProgre
     // The label rises from below the field to its middle while the last life goes.
     GameObject* label = w.createObject("GameOverSprite", roots.scripts);
     label->setPosition({416 - GameOverSprite::kRight, 416 - GameOverSprite::kRise, 0});
-    auto* s = label->addComponent<Sprite>("sprites/fx/gameover_label");
-    s->size = {192, 120};
-    s->sortingLayer = 20;
-    s->reportsVisibility = false;
+    auto* plate = label->addComponent<Sprite>("sprites/ui/dim");
+    plate->size = {420, 96};
+    plate->sortingLayer = 20;
+    plate->reportsVisibility = false;
+    TextMesh* words = fieldText(w, "GameOverText", label, Localisation::GetString("GameOver"),
+                                {416 - GameOverSprite::kRight, 416 - GameOverSprite::kRise}, Color::rgb8(0xe0, 0x28, 0x38));
+    words->sortingLayer = 21;
     label->addComponent<GameOverSprite>();
     ending.GameOverSprite = label;
 
     // The high-score screen: the cup in blocks over the empty field, the
-    // record under it.
-    GameObject* record = createUiObject(w, "HighScore", roots.canvas);
-    record->getComponent<RectTransform>()->stretch();
+    // title in the field's top rows and the record in its bottom rows, clear
+    // of the picture whatever the screen's shape.
+    GameObject* record = w.createObject("HighScore");
     auto* hi = record->addComponent<HiScore>();
     hi->loader = roots.loader;
-    UIText* title = banner(w, "HighScoreTitle", record, "HiScore", {0.5f, 1}, {0, -80}, 72, Color::rgb8(0xf7, 0xcb, 0x45));
-    title->gameObject()->addComponent<LocalisedUIText>();
-    hi->Score = banner(w, "HighScoreScore", record, "0", {0.5f, 0}, {0, 80}, 72, Color::rgb8(0xff, 0xf3, 0xa0));
+    fieldText(w, "HighScoreTitle", record, Localisation::GetString("HiScore"), {416, 800}, Color::rgb8(0xf7, 0xcb, 0x45));
+    hi->Score = fieldText(w, "HighScoreScore", record, "0", {560, 34}, Color::rgb8(0xff, 0xf3, 0xa0));
     record->setActive(false);
 
     // The game-over screen: a behaviour, its jingles; the words are blocks.

@@ -27,6 +27,7 @@
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIText.h"
 #include "game/localisation/GameLocalisation.h"
+#include "game/localisation/Localisation.h"
 #include "game/match/GameStart.h"
 #include "game/match/InterfaceLevelsNDLifes.h"
 #include "game/menu/ButtonEnabler.h"
@@ -115,7 +116,7 @@ MenuButton menuKey(World& w, const std::string& name, GameObject* parent, const 
         left += 80;
     }
     const float width = size.x * 0.5f - 20 - left;
-    UIText* t = text(w, name + "Text", o, "", {left + width * 0.5f, 2}, {width, size.y - 12}, 34,
+    UIText* t = text(w, name + "Text", o, "", {left + width * 0.5f, 2}, {width, size.y - 12}, 32,
                      icon.empty() ? TextAnchor::MiddleCenter : TextAnchor::MiddleLeft);
     return {b, t};
 }
@@ -131,8 +132,9 @@ Confirmation confirmation(World& w, const std::string& name, GameObject* parent,
     Confirmation c;
     c.panel = panel(w, name, parent, {900, 420}, "sprites/ui/panel_small");
     c.question = text(w, name + "Question", c.panel, "", {0, 80}, {800, 160}, 44);
-    c.yes = menuKey(w, name + "Yes", c.panel, "", {-190, -110}, {320, 110}, std::move(yes));
+    // "No" first: the keyboard's focus starts on the answer that loses nothing.
     c.no = menuKey(w, name + "No", c.panel, "", {190, -110}, {320, 110}, std::move(no));
+    c.yes = menuKey(w, name + "Yes", c.panel, "", {-190, -110}, {320, 110}, std::move(yes));
     navigable(w, c.panel);
     return c;
 }
@@ -150,12 +152,22 @@ void buildInGameMenu(World& w, const GameSceneRoots& roots) {
     auto* pause = pauseObj->addComponent<Pause>();
     pause->soundPause = pauseObj->addComponent<SoundSource>("sounds/pause");
     pause->soundPause->ignoreListenerPause = true;
+    // The pause picture: the word in the player's language on a dark plate in
+    // the middle of the field.
     GameObject* picture = w.createObject("PauseSprite");
-    picture->setPosition({416, 416, 0}); // the middle of the field
-    auto* ps = picture->addComponent<Sprite>("sprites/fx/pause_label");
-    ps->size = {256, 88};
-    ps->sortingLayer = 20;
-    ps->reportsVisibility = false;
+    picture->setPosition({416, 416, 0});
+    auto* plate = picture->addComponent<Sprite>("sprites/ui/dim");
+    plate->size = {400, 112};
+    plate->sortingLayer = 20;
+    plate->reportsVisibility = false;
+    GameObject* word = w.createObject("PauseText", picture);
+    word->setPosition({416, 416, 0});
+    auto* pt = word->addComponent<TextMesh>();
+    pt->text = Localisation::GetString("Pause");
+    pt->font = kTitleFont;
+    pt->height = 72;
+    pt->color = kTitle;
+    pt->sortingLayer = 21;
     picture->setActive(false);
     pause->pauseSprite = picture;
     if (roots.pauseButton) {
@@ -186,22 +198,22 @@ void buildInGameMenu(World& w, const GameSceneRoots& roots) {
     menu->menuBackground = back;
 
     // Main panel.
-    GameObject* ui = panel(w, "menuUI", canvasObj, {1160, 700}, "sprites/ui/panel_large");
+    GameObject* ui = panel(w, "menuUI", canvasObj, {1240, 700}, "sprites/ui/panel_large");
     loc->Menu = text(w, "MenuTitle", ui, "", {0, 270}, {1000, 96}, 60, TextAnchor::MiddleCenter, kTitleFont);
     loc->Menu->color = kTitle;
-    const Vec2 key{500, 104};
-    const MenuButton resume = menuKey(w, "ButtonContinue", ui, "icon_continue", {-270, 140}, key,
+    const Vec2 key{540, 104};
+    const MenuButton resume = menuKey(w, "ButtonContinue", ui, "icon_continue", {-290, 140}, key,
                                       call(&MenuNavigate::ButtonContinue));
-    const MenuButton again = menuKey(w, "PlayAgainThisLevel", ui, "icon_replay", {-270, 20}, key,
+    const MenuButton again = menuKey(w, "PlayAgainThisLevel", ui, "icon_replay", {-290, 20}, key,
                                      call(&MenuNavigate::PlayAgainThisLevel));
-    const MenuButton levels = menuKey(w, "ChangeLevel", ui, "icon_levels", {-270, -100}, key,
+    const MenuButton levels = menuKey(w, "ChangeLevel", ui, "icon_levels", {-290, -100}, key,
                                       call(&MenuNavigate::ChangeLevel));
-    const MenuButton exit = menuKey(w, "closeGame", ui, "icon_exit", {-270, -220}, key, call(&MenuNavigate::closeGame));
-    const MenuButton sound = menuKey(w, "SoundToogle", ui, "icon_sound_on", {270, 140}, key,
+    const MenuButton exit = menuKey(w, "closeGame", ui, "icon_exit", {-290, -220}, key, call(&MenuNavigate::closeGame));
+    const MenuButton sound = menuKey(w, "SoundToogle", ui, "icon_sound_on", {290, 140}, key,
                                      call(&MenuNavigate::SoundToogle));
-    const MenuButton vibro = menuKey(w, "VibroToogle", ui, "icon_vibro_on", {270, 20}, key,
+    const MenuButton vibro = menuKey(w, "VibroToogle", ui, "icon_vibro_on", {290, 20}, key,
                                      call(&MenuNavigate::VibroToogle));
-    const MenuButton big = menuKey(w, "bigButtons", ui, "icon_bigbuttons_on", {270, -100}, key,
+    const MenuButton big = menuKey(w, "bigButtons", ui, "icon_bigbuttons_on", {290, -100}, key,
                                    call(&MenuNavigate::bigButtons));
     // The toggles' icons show the stored state.
     for (const auto& [b, key, art] : {std::tuple{sound.button, "Sound", "sound"}, std::tuple{vibro.button, "Vibro", "vibro"},
@@ -325,7 +337,7 @@ void buildInGameMenu(World& w, const GameSceneRoots& roots) {
     gridKey("downBtn", "icon_arrow_down", {0, 0}, {240, 170}, move(&LevelGridSelector::downBtn_Clicked));
     gridKey("leftBtn", "icon_arrow_left", {0, 0}, {90, 320}, move(&LevelGridSelector::leftBtn_Clicked));
     gridKey("rightBtn", "icon_arrow_right", {0, 0}, {390, 320}, move(&LevelGridSelector::rightBtn_Clicked));
-    gridKey("ChooseBtn_forPeople", "icon_choose", {1, 0}, {-240, 320}, call(&MenuNavigate::ChooseBtn_forPeople));
+    gridKey("ChooseBtn_forPeople", "icon_choose", {1, 0}, {-220, 150}, call(&MenuNavigate::ChooseBtn_forPeople));
     auto* keyNav = keys->addComponent<FocusNavigation>();
     keyNav->onMove = [sel](int dx, int dy) {
         LevelGridSelector* s = sel.get();

@@ -5,7 +5,7 @@
 
 #include "../SceneFixture.h"
 #include "engine/prefs/PrefStore.h"
-#include "engine/ui/UIText.h"
+#include "engine/render/Sprite.h"
 #include "game/frontend/InitializeMenu.h"
 #include "game/match/GameOver.h"
 #include "game/match/GameOverSprite.h"
@@ -72,7 +72,7 @@ TEST_F(GameOverScreen, TheRecordTestAndTheWayToTheMenu) {
             EXPECT_TRUE(findAny("HighScore")->activeSelf());
             EXPECT_EQ(G::HiScore, c.score);
             frames(2);
-            EXPECT_EQ(findAny("HighScoreScore")->getComponent<UIText>()->text, std::to_string(c.score));
+            EXPECT_EQ(findAny("HighScoreScore")->getComponent<TextMesh>()->text, std::to_string(c.score));
             EXPECT_EQ(G::score, 0);
             EXPECT_EQ(InitializeMenu::currScore, c.score);
         }

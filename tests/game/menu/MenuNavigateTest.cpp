@@ -287,7 +287,10 @@ TEST_F(MenuNavigation, KeysWorkThePanels) {
     key(Key::Escape); // the exit confirmation
     frames(1);
     ASSERT_TRUE(up("menuAreUSure"));
-    EXPECT_EQ(menu()->menuAreUSure->getComponent<FocusNavigation>()->focused()->gameObject()->name(), "menuAreUSureYes");
+    EXPECT_EQ(menu()->menuAreUSure->getComponent<FocusNavigation>()->focused()->gameObject()->name(), "menuAreUSureNo")
+        << "the focus starts on the answer that loses nothing";
+    key(Key::Left);
+    EXPECT_EQ(FocusNavigation::top()->focused()->gameObject()->name(), "menuAreUSureYes");
     key(Key::Right);
     EXPECT_EQ(FocusNavigation::top()->focused()->gameObject()->name(), "menuAreUSureNo");
     key(Key::Return); // no: the main panel
