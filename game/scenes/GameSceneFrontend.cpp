@@ -164,11 +164,14 @@ void buildCartridgeIntro(World& w, const GameSceneRoots& roots, Camera* mainCam)
     start->ScriptStartCartridgeMove = introObj;
 
     std::vector<Ref<GameObject>> grid = intro->gridParts;
-    Ref<GameObject> barRef = bar;
-    follow->showLevelGrid = [grid, barRef] {
+    Ref<GameObject> barRef = bar, sceneryRef = root;
+    follow->showLevelGrid = [grid, barRef, sceneryRef] {
         for (const auto& g : grid)
             if (g) g->setActive(true);
         if (barRef) barRef->setActive(true);
+        // The cartridges have done their part; on a tall screen the parked
+        // one would peek out above the field behind the numbers.
+        if (sceneryRef) sceneryRef->setActive(false);
     };
 }
 
