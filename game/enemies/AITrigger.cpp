@@ -68,6 +68,9 @@ bool AITrigger::shipOn() const {
 
 bool AITrigger::hurtBy(engine::Collider& other) const {
     if (other.tag() != "Bullet") return false;
+    // A bullet already retired in this contact (the shot that took this tank's
+    // ship) has done all it does: the ship, not the tank.
+    if (!other.gameObject()->activeInHierarchy()) return false;
     const auto* bc = other.gameObject()->getComponent<BulletController>();
     if (bc && bc->AIOwner) return false;
     const auto* m = gameObject()->getComponent<AIMovement>();

@@ -8,6 +8,8 @@
 #include "game/enemies/AIMovement.h"
 #include "game/enemies/AITrigger.h"
 #include "game/bonuses/KorablikBonus.h"
+#include "game/scenes/EnemyTemplates.h"
+#include "game/scenes/PlayerTemplates.h"
 
 using namespace bonus_test;
 using G = GameLevelProgress;
@@ -209,4 +211,26 @@ TEST_F(Pickup, HandlersAskTheItemJustTakenNotAnOlderOneParkedNearby) {
     frames(2);
     EXPECT_TRUE(enemy->getComponent<AITrigger>()->dead) << "the player's destroy-all reaches the enemy";
     EXPECT_EQ(G::playerLifes, 3);
+}
+
+TEST_F(Pickup, AShotThatTakesAnEnemysShipRetiresWithoutAnError) {
+    fresh();
+    // Time stands still, so the enemy stays in the player's lane.
+    GameLevelProgress::timeStop = true;
+    GameLevelProgress::RandomPermission = false;
+    GameObject* enemy = enemyAt(12, 3);
+    seconds(1.2);
+    drop(T::Bonus_Korablik, enemy->position() + Vec3{32, 0, 0});
+    frames(2);
+    auto* ship = part(enemy, EnemyTankPart::ShipContact)->getComponent<KorablikBonus>();
+    ASSERT_TRUE(ship->korablikEnemyOn);
+    place(2, 3);
+    part(tank(), PlayerTankPart::Hull)->setRotation(0);
+    frames(1);
+    Log::clearRing();
+    gun()->Fire();
+    frames(60);
+    EXPECT_FALSE(ship->korablikEnemyOn) << "the shot took the ship";
+    EXPECT_FALSE(enemy->getComponent<AITrigger>()->dead) << "and only the ship";
+    EXPECT_FALSE(Log::contains("a sequence cannot start")) << "the bullet went at once, nothing left to retire";
 }
