@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <unistd.h>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -22,7 +23,7 @@ bool hasObject(const json& line, const std::string& name) {
 } // namespace
 
 TEST(MenuScenario, PauseMenuReplayLoseGameOverAndTheMainMenu) {
-    const fs::path dir = fs::path(::testing::TempDir()) / "menu_run";
+    const fs::path dir = fs::path(::testing::TempDir()) / ("menu_run_" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir / "prefs");
     std::ofstream(dir / "run.txt") << R"(2.50 press PauseButton

@@ -2,6 +2,7 @@
 // shown on the high-score screen, the way back to the main menu, the rising
 // label and the high-score picture's shift by screen shape.
 #include <filesystem>
+#include <unistd.h>
 
 #include "../SceneFixture.h"
 #include "engine/prefs/PrefStore.h"
@@ -21,7 +22,7 @@ class GameOverScreen : public SceneTest {
 protected:
     void SetUp() override {
         SceneTest::SetUp();
-        dir = std::filesystem::path(::testing::TempDir()) / ("gameover_" + std::to_string(++runs));
+        dir = std::filesystem::path(::testing::TempDir()) / ("gameover_" + std::to_string(getpid()) + "_" + std::to_string(++runs));
         std::filesystem::remove_all(dir);
         PrefStore::instance().open(dir);
         InitializeMenu::currScore = 0;

@@ -1,6 +1,7 @@
 #pragma once
 // The game scene with its menu, on a fresh preference store.
 #include <filesystem>
+#include <unistd.h>
 
 #include "../SceneFixture.h"
 #include "engine/audio/Audio.h"
@@ -17,7 +18,7 @@ class MenuTest : public SceneTest {
 protected:
     void SetUp() override {
         SceneTest::SetUp();
-        prefsDir = std::filesystem::path(::testing::TempDir()) / ("menu_" + std::to_string(++runs));
+        prefsDir = std::filesystem::path(::testing::TempDir()) / ("menu_" + std::to_string(getpid()) + "_" + std::to_string(++runs));
         std::filesystem::remove_all(prefsDir);
         engine::PrefStore::instance().open(prefsDir);
         engine::Input::clearAll();
