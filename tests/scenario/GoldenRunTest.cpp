@@ -80,6 +80,8 @@ TEST_P(Golden, DumpMatchesTheRecordedHash) {
     // What the last line shows, so a failure says where the run ended up.
     const auto lastLine = dump.substr(dump.rfind('\n', dump.size() - 2) + 1);
     const auto last = nlohmann::json::parse(lastLine);
+    // A normal game writes no error line (the dump's error list is cumulative).
+    EXPECT_EQ(last["errors"], nlohmann::json::array()) << run.name;
     EXPECT_EQ(h, run.hash) << run.name << " ended at t=" << last["t"] << " with match " << last["match"].dump()
                            << "; the dump is " << d << "/d.jsonl";
 }
