@@ -4,6 +4,9 @@
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/FocusNavigation.h"
+#include "game/frontend/InitializeMenu.h"
+#include "game/match/GameOver.h"
+#include "game/match/HiScore.h"
 #include "game/menu/MenuNavigate.h"
 #include "game/menu/Pause.h"
 #include "game/scenes/InGameMenuScene.h"
@@ -38,6 +41,23 @@ void registerInGameMenuDumpSection() {
         const engine::FocusNavigation* nav = engine::FocusNavigation::top();
         const engine::Button* f = nav ? nav->focused() : nullptr;
         j["focused"] = f ? J(f->gameObject()->name()) : J(nullptr);
+        // The end screens: up or not, and how many blocks their pictures hold.
+        auto blocks = [](const std::vector<engine::Ref<engine::GameObject>>& v) {
+            int n = 0;
+            for (const auto& r : v) n += r ? 1 : 0;
+            return n;
+        };
+        const GameOver* over = nullptr;
+        const HiScore* record = nullptr;
+        for (engine::GameObject* o : w.allObjects()) {
+            if (!over) over = o->getComponent<GameOver>();
+            if (!record) record = o->getComponent<HiScore>();
+        }
+        j["gameOver"] = {{"active", over && over->gameObject()->activeInHierarchy()},
+                         {"blocks", over ? blocks(over->GameOverLoader) : 0}};
+        j["highScore"] = {{"active", record && record->gameObject()->activeInHierarchy()},
+                          {"blocks", record ? blocks(record->GameOverLoader) : 0}};
+        j["currScore"] = InitializeMenu::currScore;
         return j;
     });
 }

@@ -55,7 +55,11 @@ TEST(MenuScenario, PauseMenuReplayLoseGameOverAndTheMainMenu) {
     EXPECT_EQ(at(5.0)["menu"]["timeScale"], 1);
     double gameOverSeen = -1, menuSeen = -1;
     for (const json& j : lines) {
-        if (gameOverSeen < 0 && hasObject(j, "GameOver")) gameOverSeen = j["t"];
+        if (gameOverSeen < 0 && j["menu"]["gameOver"]["active"] == true) {
+            gameOverSeen = j["t"];
+            EXPECT_GT(j["menu"]["gameOver"]["blocks"], 100) << "the words of the picture in blocks";
+            EXPECT_TRUE(hasObject(j, "GameOver"));
+        }
         if (menuSeen < 0 && j["scene"] == 1) menuSeen = j["t"];
     }
     ASSERT_GT(gameOverSeen, 0) << "the game-over screen";
