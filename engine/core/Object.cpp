@@ -1,8 +1,30 @@
 #include "engine/core/Object.h"
 
+#include <cstdlib>
+#include <string>
+#if defined(__GNUC__) || defined(__clang__)
+#include <cxxabi.h>
+#endif
+
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 
 namespace engine {
+
+void refFault(bool stale, const char* type) {
+    std::string name = type;
+#if defined(__GNUC__) || defined(__clang__)
+    int status = 0;
+    if (char* readable = abi::__cxa_demangle(type, nullptr, nullptr, &status)) {
+        name = readable;
+        std::free(readable);
+    }
+#endif
+    Log::setQuiet(false); // the last word before the abort is always heard
+    Log::error(std::string(stale ? "a stale Ref<" : "a null Ref<") + name + "> was dereferenced" +
+               (stale ? ": its object was destroyed (ask with get() where it may be gone)" : ""));
+    std::abort();
+}
 
 // ---- slots ------------------------------------------------------------------
 

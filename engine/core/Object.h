@@ -5,10 +5,16 @@
 // holds (slot, generation) so a reference to something destroyed reads as
 // null instead of dangling. Static lists that outlive a scene (the game keeps
 // several) hold Refs for that reason.
+//
+// Code that expects the object may be gone asks with get() or a bool test.
+// Dereferencing (-> and *) says "it is alive": in Debug builds a stale or
+// null Ref dereferenced logs the error and aborts, so the sanitizer test run
+// catches a joint that would otherwise read null and skip silently.
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -17,6 +23,9 @@ namespace engine {
 
 class World;
 class GameObject;
+
+// Logs what went wrong with a dereferenced Ref of `type` and aborts.
+[[noreturn]] void refFault(bool stale, const char* type);
 class Component;
 class Behaviour;
 
@@ -72,13 +81,22 @@ public:
         if (!ptr_) return nullptr;
         return ObjectSlots::lookup(index_, generation_) ? ptr_ : nullptr;
     }
-    T* operator->() const { return get(); }
-    T& operator*() const { return *get(); }
+    T* operator->() const { return alive(); }
+    T& operator*() const { return *alive(); }
     explicit operator bool() const { return get() != nullptr; }
     bool operator==(const Ref& o) const { return ptr_ == o.ptr_ && generation_ == o.generation_; }
     // The raw pointer it was made from, alive or not (for identity only).
     T* raw() const { return ptr_; }
 private:
+    T* alive() const {
+#ifndef NDEBUG
+        T* p = get();
+        if (!p) refFault(ptr_ != nullptr, typeid(T).name());
+        return p;
+#else
+        return get();
+#endif
+    }
     T* ptr_ = nullptr;
     uint32_t index_ = 0;
     uint32_t generation_ = 0;

@@ -113,6 +113,27 @@ TEST(World, RefReadsNullAfterDestroy) {
     EXPECT_FALSE(r);
 }
 
+// Dereferencing says "it is alive": a Debug build stops there, with the
+// reason in the log, rather than read through a handle to something gone.
+TEST(WorldDeathTest, DereferencingAStaleRefAbortsInDebugBuilds) {
+#ifdef NDEBUG
+    GTEST_SKIP() << "release builds keep the quiet null";
+#else
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    World w;
+    GameObject* o = w.createObject("x");
+    Ref<GameObject> r(o);
+    EXPECT_EQ(r->name(), "x");
+    w.destroy(o);
+    w.runFrame(0.0);
+    EXPECT_EQ(r.get(), nullptr) << "get() stays the quiet form";
+    EXPECT_DEATH((void)r->name(), "stale Ref<engine::GameObject> was dereferenced: its object was destroyed");
+    EXPECT_DEATH((void)(*r).name(), "stale Ref<engine::GameObject>");
+    Ref<GameObject> none;
+    EXPECT_DEATH((void)none->name(), "null Ref<engine::GameObject> was dereferenced");
+#endif
+}
+
 namespace {
 struct Seq : Behaviour {
     std::vector<std::string>* out;
