@@ -1,0 +1,122 @@
+// Losing the window's focus or going to the background (a phone's home key)
+// through the real binary: while playing it pauses and loses nothing, while
+// paused it changes nothing, during a level's ending it is ignored; and the
+// game is never left stuck.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/app/GameRun.h"
+
+namespace {
+
+using namespace steel_test;
+using nlohmann::json;
+
+struct Dumped {
+    std::vector<json> lines;
+    // The first line at or after t.
+    const json& at(double t) const {
+        for (const json& j : lines)
+            if (j["t"].get<double>() >= t - 1e-6) return j;
+        return lines.back();
+    }
+};
+
+Dumped play(const std::string& script, double until) {
+    GameRun run;
+    run.writeFile("run.txt", script);
+    const Result r = run("--seed 1 --world 1 --level 1 --until " + std::to_string(until) +
+                         " --dump-every 0.5 --input run.txt --dump d.jsonl");
+    EXPECT_EQ(r.status, 0) << r.err;
+    Dumped d;
+    for (const auto& l : lines(slurp(run.dir / "d.jsonl"))) d.lines.push_back(json::parse(l));
+    if (d.lines.empty()) d.lines.push_back(json::object());
+    return d;
+}
+
+TEST(FocusScenario, WhilePlayingAFocusLossPausesAndLosesNothing) {
+    struct Case {
+        const char* what;
+        const char* away;
+        const char* back;
+    };
+    const Case cases[] = {
+        {"another window takes the focus", "focus lost", "focus gained"},
+        {"the phone sends the game to the background", "app background", "app foreground"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Dumped d = play("7.00 key down Left\n"
+                              "9.00 " + std::string(c.away) + "\n" +
+                              "11.00 " + c.back + "\n" +
+                              "13.00 press PauseButton  # the player resumes\n",
+                              20);
+        const json& before = d.at(9.0);
+        for (double t : {9.5, 10.5, 11.5, 12.5}) {
+            SCOPED_TRACE(t);
+            const json& j = d.at(t);
+            EXPECT_EQ(j["menu"]["paused"], true);
+            EXPECT_EQ(j["menu"]["timeScale"], 0);
+            // Nothing moves or is lost while the game is away.
+            EXPECT_EQ(j["match"]["score"], before["match"]["score"]);
+            EXPECT_EQ(j["match"]["playerLifes"], before["match"]["playerLifes"]);
+            EXPECT_EQ(j["player"]["x"], d.at(9.5)["player"]["x"]);
+            EXPECT_EQ(j["enemies"], d.at(9.5)["enemies"]);
+        }
+        const json& resumed = d.at(13.5);
+        EXPECT_EQ(resumed["menu"]["paused"], false);
+        EXPECT_EQ(resumed["menu"]["timeScale"], 1);
+        EXPECT_EQ(resumed["match"]["playerLifes"], before["match"]["playerLifes"]);
+        EXPECT_NE(d.at(20)["enemies"], d.at(13.5)["enemies"]) << "the game goes on after the resume";
+        EXPECT_TRUE(d.lines.back()["errors"].empty()) << d.lines.back()["errors"].dump();
+    }
+}
+
+TEST(FocusScenario, WhilePausedFocusAndBackgroundChangeNothing) {
+    const Dumped d = play("3.00 press PauseButton\n"
+                          "4.00 focus lost\n"
+                          "4.50 app background\n"
+                          "5.00 app foreground\n"
+                          "5.50 focus gained\n"
+                          "7.00 press PauseButton\n",
+                          10);
+    for (double t : {3.5, 4.5, 5.5, 6.5}) {
+        SCOPED_TRACE(t);
+        EXPECT_EQ(d.at(t)["menu"]["paused"], true);
+        EXPECT_EQ(d.at(t)["menu"]["timeScale"], 0);
+        EXPECT_EQ(d.at(t)["player"], d.at(3.5)["player"]);
+    }
+    EXPECT_EQ(d.at(7.5)["menu"]["paused"], false) << "one press resumes, as after any pause";
+    EXPECT_EQ(d.at(7.5)["menu"]["timeScale"], 1);
+}
+
+TEST(FocusScenario, DuringTheTallyAndTheGameOverFocusIsIgnoredAndTheMenuComes) {
+    // Holding the second fire button, the enemies take the base: the tally
+    // counts the lost game, the game-over picture follows, then the main menu.
+    const std::string lose = "7.00 pointer down 1610 890 id 1\n";
+    const Dumped calm = play(lose, 60);
+    const Dumped restless = play(lose +
+                                     "43.00 focus lost\n44.00 focus gained\n"
+                                     "46.00 app background\n47.00 app foreground\n"
+                                     "50.00 focus lost\n51.00 focus gained\n",
+                                 60);
+    auto menuAt = [](const Dumped& d) {
+        for (const json& j : d.lines)
+            if (j["scene"] == 1) return j["t"].get<double>();
+        return -1.0;
+    };
+    bool tally = false;
+    for (const json& j : restless.lines) {
+        for (const json& o : j["objects"]) tally = tally || o["name"] == "ScreenScore";
+        if (j["scene"] == 2) {
+            EXPECT_EQ(j["menu"]["paused"], false) << "at t=" << j["t"];
+        }
+    }
+    ASSERT_TRUE(tally) << "the tally was shown";
+    ASSERT_GT(menuAt(calm), 0) << "the main menu came";
+    EXPECT_EQ(menuAt(restless), menuAt(calm)) << "focus changes did not hold the ending up";
+    EXPECT_EQ(restless.lines.back()["match"], calm.lines.back()["match"]);
+}
+
+} // namespace
