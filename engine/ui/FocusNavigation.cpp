@@ -36,6 +36,10 @@ FocusNavigation* FocusNavigation::top() {
     return nullptr;
 }
 
+bool FocusNavigation::keysTaken() {
+    return top() || (World::hasCurrent() && World::current().time().frameCount == takenFrame_);
+}
+
 void FocusNavigation::onEnable() {
     std::erase_if(live_, [this](const Ref<FocusNavigation>& r) { return !r || r.get() == this; });
     live_.push_back(this);
@@ -109,6 +113,7 @@ void FocusNavigation::update() {
         if (GameObject* h = highlight.get()) h->setActive(false);
         return;
     }
+    takenFrame_ = World::current().time().frameCount;
     const int x = lean(Input::getAxis("Horizontal")), y = lean(Input::getAxis("Vertical"));
     if (World::current().time().frameCount == enabledFrame_) {
         heldX_ = x;

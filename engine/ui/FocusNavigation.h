@@ -35,6 +35,9 @@ public:
     void focus(Button* b);
     // The panel that takes the keys now, or null.
     static FocusNavigation* top();
+    // A panel is up, or one was this frame: the keys are the panels' and
+    // gameplay leaves them alone (the press that closes a menu fires nothing).
+    static bool keysTaken();
 
     void onEnable() override;
     void onDisable() override;
@@ -52,6 +55,7 @@ private:
     int heldX_ = 0, heldY_ = 0; // the axis direction already acted on
     uint64_t enabledFrame_ = 0;
     static inline std::vector<Ref<FocusNavigation>> live_;
+    static inline uint64_t takenFrame_ = UINT64_MAX;
 };
 
 } // namespace engine

@@ -4,6 +4,7 @@
 #include "engine/input/Input.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/FocusNavigation.h"
 #include "game/player/WeaponController.h"
 
 namespace game {
@@ -62,10 +63,11 @@ void PlayerInput::update() {
         if (engine::GameObject* tank = world().findByName(kTankName)) wC = tank->getComponent<WeaponController>();
     }
     // On a desktop Space, and a gamepad's South button, work fire button 1,
-    // as long as that button is usable (it is locked in the level chooser).
+    // as long as that button is usable (it is locked in the level chooser)
+    // and no menu panel takes the keys: there they press the panel's buttons.
     using engine::Input;
     const bool held = Input::getKey(engine::Key::Space) || Input::getPadButton(engine::PadButton::South);
-    if (held && !keyFireHeld_) {
+    if (held && !keyFireHeld_ && !engine::FocusNavigation::keysTaken()) {
         engine::GameObject* button = world().findByName("Fire1");
         const auto* b = button ? button->getComponent<engine::Button>() : nullptr;
         if (!b || b->interactable) PressButton("Fire1");

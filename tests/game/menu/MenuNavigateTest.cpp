@@ -7,6 +7,7 @@
 #include "game/match/GameLevelProgress.h"
 #include "engine/ui/FocusNavigation.h"
 #include "game/match/InterfaceLevelsNDLifes.h"
+#include "game/player/BulletController.h"
 #include "game/player/PlayerController.h"
 
 using namespace engine;
@@ -308,6 +309,7 @@ TEST_F(MenuNavigation, KeysWorkThePanels) {
     key(Key::Up);
     pad(PadButton::South);
     EXPECT_FALSE(up("menuUI")) << "resume by the pad";
+    EXPECT_EQ(BulletController::BulletsFromPlayer, 0) << "the keys that work the menu fire nothing";
     key(Key::P);
     EXPECT_FALSE(pause()->paused) << "P presses the pause button";
 }
