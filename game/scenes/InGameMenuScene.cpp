@@ -270,25 +270,27 @@ void buildInGameMenu(World& w, const GameSceneRoots& roots) {
         b->transition = Button::Transition::None;
         auto* enabler = slot->addComponent<ButtonEnabler>();
         const std::string look = LevelGridSelector::passed(n) ? "sprites/ui/level_cell_passed" : "sprites/ui/level_cell_open";
-        GameObject* on = createUiObject(w, "enabled", slot);
-        on->getComponent<RectTransform>()->stretch();
-        on->addComponent<UIImage>(look)->raycastTarget = false;
-        enabler->enabled = on;
+        // Slots 2..35 come up locked, numbers hidden, until they start and learn
+        // whether their level can be played; the open look lies over the locked
+        // one, so no frame shows a slot with neither. Slot 1 is always open.
         if (n != 1) {
-            // Slot 1 is always open; the others learn at start whether they are.
-            on->setActive(false);
             b->interactable = false;
             GameObject* off = createUiObject(w, "disabled", slot);
             off->getComponent<RectTransform>()->stretch();
             off->addComponent<UIImage>("sprites/ui/level_cell_locked")->raycastTarget = false;
-            off->setActive(false);
             enabler->disabled = off;
         }
+        GameObject* on = createUiObject(w, "enabled", slot);
+        on->getComponent<RectTransform>()->stretch();
+        on->addComponent<UIImage>(look)->raycastTarget = false;
+        on->setActive(n == 1);
+        enabler->enabled = on;
         UIText* number = text(w, "Label", slot, std::to_string(n), {0, 0}, {kCell, kCell}, 48, TextAnchor::MiddleCenter,
                               kTitleFont);
         number->sizeStep = 12;
         number->outlineColor = Color::rgb8(0x10, 0x10, 0x18);
         number->outlineWidth = 3;
+        number->gameObject()->setActive(n == 1);
         Ref<UIText> label = number;
         b->onClick([hud, label] {
             if (InterfaceLevelsNDLifes* h = hud.get()) h->ButtonClick(label.get());

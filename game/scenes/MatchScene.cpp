@@ -6,6 +6,8 @@
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIText.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/Textures.h"
+#include "engine/render/Animator.h"
 #include "game/match/GameLevelProgress.h"
 #include "game/match/InterfaceLevelsNDLifes.h"
 #include "game/match/ScreenScore.h"
@@ -94,6 +96,11 @@ void buildMatchScene(World& w, GameSceneRoots& roots) {
     GameObject* spinner = createUiObject(w, "LoadingSpinner", loading);
     spinner->getComponent<RectTransform>()->place({0.5f, 0.5f}, {0, 80}, {96, 96});
     spinner->addComponent<UIImage>("sprites/ui/loading_0")->raycastTarget = false;
+    auto* spin = spinner->addComponent<Animator>();
+    std::vector<int> spinFrames;
+    for (int i = 0; i < 4; ++i) spinFrames.push_back(Textures::instance().load("sprites/ui/loading_" + std::to_string(i)));
+    spin->addClip("Spin", spinFrames, 10, true);
+    spin->states.push_back({"Spin", {}});
     loading->setActive(false);
     score->Loading = loading;
     tally->setActive(false);

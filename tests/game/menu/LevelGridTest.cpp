@@ -88,12 +88,13 @@ TEST_F(LevelGrid, NoLevelChosenOpensTheGridAtOnce) {
     for (int n : {2, 3}) {
         GameObject* slot = findAny(std::to_string(n));
         EXPECT_TRUE(slot->getComponent<Button>()->interactable) << n;
-        EXPECT_TRUE(slot->child(0)->activeSelf()) << n;
+        EXPECT_TRUE(slot->getComponent<ButtonEnabler>()->enabled->activeSelf()) << n;
         EXPECT_TRUE(slot->child(2)->activeSelf()) << n;
     }
     GameObject* locked = findAny("4");
     EXPECT_FALSE(locked->getComponent<Button>()->interactable);
-    EXPECT_TRUE(locked->child(1)->activeSelf());
+    EXPECT_TRUE(locked->getComponent<ButtonEnabler>()->disabled->activeSelf());
+    EXPECT_FALSE(locked->getComponent<ButtonEnabler>()->enabled->activeSelf());
     EXPECT_FALSE(locked->child(2)->activeSelf());
     // The label under the cursor is red, the others white.
     auto colour = [&](int n) { return findAny(std::to_string(n))->child(ButtonEnabler::labelPart(n))->getComponent<UIText>()->color; };
