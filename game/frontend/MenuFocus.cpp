@@ -22,6 +22,11 @@ void MenuFocus::attach(engine::FocusNavigation* nav) {
     nav->focus(focused());
 }
 
+void MenuFocus::start() {
+    // Only now is the navigation live, so its frame can show.
+    if (engine::FocusNavigation* n = nav_.get()) n->focus(focused());
+}
+
 engine::Button* MenuFocus::focused() const {
     if (rows.empty()) return nullptr;
     const FocusRow& r = rows[static_cast<size_t>(std::clamp(row, 0, static_cast<int>(rows.size()) - 1))];

@@ -28,6 +28,8 @@ public:
 
     // Hands moves and presses of `nav` to this, and puts the focus where it is.
     void attach(engine::FocusNavigation* nav);
+    // The frame shows on the middle cartridge from the first frame.
+    void start() override;
     // dx, dy: -1, 0 or 1, y up.
     void move(int dx, int dy);
     void submit();

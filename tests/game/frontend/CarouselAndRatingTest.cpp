@@ -75,6 +75,8 @@ TEST_F(FrontendTest, ArrowsStopAtTheEndsAndTellTheirAnimators) {
 
 TEST_F(FrontendTest, KeyboardMovesTheFocusScrollsTheCarouselAndPresses) {
     open(1);
+    EXPECT_TRUE(active("MenuCanvasFocus")) << "the focus shows on the middle cartridge from the start";
+    EXPECT_EQ(find("MenuCanvasFocus")->parent()->name(), "2");
     for (int i = 0; i < 3; ++i) tap(engine::Key::Right); // from the middle cartridge (2) to 5
     EXPECT_EQ(CartridgeMove::currCartridge, 3);
     EXPECT_TRUE(active("MenuCanvasFocus"));
