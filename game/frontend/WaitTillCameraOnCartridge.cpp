@@ -5,6 +5,8 @@
 #include "engine/render/Sprite.h"
 #include "game/frontend/WorldColours.h"
 #include "game/match/GameLevelProgress.h"
+#include "game/menu/Pause.h"
+#include "engine/core/Log.h"
 
 namespace game {
 
@@ -20,7 +22,8 @@ void WaitTillCameraOnCartridge::start() {
     trd = kWorldColours[2];
     fth = kWorldColours[3];
     ffth = kWorldColours[4];
-    if (scriptPause) scriptPause();
+    if (Pause* p = scriptPause.get()) p->UnPause();
+    else engine::Log::error("cartridge intro: no Pause to resume the game");
     setNumberLabels(GameLevelProgress::currWorld, frstC.get(), scndC.get(), thrdC.get(), {fst, snd, trd, fth, ffth});
     if (engine::GameObject* m = mainCam.get()) m->setActive(false);
     if (engine::GameObject* c = CartridgeCam.get()) c->setActive(true);

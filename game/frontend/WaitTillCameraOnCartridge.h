@@ -3,7 +3,7 @@
 // a level: the chosen cartridge between two others, seen by a camera of its
 // own that follows it as it slides down and then glides down to the field,
 // where the main camera takes over (CameraOnCartridge).
-#include <functional>
+#include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
@@ -15,6 +15,8 @@ class TextMesh;
 
 namespace game {
 
+class Pause;
+
 class WaitTillCameraOnCartridge : public engine::Behaviour {
 public:
     // Set in the scene.
@@ -24,7 +26,7 @@ public:
     engine::Ref<engine::GameObject> mainCam, CartridgeCam;
     // The scene's pause: resumed as the intro starts (time may come in stopped
     // from the in-game menu).
-    std::function<void()> scriptPause;
+    engine::Ref<Pause> scriptPause;
     // The level grid's screens: hidden while the intro plays (our UI does not
     // go dark with the main camera) and shown when it is over.
     std::vector<engine::Ref<engine::GameObject>> gridParts;

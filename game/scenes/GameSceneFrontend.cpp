@@ -151,11 +151,8 @@ void buildCartridgeIntro(World& w, const GameSceneRoots& roots, Camera* mainCam)
     intro->animatedObject = power;
     intro->mainCam = mainCam->gameObject();
     intro->CartridgeCam = camObj;
-    Ref<Pause> pause = w.findObjectOfType<Pause>();
-    if (!pause) Log::error("game scene: no Pause for the cartridge intro to resume");
-    intro->scriptPause = [pause] {
-        if (Pause* p = pause.get()) p->UnPause();
-    };
+    intro->scriptPause = w.findObjectOfType<Pause>();
+    if (!intro->scriptPause) Log::error("game scene: no Pause for the cartridge intro to resume");
     for (const Ref<GameObject>* part : {&start->ButtonsForPeople, &start->menuBackground, &start->menuChangeLevel}) {
         if (*part) intro->gridParts.push_back(*part);
         else Log::error("game scene: the level grid lacks a part the cartridge intro hands over to");
