@@ -215,6 +215,9 @@ void buildInGameMenu(World& w, const GameSceneRoots& roots) {
                                      call(&MenuNavigate::VibroToogle));
     const MenuButton big = menuKey(w, "bigButtons", ui, "icon_bigbuttons_on", {290, -100}, key,
                                    call(&MenuNavigate::bigButtons));
+    // The layout's switch also moves the pressed overlays on show (the menu
+    // button's, while the menu is open) to the other layout's.
+    big.button->onClick(call(&MenuNavigate::SwitchBSMenuButton));
     // The toggles' icons show the stored state.
     for (const auto& [b, key, art] : {std::tuple{sound.button, "Sound", "sound"}, std::tuple{vibro.button, "Vibro", "vibro"},
                                       std::tuple{big.button, "Buttons", "bigbuttons"}}) {

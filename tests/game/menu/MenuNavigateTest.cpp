@@ -211,6 +211,18 @@ TEST_F(MenuNavigation, BigButtonsToggleTheLayoutAndMoveItsObjects) {
     EXPECT_EQ(label("bigButtonsText"), "Big buttons: On");
 }
 
+TEST_F(MenuNavigation, TheBigButtonsKeyMovesTheMenuButtonsOverlayToTheOtherLayout) {
+    playing();
+    PrefStore::instance().setString("Buttons", "00");
+    button("MenuButton")->invokeClick();
+    GameObject* menuButton = findAny("MenuButton");
+    ASSERT_TRUE(menuButton->child(0)->activeSelf());
+    button("bigButtons")->invokeClick();
+    EXPECT_EQ(PrefStore::instance().getString("Buttons"), "01");
+    EXPECT_FALSE(menuButton->child(0)->activeSelf());
+    EXPECT_TRUE(menuButton->child(1)->activeSelf());
+}
+
 TEST_F(MenuNavigation, PressedOverlaysFollowTheSettingAndSwitch) {
     playing();
     PrefStore::instance().setString("Buttons", "00");
