@@ -122,21 +122,25 @@ void buildMenuScene(World& w) {
     auto* focus = menuObj->addComponent<MenuFocus>();
 
     // --- top: title, passed share, high score ---------------------------
+    // The top and bottom rows keep to the screen's edges on a taller screen
+    // (their coordinates are those of the 1080-high layout either way).
+    GameObject* topBar = uiBox(w, "TopBar", canvas, {0, -540}, {0, 0}, {0.5f, 1});
+    GameObject* bottomBar = uiBox(w, "BottomBar", canvas, {0, 540}, {0, 0}, {0.5f, 0});
     const bool russianTitle = Localisation::CurrentLanguage == Languages::Russian ||
                               Localisation::CurrentLanguage == Languages::Ukrainian;
-    picture(w, "Title", canvas, russianTitle ? "sprites/ui/title_ru" : "sprites/ui/title_en", {0, 468},
+    picture(w, "Title", topBar, russianTitle ? "sprites/ui/title_ru" : "sprites/ui/title_en", {0, 468},
             russianTitle ? Vec2{582, 102} : Vec2{462, 102});
-    texts->Passed = uiLabel(w, "PassedLabel", canvas, "Passed", {-720, 496}, {400, 44}, 30, TextAnchor::MiddleLeft);
-    menu->PassedPercent = uiLabel(w, "PassedPercent", canvas, "", {-720, 446}, {400, 60}, 48, TextAnchor::MiddleLeft);
+    texts->Passed = uiLabel(w, "PassedLabel", topBar, "Passed", {-720, 496}, {400, 44}, 30, TextAnchor::MiddleLeft);
+    menu->PassedPercent = uiLabel(w, "PassedPercent", topBar, "", {-720, 446}, {400, 60}, 48, TextAnchor::MiddleLeft);
     menu->PassedPercent->font = kPixelFont;
     menu->PassedPercent->sizeStep = 12;
     menu->PassedPercent->color = kGold;
-    texts->Score = uiLabel(w, "ScoreLabel", canvas, "Score", {720, 496}, {400, 44}, 30, TextAnchor::MiddleRight);
-    menu->Hiscore = uiLabel(w, "Hiscore", canvas, "", {720, 446}, {400, 60}, 48, TextAnchor::MiddleRight);
+    texts->Score = uiLabel(w, "ScoreLabel", topBar, "Score", {720, 496}, {400, 44}, 30, TextAnchor::MiddleRight);
+    menu->Hiscore = uiLabel(w, "Hiscore", topBar, "", {720, 446}, {400, 60}, 48, TextAnchor::MiddleRight);
     menu->Hiscore->font = kPixelFont;
     menu->Hiscore->sizeStep = 12;
     menu->Hiscore->color = kGold;
-    texts->ChooseCartridge = uiLabel(w, "ChooseCartridge", canvas, "SelectCartridge", {0, 384}, {1100, 50}, 36);
+    texts->ChooseCartridge = uiLabel(w, "ChooseCartridge", canvas, "SelectCartridge", {0, 392}, {1100, 50}, 36);
 
     // --- the carousel ----------------------------------------------------
     GameObject* row = uiBox(w, "Carousel", canvas, {0, kCarouselY}, {0, 0});
@@ -213,10 +217,10 @@ void buildMenuScene(World& w) {
     };
 
     // --- bottom row ------------------------------------------------------
-    const RowButton sound = rowButton(w, canvas, "SoundButton", -660, "icon_sound_on", "Sound", true);
-    const RowButton vibro = rowButton(w, canvas, "VibroButton", -220, "icon_vibro_on", "Vibro", true);
-    const RowButton rate = rowButton(w, canvas, "Qcoin", 220, "star_full", "RateNow", false);
-    const RowButton exitB = rowButton(w, canvas, "Exit", 660, "icon_exit", "CloseGame", false);
+    const RowButton sound = rowButton(w, bottomBar, "SoundButton", -660, "icon_sound_on", "Sound", true);
+    const RowButton vibro = rowButton(w, bottomBar, "VibroButton", -220, "icon_vibro_on", "Vibro", true);
+    const RowButton rate = rowButton(w, bottomBar, "Qcoin", 220, "star_full", "RateNow", false);
+    const RowButton exitB = rowButton(w, bottomBar, "Exit", 660, "icon_exit", "CloseGame", false);
     texts->Sound = sound.name;
     texts->Vibro = vibro.name;
     menu->SoundText = sound.state;
