@@ -72,4 +72,29 @@ TEST(HostileInput, ScriptCoordinatesPastFloatRangeStopTheRunWithTheLine) {
     EXPECT_FALSE(fs::exists(run.dir / "d.jsonl"));
 }
 
+TEST(HostileInput, ALevelPictureThatIsAPipeOrADeviceIsRefusedAndTheLevelStillOpens) {
+    for (const bool pipe : {true, false}) {
+        SCOPED_TRACE(pipe ? "a named pipe with no writer" : "a link to /dev/zero");
+        GameRun run;
+        // The shipped assets, linked, with level 1's picture swapped.
+        const fs::path src = STEEL_SOURCE_ASSETS, dst = run.dir / "assets";
+        fs::create_directories(dst / "Levels");
+        for (const auto& e : fs::directory_iterator(src))
+            if (e.path().filename() != "Levels") fs::create_symlink(e.path(), dst / e.path().filename());
+        for (const auto& e : fs::directory_iterator(src / "Levels"))
+            if (e.path().filename() != "1.png") fs::create_symlink(e.path(), dst / "Levels" / e.path().filename());
+        if (pipe) {
+            ASSERT_EQ(::mkfifo((dst / "Levels/1.png").c_str(), 0644), 0);
+        } else {
+            fs::create_symlink("/dev/zero", dst / "Levels/1.png");
+        }
+        const Result r = run("--assets assets --world 1 --level 1 --until 1 --dump d.jsonl");
+        EXPECT_EQ(r.status, 0) << r.err;
+        const nlohmann::json last = lastDumpLine(run.dir / "d.jsonl");
+        ASSERT_TRUE(last.is_object());
+        EXPECT_TRUE(errorsMention(last, "\"Levels/1.png\" refused: not a regular file")) << last["errors"].dump();
+        EXPECT_EQ(last["scene"], 2);
+    }
+}
+
 } // namespace
