@@ -35,6 +35,7 @@ void GameOver::placePicture(Loader& l, const Grid& grid, float shift, std::vecto
 void GameOver::start() {
     // No interstitial placement in this build: the waits stay as they are.
     show(ScreenScore, false);
+    show(Scripts, false);
     Loader* l = loader.get();
     std::optional<Grid> g = l ? l->GetLevelMap(kPicture) : std::nullopt;
     if (!g) engine::Log::error("game over: no picture " + std::to_string(kPicture) + "; the screen stays empty");

@@ -18,6 +18,9 @@ public:
     // Set in the scene.
     engine::Ref<Loader> loader;
     engine::Ref<engine::GameObject> ScreenScore, HighScore, Loading;
+    // The gameplay root: the player's tank would otherwise stand (and drive)
+    // on the pictures; the game is over, so it goes with the tally.
+    engine::Ref<engine::GameObject> Scripts;
     engine::Ref<engine::SoundSource> gameOver, SoundHighScore;
     std::vector<engine::Ref<engine::GameObject>> GameOverLoader;
     Grid map;

@@ -65,6 +65,7 @@ void buildGameOverScreens(World& w, const GameSceneRoots& roots, GameLevelProgre
     auto* over = screen->addComponent<GameOver>();
     over->loader = roots.loader;
     over->ScreenScore = tally.gameObject();
+    over->Scripts = roots.scripts;
     over->HighScore = record;
     over->Loading = roots.loading;
     over->gameOver = screen->addComponent<SoundSource>("sounds/game_over");

@@ -5,6 +5,7 @@
 // points, so no enemy comes in and the road is clear.
 #include <cstdlib>
 #include <filesystem>
+#include <unistd.h>
 #include <fstream>
 #include <map>
 
@@ -29,7 +30,8 @@ struct ScenarioRun {
 // Writes the level, the script and a fresh store, runs the binary, reads the dump.
 ScenarioRun runScenario(const std::string& name, const std::string& script) {
     ScenarioRun r;
-    r.dir = fs::path(::testing::TempDir()) / name;
+    // Per process: the release and sanitizer runs may run it at once.
+    r.dir = fs::path(::testing::TempDir()) / (name + "_" + std::to_string(getpid()));
     fs::remove_all(r.dir);
     fs::create_directories(r.dir / "prefs");
     fs::copy(STEEL_SOURCE_ASSETS, r.dir / "assets", fs::copy_options::recursive);

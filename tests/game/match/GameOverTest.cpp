@@ -62,6 +62,7 @@ TEST_F(GameOverScreen, TheRecordTestAndTheWayToTheMenu) {
         EXPECT_FLOAT_EQ(g->GameOverLoader[0]->position().x, 64);
         EXPECT_FLOAT_EQ(g->GameOverLoader[1]->position().x, 3 * 32 + 64);
         EXPECT_FALSE(findAny("ScreenScore")->activeSelf());
+        EXPECT_FALSE(findAny("Scripts")->activeSelf()) << "no tank on the pictures";
         EXPECT_EQ(PrefStore::instance().getInt("HiScore"), c.record ? c.score : 0);
         EXPECT_EQ(G::gameHiScore, c.record ? c.score : c.stored);
         EXPECT_EQ(G::score, c.record ? c.score : 0) << "a record keeps the score until its screen";
