@@ -156,6 +156,8 @@ public:
         auto it = systems_.find(std::type_index(typeid(T)));
         return it == systems_.end() ? nullptr : static_cast<T*>(it->second);
     }
+    // Every system, in the order they were created (the order of their calls).
+    const std::vector<std::unique_ptr<System>>& systems() const { return systemOrder_; }
 
     // Behaviours in registration order (nulls where removed).
     const std::vector<Behaviour*>& behaviours() const { return behaviours_; }

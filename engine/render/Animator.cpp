@@ -5,7 +5,6 @@
 
 #include "engine/core/World.h"
 #include "engine/render/Sprite.h"
-#include "engine/ui/UIImage.h"
 
 namespace engine {
 
@@ -100,7 +99,7 @@ void Animator::show(const AnimClip& c) {
     shownFrame_ = i;
     // World sprites and UI images (carousel arrows, loading spinners) alike.
     if (Sprite* s = target ? target : gameObject()->getComponent<Sprite>()) s->texture = c.frames[i];
-    else if (UIImage* img = gameObject()->getComponent<UIImage>()) img->texture = c.frames[i];
+    else if (auto* p = gameObject()->getComponent<AnimatedPicture>()) p->showFrame(c.frames[i]);
 }
 
 void Animator::advance(float dt) {

@@ -13,6 +13,14 @@ namespace engine {
 
 class Sprite;
 
+// A picture an animator can drive besides a Sprite: the UI's images take it
+// on, so the animator needs nothing from the UI.
+class AnimatedPicture {
+public:
+    virtual ~AnimatedPicture() = default;
+    virtual void showFrame(int texture) = 0;
+};
+
 struct AnimClip {
     std::string name;
     std::vector<int> frames; // texture ids; may be empty for property-only clips
@@ -41,7 +49,7 @@ public:
     // Checked in order; the first state whose conditions hold plays. None
     // holding: the sprite is left as it is.
     std::vector<AnimState> states;
-    Sprite* target = nullptr;           // default: the Sprite (or UI image) on the same object
+    Sprite* target = nullptr;           // default: the Sprite (or else the AnimatedPicture) on the same object
     bool unscaledTime = false;          // UI animations keep running in pause
 
     void setBool(const std::string& name, bool v) { bools_[name] = v; }

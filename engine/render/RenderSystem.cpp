@@ -9,7 +9,6 @@
 #include "engine/render/SoftwareRenderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Textures.h"
-#include "engine/ui/UiSystem.h"
 
 namespace engine {
 
@@ -194,7 +193,8 @@ DrawList RenderSystem::buildDrawList(World& w) {
         }
         list.cmds.push_back({DrawCmd::Kind::ClipReset, -1, {}, {}, 0, false, false, {}});
     }
-    if (auto* ui = w.findSystem<UiSystem>()) ui->appendDraw(list, area_);
+    for (const auto& s : w.systems())
+        if (auto* overlay = dynamic_cast<ScreenOverlay*>(s.get())) overlay->appendDraw(list, area_);
     return list;
 }
 

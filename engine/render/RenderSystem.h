@@ -16,6 +16,15 @@ class Sprite;
 class Camera;
 class TextMesh;
 
+// Drawn over the cameras' pictures, inside the game area: the UI system takes
+// this on, so drawing needs nothing from the UI. Found among the world's
+// systems, in their order.
+class ScreenOverlay {
+public:
+    virtual ~ScreenOverlay() = default;
+    virtual void appendDraw(DrawList& list, Rect screenArea) = 0;
+};
+
 class RenderSystem : public System {
 public:
     explicit RenderSystem(World&) {}

@@ -4,6 +4,7 @@
 // border: the corners keep their size, the edges and the middle stretch.
 #include <string>
 
+#include "engine/render/Animator.h"
 #include "engine/ui/UIGraphic.h"
 
 namespace engine {
@@ -14,7 +15,7 @@ struct SliceBorder {
     bool empty() const { return left <= 0 && top <= 0 && right <= 0 && bottom <= 0; }
 };
 
-class UIImage : public UIGraphic {
+class UIImage : public UIGraphic, public AnimatedPicture {
 public:
     UIImage() = default;
     explicit UIImage(const std::string& assetPath) { setTexture(assetPath); }
@@ -34,6 +35,7 @@ public:
 
     int shownTexture() const { return overrideTexture >= 0 ? overrideTexture : texture; }
     void appendDraw(const UiFrame& f, DrawList& list) const override;
+    void showFrame(int id) override { texture = id; }
 };
 
 } // namespace engine

@@ -15,6 +15,7 @@
 
 #include "engine/core/World.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -23,7 +24,7 @@ class Button;
 class Canvas;
 class UIGraphic;
 
-class UiSystem : public System {
+class UiSystem : public System, public ScreenOverlay {
 public:
     explicit UiSystem(World& w) : world_(w) {}
 
@@ -36,7 +37,7 @@ public:
     void afterLateUpdate(World& w) override;
     void sceneUnloaded(World& w) override;
     // Draws every live canvas, lowest sort order first, each tree depth-first.
-    void appendDraw(DrawList& list, Rect screenArea);
+    void appendDraw(DrawList& list, Rect screenArea) override;
 
     // Root canvases that are live, bottom first.
     std::vector<Canvas*> canvases() const;

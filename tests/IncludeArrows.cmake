@@ -1,0 +1,46 @@
+# The include arrows go one way: fails, naming each file and include, when
+#   engine/render includes engine/ui (the UI draws through render, not back),
+#   anything in engine includes game,
+#   anything outside engine/backend/sdl includes an SDL header.
+# Run as a test: cmake -DSOURCE_DIR=<repo> -P tests/IncludeArrows.cmake
+if(NOT SOURCE_DIR)
+  message(FATAL_ERROR "IncludeArrows: pass -DSOURCE_DIR=<repository root>")
+endif()
+
+set(globs)
+foreach(top engine game tests bench tools fuzz)
+  foreach(ext h hpp cpp cc c)
+    list(APPEND globs ${SOURCE_DIR}/${top}/*.${ext})
+  endforeach()
+endforeach()
+file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR} ${globs})
+
+set(faults 0)
+set(checked 0)
+foreach(f IN LISTS sources)
+  math(EXPR checked "${checked} + 1")
+  file(STRINGS ${SOURCE_DIR}/${f} includes REGEX "^[ \t]*#[ \t]*include")
+  foreach(line IN LISTS includes)
+    set(why "")
+    if(f MATCHES "^engine/render/" AND line MATCHES "[\"<]((\\.\\./)+|engine/)ui/")
+      set(why "engine/render includes engine/ui")
+    elseif(f MATCHES "^engine/" AND line MATCHES "[\"<](\\.\\./)*game/")
+      set(why "the engine includes the game")
+    elseif(NOT f MATCHES "^engine/backend/sdl/" AND line MATCHES "[\"<](SDL2/)?SDL[A-Za-z0-9_]*\\.h")
+      set(why "SDL included outside engine/backend/sdl")
+    endif()
+    if(why)
+      string(STRIP "${line}" line)
+      message(SEND_ERROR "${f}: ${why}: ${line}")
+      math(EXPR faults "${faults} + 1")
+    endif()
+  endforeach()
+endforeach()
+
+if(checked EQUAL 0)
+  message(FATAL_ERROR "IncludeArrows: no sources found under ${SOURCE_DIR}")
+endif()
+if(faults GREATER 0)
+  message(FATAL_ERROR "IncludeArrows: ${faults} include(s) against the arrows in ${checked} files")
+endif()
+message(STATUS "IncludeArrows: ${checked} files, every include goes the right way")
