@@ -20,6 +20,7 @@ ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)),
 ASSETS = os.path.join(ROOT, "assets")
 ART = os.path.join(ROOT, "tools", "art")
 sys.path.insert(0, ART)
+sys.path.insert(0, os.path.join(ROOT, "tools", "shared"))
 
 import palette  # noqa: E402
 import png      # noqa: E402
@@ -60,28 +61,43 @@ class PngCodecTest(unittest.TestCase):
         data = png.encode(3, 2, self.PIXELS)
         self.assertEqual(png.decode(data), (3, 2, bytearray(self.PIXELS)))
 
+    @staticmethod
+    def filtered(rows, bpp, ftype):
+        """A PNG of `rows` (bytes, top first) with filter `ftype` on every row,
+        as an image editor might save it; bpp 4 is RGBA, 3 is RGB."""
+        stride = len(rows[0])
+        raw, prev = bytearray(), bytes(stride)
+        for row in rows:
+            line = bytearray(stride)
+            for i in range(stride):
+                a = row[i - bpp] if i >= bpp else 0
+                b = prev[i]
+                c = prev[i - bpp] if i >= bpp else 0
+                pred = (0, a, b, (a + b) // 2, png._paeth(a, b, c))[ftype]
+                line[i] = (row[i] - pred) & 255
+            raw += bytes([ftype]) + line
+            prev = row
+        ihdr = struct.pack(">IIBBBBB", stride // bpp, len(rows), 8, 6 if bpp == 4 else 2, 0, 0, 0)
+        return png.SIGNATURE + png._chunk(b"IHDR", ihdr) + png._chunk(b"IDAT", zlib.compress(bytes(raw))) \
+            + png._chunk(b"IEND", b"")
+
     def test_every_filter_type_decodes(self):
         # Our writer only uses filter 0; encode the same rows by hand with 1..4.
-        w, h, stride = 3, 2, 12
-        rows = [bytearray(self.PIXELS[y * stride:(y + 1) * stride]) for y in range(h)]
+        rows = [self.PIXELS[y * 12:(y + 1) * 12] for y in range(2)]
         for ftype in (1, 2, 3, 4):
-            raw = bytearray()
-            prev = bytearray(stride)
-            for row in rows:
-                line = bytearray(stride)
-                for i in range(stride):
-                    a = row[i - 4] if i >= 4 else 0
-                    b = prev[i]
-                    c = prev[i - 4] if i >= 4 else 0
-                    pred = {1: a, 2: b, 3: (a + b) // 2, 4: png._paeth(a, b, c)}[ftype]
-                    line[i] = (row[i] - pred) & 255
-                raw += bytes([ftype]) + line
-                prev = row
-            ihdr = struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0)
-            data = png.SIGNATURE + png._chunk(b"IHDR", ihdr) + png._chunk(b"IDAT", zlib.compress(bytes(raw))) \
-                + png._chunk(b"IEND", b"")
+            data = self.filtered(rows, 4, ftype)
             with self.subTest(filter=ftype):
                 self.assertEqual(png.decode(data)[2], bytearray(self.PIXELS))
+
+    def test_rgb_images_read_as_opaque(self):
+        # Level pictures saved by an editor often have no alpha; every filter
+        # must step back three bytes, not four.
+        rgb = bytes(v for i, v in enumerate(self.PIXELS) if i % 4 != 3)
+        opaque = bytearray(v if i % 4 != 3 else 255 for i, v in enumerate(self.PIXELS))
+        for ftype in (0, 1, 2, 3, 4):
+            data = self.filtered([rgb[:9], rgb[9:]], 3, ftype)
+            with self.subTest(filter=ftype):
+                self.assertEqual(png.decode(data), (3, 2, opaque))
 
     def test_damaged_files_are_refused(self):
         good = png.encode(3, 2, self.PIXELS)

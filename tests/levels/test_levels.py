@@ -16,6 +16,7 @@ sys.path.insert(0, str(ROOT / "tools" / "levels"))
 
 import from_half  # noqa: E402
 import levelkit as lk  # noqa: E402
+import png  # noqa: E402  (the tools' one PNG module, on the path levelkit set)
 import make_levels  # noqa: E402
 import validate  # noqa: E402
 
@@ -182,13 +183,13 @@ def png_with_filters(rgba_rows, filters):
             a = line[i - 4] if i >= 4 else 0
             b = prev[i]
             c = prev[i - 4] if i >= 4 else 0
-            pred = (0, a, b, (a + b) // 2, lk._paeth(a, b, c))[f]
+            pred = (0, a, b, (a + b) // 2, png._paeth(a, b, c))[f]
             out.append((x - pred) & 255)
         raw += bytes([f]) + out
         prev = line
     ihdr = struct.pack(">IIBBBBB", width, len(rgba_rows), 8, 6, 0, 0, 0)
-    return (b"\x89PNG\r\n\x1a\n" + lk._chunk(b"IHDR", ihdr)
-            + lk._chunk(b"IDAT", zlib.compress(bytes(raw))) + lk._chunk(b"IEND", b""))
+    return (b"\x89PNG\r\n\x1a\n" + png._chunk(b"IHDR", ihdr)
+            + png._chunk(b"IDAT", zlib.compress(bytes(raw))) + png._chunk(b"IEND", b""))
 
 
 class ImageChecks(unittest.TestCase):

@@ -5,9 +5,13 @@ as in the PNG file). Colours are palette names or (r, g, b, a) tuples.
 """
 
 import math
+import os
+import sys
 
 import palette
-import png
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "shared"))
+import png  # noqa: E402
 
 CLEAR = (0, 0, 0, 0)
 

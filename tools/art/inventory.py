@@ -22,7 +22,7 @@ deterministic: a second run gives byte-identical files, and
 ## How each kind is made
 
 - **Pictures** (`tools/art/sprites.py`, `tanks.py`, `ui.py`, drawn with
-  `canvas.py` and written by our own PNG codec `png.py`): 8-bit RGBA PNG,
+  `canvas.py` and written by the tools' own PNG codec `tools/shared/png.py`): 8-bit RGBA PNG,
   transparent background, pixel art for nearest-neighbour scaling. One file per
   picture or per animation frame; the engine loads them by path without the
   extension, e.g. `sprites/tanks/player_1_0`.

@@ -1,16 +1,18 @@
 """Shared pieces of the level tools: the cell codes, their text characters and
-key colours, the level text format, the fixed layout every level keeps, and a
-tiny PNG writer/reader (standard library only, so the tools run anywhere the
-game is built).
+key colours, the level text format, the fixed layout every level keeps, and
+level pictures read and written through the tools' one PNG module (standard
+library only, so the tools run anywhere the game is built).
 
 Grids are lists of rows indexed grid[row][column] with row 0 at the BOTTOM,
 as the game reads them; text files and PNG files are stored top row first.
 """
 
-import struct
-import zlib
+import sys
 from collections import deque
 from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "shared"))
+import png  # noqa: E402
 
 SIZE = 26
 LEVEL_COUNT = 175
@@ -128,10 +130,9 @@ def level_name(header):
 
 
 # ------------------------------------------------------------------------ PNG
+# Through the tools' one PNG module (tools/shared/png.py), in rows of pixels.
 
-def _chunk(kind, data):
-    body = kind + data
-    return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+PngError = png.PngError
 
 
 def encode_png(rgba_rows):
@@ -139,14 +140,7 @@ def encode_png(rgba_rows):
     no filtering, fixed compression level: same pixels, same bytes."""
     height = len(rgba_rows)
     width = len(rgba_rows[0])
-    raw = bytearray()
-    for row in rgba_rows:
-        raw.append(0)
-        for px in row:
-            raw.extend(px)
-    ihdr = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    return (b"\x89PNG\r\n\x1a\n" + _chunk(b"IHDR", ihdr)
-            + _chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + _chunk(b"IEND", b""))
+    return png.encode(width, height, bytes(v for row in rgba_rows for px in row for v in px))
 
 
 def grid_to_png(grid):
@@ -154,73 +148,12 @@ def grid_to_png(grid):
     return encode_png(rows)
 
 
-class PngError(ValueError):
-    pass
-
-
-def _paeth(a, b, c):
-    p = a + b - c
-    pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-    if pa <= pb and pa <= pc:
-        return a
-    return b if pb <= pc else c
-
-
 def decode_png(data):
     """-> (width, height, rows of (r, g, b, a), top row first). Handles the
     8-bit RGB/RGBA images any editor would save a level as."""
-    if data[:8] != b"\x89PNG\r\n\x1a\n":
-        raise PngError("not a PNG file")
-    pos, idat, ihdr = 8, bytearray(), None
-    while pos + 8 <= len(data):
-        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + length]
-        crc = data[pos + 8 + length:pos + 12 + length]
-        if len(body) != length or len(crc) != 4:
-            raise PngError("truncated chunk")
-        if struct.unpack(">I", crc)[0] != zlib.crc32(kind + body) & 0xFFFFFFFF:
-            raise PngError(f"bad CRC in {kind.decode('latin-1')} chunk")
-        if kind == b"IHDR":
-            ihdr = struct.unpack(">IIBBBBB", body)
-        elif kind == b"IDAT":
-            idat += body
-        elif kind == b"IEND":
-            break
-        pos += 12 + length
-    if ihdr is None:
-        raise PngError("no IHDR chunk")
-    width, height, depth, colour, _, _, interlace = ihdr
-    if depth != 8 or colour not in (2, 6) or interlace:
-        raise PngError(f"unsupported PNG (depth {depth}, colour type {colour}, interlace {interlace})")
-    bpp = 4 if colour == 6 else 3
-    try:
-        raw = zlib.decompress(bytes(idat))
-    except zlib.error as exc:
-        raise PngError(f"bad image data: {exc}") from None
-    stride = width * bpp
-    if len(raw) != height * (stride + 1):
-        raise PngError("image data has the wrong length")
-    rows, prev = [], bytearray(stride)
-    for y in range(height):
-        ftype = raw[y * (stride + 1)]
-        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-        for i in range(stride):
-            a = line[i - bpp] if i >= bpp else 0
-            b = prev[i]
-            c = prev[i - bpp] if i >= bpp else 0
-            if ftype == 1:
-                line[i] = (line[i] + a) & 255
-            elif ftype == 2:
-                line[i] = (line[i] + b) & 255
-            elif ftype == 3:
-                line[i] = (line[i] + (a + b) // 2) & 255
-            elif ftype == 4:
-                line[i] = (line[i] + _paeth(a, b, c)) & 255
-            elif ftype != 0:
-                raise PngError(f"unknown filter {ftype}")
-        rows.append([tuple(line[x * bpp:x * bpp + 3]) + ((line[x * bpp + 3],) if bpp == 4 else (255,))
-                     for x in range(width)])
-        prev = line
+    width, height, rgba = png.decode(data)
+    stride = width * 4
+    rows = [[tuple(rgba[y * stride + x * 4:y * stride + x * 4 + 4]) for x in range(width)] for y in range(height)]
     return width, height, rows
 
 

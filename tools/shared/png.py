@@ -1,8 +1,11 @@
-"""Tiny PNG writer and reader for our own 8-bit RGBA, non-interlaced images.
+"""The one PNG writer and reader of our Python tools (art, levels and their
+tests): 8-bit RGBA written, 8-bit RGB or RGBA read, no interlace.
 
-Only the standard library is used so the art can be remade on a bare machine.
-The writer always uses filter 0 and a fixed zlib level, so the same pixels give
-the same bytes every time.
+Only the standard library is used so the art and the levels can be remade on
+a bare machine. The writer always uses filter 0 and a fixed zlib level, so the
+same pixels give the same bytes every time. The reader takes what an image
+editor saves (any filter, RGB without alpha) and refuses, with a PngError,
+anything damaged or outside that.
 """
 
 import struct
@@ -45,7 +48,8 @@ def _paeth(a, b, c):
 
 
 def decode(data):
-    """Returns (width, height, bytearray rgba). Checks signature, chunk CRCs and layout."""
+    """Returns (width, height, bytearray rgba), rows top to bottom; RGB images
+    read as opaque. Checks signature, chunk CRCs and layout."""
     if data[:8] != SIGNATURE:
         raise PngError("not a PNG signature")
     pos = 8
@@ -70,8 +74,9 @@ def decode(data):
         first = False
         if kind == b"IHDR":
             width, height, depth, ctype, comp, filt, inter = struct.unpack(">IIBBBBB", body)
-            if (depth, ctype, comp, filt, inter) != (8, 6, 0, 0, 0):
-                raise PngError("only 8-bit RGBA without interlace is supported")
+            if depth != 8 or ctype not in (2, 6) or (comp, filt, inter) != (0, 0, 0):
+                raise PngError("unsupported PNG (depth %d, colour type %d, interlace %d): "
+                               "only 8-bit RGB or RGBA without interlace" % (depth, ctype, inter))
             if width == 0 or height == 0:
                 raise PngError("empty image")
         elif kind == b"IDAT":
@@ -85,7 +90,8 @@ def decode(data):
         raw = zlib.decompress(bytes(idat))
     except zlib.error as e:
         raise PngError("bad image data: %s" % e)
-    stride = width * 4
+    bpp = 4 if ctype == 6 else 3
+    stride = width * bpp
     if len(raw) != height * (stride + 1):
         raise PngError("image data has the wrong length")
     out = bytearray(height * stride)
@@ -94,24 +100,29 @@ def decode(data):
         ftype = raw[y * (stride + 1)]
         line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
         if ftype == 1:
-            for i in range(4, stride):
-                line[i] = (line[i] + line[i - 4]) & 255
+            for i in range(bpp, stride):
+                line[i] = (line[i] + line[i - bpp]) & 255
         elif ftype == 2:
             for i in range(stride):
                 line[i] = (line[i] + prev[i]) & 255
         elif ftype == 3:
             for i in range(stride):
-                left = line[i - 4] if i >= 4 else 0
+                left = line[i - bpp] if i >= bpp else 0
                 line[i] = (line[i] + ((left + prev[i]) >> 1)) & 255
         elif ftype == 4:
             for i in range(stride):
-                left = line[i - 4] if i >= 4 else 0
-                upleft = prev[i - 4] if i >= 4 else 0
+                left = line[i - bpp] if i >= bpp else 0
+                upleft = prev[i - bpp] if i >= bpp else 0
                 line[i] = (line[i] + _paeth(left, prev[i], upleft)) & 255
         elif ftype != 0:
             raise PngError("unknown filter type %d" % ftype)
         out[y * stride:(y + 1) * stride] = line
         prev = line
+    if bpp == 3:
+        rgba = bytearray(b"\xff") * (width * height * 4)
+        for k in range(3):
+            rgba[k::4] = out[k::3]
+        out = rgba
     return width, height, out
 
 
