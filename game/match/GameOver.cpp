@@ -32,14 +32,18 @@ void GameOver::placePicture(Loader& l, const Grid& grid, float shift, std::vecto
         }
 }
 
+Grid GameOver::loadPicture(const Loader* l, int id, const char* screen) {
+    std::optional<Grid> g = l ? l->GetLevelMap(id) : std::nullopt;
+    if (g) return std::move(*g);
+    engine::Log::error(std::string(screen) + ": no picture " + std::to_string(id) + " to draw");
+    return Grid(0, 0);
+}
+
 void GameOver::start() {
     // No interstitial placement in this build: the waits stay as they are.
     show(ScreenScore, false);
     show(Scripts, false);
-    Loader* l = loader.get();
-    std::optional<Grid> g = l ? l->GetLevelMap(kPicture) : std::nullopt;
-    if (!g) engine::Log::error("game over: no picture " + std::to_string(kPicture) + "; the screen stays empty");
-    map = g ? std::move(*g) : Grid(0, 0);
+    map = loadPicture(loader.get(), kPicture, "game over");
     mapWidth = map.cols;
     mapHeight = map.rows;
     startSequence(CreateMap());

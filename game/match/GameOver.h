@@ -35,6 +35,9 @@ public:
     engine::Sequence showScore();
     engine::Sequence WaitAndLoadMenu();
 
+    // The grid of picture `id` ("Levels/<id>" in the current world), empty
+    // (and a logged error naming `screen`) when it cannot be had.
+    static Grid loadPicture(const Loader* loader, int id, const char* screen);
     // Places every cell of `grid` that has a template at (c * 32 + shift +
     // xOffset, r * 32) and records the copies.
     static void placePicture(Loader& loader, const Grid& grid, float shift,

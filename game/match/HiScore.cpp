@@ -16,10 +16,7 @@ float HiScore::shiftFor(float a) {
 }
 
 void HiScore::start() {
-    Loader* l = loader.get();
-    std::optional<Grid> g = l ? l->GetLevelMap(kPicture) : std::nullopt;
-    if (!g) engine::Log::error("high score: no picture " + std::to_string(kPicture) + "; only the score shows");
-    map = g ? std::move(*g) : Grid(0, 0);
+    map = GameOver::loadPicture(loader.get(), kPicture, "high score");
     mapWidth = map.cols;
     mapHeight = map.rows;
     if (engine::TextMesh* t = Score.get()) t->text = std::to_string(InitializeMenu::currScore);

@@ -116,3 +116,17 @@ TEST_F(GameOverScreen, TheLabelRisesWhileTheLastLifeGoesAndWaitsWhenTimeStops) {
     EXPECT_GE(label->position().y, at.y + GameOverSprite::kRise);
     EXPECT_LT(label->position().y, at.y + GameOverSprite::kRise + 256 * 0.02f + 0.01f);
 }
+
+TEST_F(GameOverScreen, ABrokenPictureIsALoggedErrorAndTheMenuStillComes) {
+    reader->files["Levels/999.png"] = {'n', 'o', 't', ' ', 'a', ' ', 'p', 'n', 'g'};
+    Log::setQuiet(true);
+    over(1200, 0);
+    frames(2);
+    EXPECT_TRUE(Log::contains("game over: no picture 999"));
+    EXPECT_TRUE(findAny("GameOver")->getComponent<GameOver>()->GameOverLoader.empty());
+    int loaded = -1;
+    w->registerScene(1, [&loaded](World&) { loaded = 1; });
+    seconds(4.6);
+    Log::setQuiet(false);
+    EXPECT_EQ(loaded, 1);
+}
