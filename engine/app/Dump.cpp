@@ -10,22 +10,53 @@
 namespace engine {
 
 namespace {
-std::vector<std::pair<std::string, Dump::Section>>& sections() {
-    static std::vector<std::pair<std::string, Dump::Section>> s;
+struct Registered {
+    std::string name;
+    Dump::Section fn;
+    bool written = true;
+};
+
+std::vector<Registered>& sections() {
+    static std::vector<Registered> s;
     return s;
 }
 } // namespace
 
 void Dump::registerSection(const std::string& name, Section fn) {
     for (auto& s : sections())
-        if (s.first == name) {
-            s.second = std::move(fn);
+        if (s.name == name) {
+            s.fn = std::move(fn);
             return;
         }
     sections().push_back({name, std::move(fn)});
 }
 
 void Dump::clearSections() { sections().clear(); }
+
+bool Dump::selectSections(const std::vector<std::string>& names, std::string& unknown) {
+    auto known = [](const std::string& n) {
+        if (n == "t" || n == "frame" || n == "scene") return true;
+        for (const auto& s : sections())
+            if (s.name == n) return true;
+        return false;
+    };
+    for (const std::string& n : names)
+        if (!known(n)) {
+            unknown = n;
+            return false;
+        }
+    for (auto& s : sections()) {
+        s.written = names.empty();
+        for (const std::string& n : names) s.written = s.written || n == s.name;
+    }
+    return true;
+}
+
+std::vector<std::string> Dump::sectionNames() {
+    std::vector<std::string> out;
+    for (const auto& s : sections()) out.push_back(s.name);
+    return out;
+}
 
 double Dump::round3(double v) {
     const double r = std::round(v * 1000.0) / 1000.0;
@@ -38,7 +69,10 @@ nlohmann::ordered_json Dump::line(World& w, double clock) {
     j["frame"] = w.time().frameCount;
     if (w.sceneIndex() == World::kDemoScene) j["scene"] = "demo";
     else j["scene"] = w.sceneIndex();
-    for (auto& [name, fn] : sections()) j[name] = fn(w);
+    // An unselected section is not even computed: leaving out `objects` is
+    // what makes a dense dump cheap.
+    for (auto& s : sections())
+        if (s.written) j[s.name] = s.fn(w);
     return j;
 }
 

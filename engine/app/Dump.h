@@ -3,6 +3,7 @@
 // subsystem that registers one (docs/dump-format.md).
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -15,7 +16,14 @@ public:
     using Section = std::function<nlohmann::ordered_json(World&)>;
     static void registerSection(const std::string& name, Section fn);
     static void clearSections();
-    // One dump line: t, frame, scene, then every section in registration order.
+    // Keeps only the named sections in later lines (still in registration
+    // order); an empty list writes them all again. t, frame and scene are
+    // always written and may be named. Returns false, with the first name no
+    // section answers to in `unknown`, and changes nothing.
+    static bool selectSections(const std::vector<std::string>& names, std::string& unknown);
+    // The registered section names, in registration order.
+    static std::vector<std::string> sectionNames();
+    // One dump line: t, frame, scene, then every selected section in registration order.
     static nlohmann::ordered_json line(World& w, double clock);
     // The line as text, newline included. Strings that are not UTF-8 (an
     // object name, a logged path) come out with U+FFFD in place of the bad

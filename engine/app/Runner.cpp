@@ -118,6 +118,15 @@ bool Runner::init(int& status) {
     Dump::registerSection("ui", [](World& w) { return nlohmann::ordered_json(uiDumpJson(w)); });
     if (hooks_.registerContent) hooks_.registerContent(*world_);
     Dump::registerSection("errors", Dump::errors);
+    std::string unknownSection;
+    if (!Dump::selectSections(options_.dumpSections, unknownSection)) {
+        std::string known = "t, frame, scene";
+        for (const std::string& n : Dump::sectionNames()) known += ", " + n;
+        std::fprintf(stderr, "--dump-sections: no section named %s (known: %s)\n", unknownSection.c_str(),
+                     known.c_str());
+        status = 2;
+        return false;
+    }
     if (hooks_.applyOptions) hooks_.applyOptions(*world_, options_);
 
     pendingShots_ = options_.screenshots;

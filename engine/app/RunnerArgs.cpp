@@ -11,7 +11,8 @@ namespace engine {
 
 std::string usageText() {
     return "usage: steel-bastion [--headless] [--seed N] [--dt SECONDS] [--until SECONDS] [--input FILE]\n"
-           "                     [--dump FILE] [--dump-every SECONDS] [--screenshot T:FILE.png]...\n"
+           "                     [--dump FILE] [--dump-every SECONDS] [--dump-sections LIST]\n"
+           "                     [--screenshot T:FILE.png]...\n"
            "                     [--prefs-dir DIR] [--assets DIR] [--lang NAME] [--scene I|demo]\n"
            "                     [--world W --level N] [--fullscreen] [--window WxH]\n"
            "                     [--help] [--version]\n"
@@ -76,6 +77,23 @@ bool parseArguments(int argc, const char* const* argv, RunOptions& o, std::strin
             if (!parseDouble(v, d) || d <= 0) { error = "--dump-every: needs seconds > 0: " + v; return false; }
             o.dumpEvery = d;
             dumpEveryText = v;
+        } else if (flag == "--dump-sections") {
+            // Names are checked against the registered sections once the game
+            // has registered its own (Runner::init); here only the list's shape.
+            if (!value(v)) return false;
+            o.dumpSections.clear();
+            size_t from = 0;
+            while (true) {
+                const size_t comma = v.find(',', from);
+                const std::string name = v.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
+                if (name.empty()) {
+                    error = "--dump-sections: needs section names separated by commas, such as player,enemies: " + v;
+                    return false;
+                }
+                o.dumpSections.push_back(name);
+                if (comma == std::string::npos) break;
+                from = comma + 1;
+            }
         } else if (flag == "--screenshot") {
             if (!value(v)) return false;
             const auto colon = v.find(':');

@@ -17,6 +17,9 @@ struct RunOptions {
     std::string inputFile;
     std::string dumpFile;
     double dumpEvery = 0;
+    // --dump-sections: the sections a dump line carries, as named on the
+    // command line; empty means all of them. t, frame and scene are always written.
+    std::vector<std::string> dumpSections;
     std::vector<std::pair<double, std::string>> screenshots;
     std::string prefsDir;
     std::string assetsDir;

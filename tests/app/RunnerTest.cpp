@@ -48,6 +48,11 @@ TEST(Runner, BadFlagsExitWithTwoAndNameTheFlag) {
         {"--window 10x10", {"--window"}},
         {"--input missing.txt", {"missing.txt"}},
         {"--dump no/such/folder/d.jsonl --until 0.1", {"--dump"}},
+        // Section names are known only once the game registered its own.
+        {"--dump-sections player,bogus --until 0.1", {"--dump-sections", "bogus"}},
+        {"--dump-sections player,,enemies", {"--dump-sections"}},
+        {"--dump-sections ''", {"--dump-sections"}},
+        {"--dump-sections", {"--dump-sections"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
@@ -80,6 +85,7 @@ TEST(Runner, HelpAndVersionAnswerAndExitZero) {
         const Result help = run("--help", headless);
         EXPECT_EQ(help.status, 0) << help.err;
         for (const char* flag : {"--headless", "--seed", "--dt", "--until", "--input", "--dump", "--dump-every",
+                                 "--dump-sections",
                                  "--screenshot", "--prefs-dir", "--assets", "--lang", "--scene", "--world",
                                  "--level"})
             EXPECT_NE(help.out.find(flag), std::string::npos) << flag;
@@ -167,6 +173,34 @@ TEST(Runner, DumpLinesComeAtEachIntervalAndAtTheEnd) {
             }
             EXPECT_TRUE(j["errors"].is_array());
         }
+    }
+}
+
+TEST(Runner, DumpSectionsKeepOnlyTheNamedSectionsAsTheFullDumpHasThem) {
+    const std::string run = "--world 3 --level 35 --seed 7 --until 1 --dump-every 0.5 --dump d.jsonl";
+    GameRun fullRun, someRun, bareRun;
+    ASSERT_EQ(fullRun(run).status, 0);
+    // Listed out of order and with a fixed key: lines keep registration order.
+    const Result r = someRun(run + " --dump-sections errors,player,frame,objects");
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(bareRun(run + " --dump-sections t").status, 0);
+    const auto full = lines(slurp(fullRun.dir / "d.jsonl"));
+    const auto some = lines(slurp(someRun.dir / "d.jsonl"));
+    const auto bare = lines(slurp(bareRun.dir / "d.jsonl"));
+    ASSERT_EQ(full.size(), 3u);
+    ASSERT_EQ(some.size(), full.size());
+    ASSERT_EQ(bare.size(), full.size());
+    for (size_t i = 0; i < full.size(); ++i) {
+        SCOPED_TRACE("line " + std::to_string(i + 1));
+        const auto f = nlohmann::ordered_json::parse(full[i]);
+        const auto s = nlohmann::ordered_json::parse(some[i]);
+        std::vector<std::string> keys;
+        for (const auto& item : s.items()) keys.push_back(item.key());
+        EXPECT_EQ(keys, (std::vector<std::string>{"t", "frame", "scene", "objects", "player", "errors"}));
+        for (const auto& k : keys) EXPECT_EQ(s[k], f[k]) << k;
+        EXPECT_FALSE(s["objects"].empty());
+        const auto b = nlohmann::ordered_json::parse(bare[i]);
+        EXPECT_EQ(b, (nlohmann::ordered_json{{"t", f["t"]}, {"frame", f["frame"]}, {"scene", f["scene"]}}));
     }
 }
 
