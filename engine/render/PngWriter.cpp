@@ -22,7 +22,6 @@ namespace engine {
 namespace {
 
 constexpr int kBytesPerPixel = 4;
-constexpr int kCompressionLevel = 6;
 
 void put32(std::vector<uint8_t>& out, uint32_t v) {
     out.push_back(static_cast<uint8_t>(v >> 24));
@@ -52,8 +51,8 @@ uint8_t paeth(int a, int b, int c) {
 // Filters one row with each of the five filter types and keeps the one with
 // the smallest sum of absolute (signed) bytes, the first on a tie: a fixed
 // rule, so the output never depends on anything but the pixels.
-void filterRow(const uint8_t* row, const uint8_t* up, size_t n, std::array<std::vector<uint8_t>, 5>& trial,
-               std::vector<uint8_t>& out) {
+void filterRowBest(const uint8_t* row, const uint8_t* up, size_t n, std::array<std::vector<uint8_t>, 5>& trial,
+                   uint8_t* out) {
     uint64_t cost[5] = {};
     auto take = [&](int f, size_t i, int v) {
         trial[static_cast<size_t>(f)][i] = static_cast<uint8_t>(v);
@@ -73,31 +72,95 @@ void filterRow(const uint8_t* row, const uint8_t* up, size_t n, std::array<std::
     size_t best = 0;
     for (size_t f = 1; f < 5; ++f)
         if (cost[f] < cost[best]) best = f;
-    out.push_back(static_cast<uint8_t>(best));
-    out.insert(out.end(), trial[best].begin(), trial[best].end());
+    out[0] = static_cast<uint8_t>(best);
+    std::copy(trial[best].begin(), trial[best].end(), out + 1);
 }
 
-std::vector<uint8_t> encode(const Image& image) {
+// One filter for every row: a straight loop the compiler vectorises.
+void filterRowFixed(PngFilter filter, const uint8_t* __restrict row, const uint8_t* __restrict up, size_t n,
+                    uint8_t* __restrict out) {
+    out[0] = static_cast<uint8_t>(filter);
+    uint8_t* o = out + 1;
+    const size_t lead = std::min<size_t>(kBytesPerPixel, n);
+    switch (filter) {
+    case PngFilter::None: std::copy(row, row + n, o); break;
+    case PngFilter::Sub:
+        std::copy(row, row + lead, o);
+        for (size_t i = lead; i < n; ++i) o[i] = static_cast<uint8_t>(row[i] - row[i - kBytesPerPixel]);
+        break;
+    case PngFilter::Up:
+        for (size_t i = 0; i < n; ++i) o[i] = static_cast<uint8_t>(row[i] - up[i]);
+        break;
+    case PngFilter::Average:
+        for (size_t i = 0; i < lead; ++i) o[i] = static_cast<uint8_t>(row[i] - (up[i] >> 1));
+        for (size_t i = lead; i < n; ++i)
+            o[i] = static_cast<uint8_t>(row[i] - ((row[i - kBytesPerPixel] + up[i]) >> 1));
+        break;
+    case PngFilter::Paeth:
+        for (size_t i = 0; i < lead; ++i) o[i] = static_cast<uint8_t>(row[i] - up[i]); // paeth(0, b, 0) = b
+        for (size_t i = lead; i < n; ++i)
+            o[i] = static_cast<uint8_t>(row[i] - paeth(row[i - kBytesPerPixel], up[i], up[i - kBytesPerPixel]));
+        break;
+    case PngFilter::EachRowBest: break; // not a filter of its own; handled by the caller
+    }
+}
+
+// zlib's stream over one filtered row at a time: the whole filtered picture
+// (8 MB at 1080p) is never held, and the output grows as needed.
+class Packer {
+public:
+    explicit Packer(int level) : ok_(deflateInit(&z_, level) == Z_OK) {}
+    ~Packer() { deflateEnd(&z_); }
+    Packer(const Packer&) = delete;
+    Packer& operator=(const Packer&) = delete;
+
+    bool add(const uint8_t* data, size_t size, bool last) {
+        if (!ok_ || size > std::numeric_limits<uInt>::max()) return false;
+        z_.next_in = const_cast<Bytef*>(data);
+        z_.avail_in = static_cast<uInt>(size);
+        const int flush = last ? Z_FINISH : Z_NO_FLUSH;
+        for (;;) {
+            if (z_.avail_out == 0) {
+                out_.resize(std::max<size_t>(out_.size() * 2, size_t{1} << 16));
+                z_.next_out = out_.data() + z_.total_out;
+                z_.avail_out = static_cast<uInt>(std::min<size_t>(out_.size() - z_.total_out,
+                                                                  std::numeric_limits<uInt>::max()));
+            }
+            const int rc = deflate(&z_, flush);
+            if (rc == Z_STREAM_ERROR) return ok_ = false;
+            if (last ? rc == Z_STREAM_END : (z_.avail_in == 0 && z_.avail_out != 0)) return true;
+        }
+    }
+    std::vector<uint8_t> take() {
+        out_.resize(z_.total_out);
+        return std::move(out_);
+    }
+
+private:
+    z_stream z_{};
+    bool ok_;
+    std::vector<uint8_t> out_;
+};
+
+std::vector<uint8_t> encode(const Image& image, const PngSettings& settings) {
     if (image.empty() || image.width > 0x7fffffff / kBytesPerPixel) return {};
     const size_t rowBytes = static_cast<size_t>(image.width) * kBytesPerPixel;
     if (image.rgba.size() < rowBytes * static_cast<size_t>(image.height)) return {};
 
-    std::vector<uint8_t> raw;
-    raw.reserve((rowBytes + 1) * static_cast<size_t>(image.height));
+    Packer packer(std::clamp(settings.level, 0, 9));
+    std::vector<uint8_t> line(rowBytes + 1);
     std::array<std::vector<uint8_t>, 5> trial;
-    for (auto& t : trial) t.resize(rowBytes);
+    if (settings.filter == PngFilter::EachRowBest)
+        for (auto& t : trial) t.resize(rowBytes);
     const std::vector<uint8_t> zeros(rowBytes); // PNG reads the row above the first as zeros
     for (int y = 0; y < image.height; ++y) {
         const uint8_t* row = image.rgba.data() + rowBytes * static_cast<size_t>(y);
-        filterRow(row, y > 0 ? row - rowBytes : zeros.data(), rowBytes, trial, raw);
+        const uint8_t* up = y > 0 ? row - rowBytes : zeros.data();
+        if (settings.filter == PngFilter::EachRowBest) filterRowBest(row, up, rowBytes, trial, line.data());
+        else filterRowFixed(settings.filter, row, up, rowBytes, line.data());
+        if (!packer.add(line.data(), line.size(), y + 1 == image.height)) return {};
     }
-
-    if (raw.size() > std::numeric_limits<uLong>::max()) return {};
-    uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
-    std::vector<uint8_t> packed(packedSize);
-    if (compress2(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()), kCompressionLevel) != Z_OK)
-        return {};
-    packed.resize(packedSize);
+    const std::vector<uint8_t> packed = packer.take();
 
     std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     std::vector<uint8_t> header;
@@ -138,17 +201,17 @@ bool writeAll(const std::string& path, const std::vector<uint8_t>& bytes) {
 
 } // namespace
 
-std::vector<uint8_t> encodePng(const Image& image) {
+std::vector<uint8_t> encodePng(const Image& image, const PngSettings& settings) {
     try {
-        return encode(image);
+        return encode(image, settings);
     } catch (...) { // out of memory on a huge picture: report it as a failure
         return {};
     }
 }
 
-bool writePng(const std::string& path, const Image& image) {
+bool writePng(const std::string& path, const Image& image, const PngSettings& settings) {
     try {
-        const std::vector<uint8_t> png = encode(image);
+        const std::vector<uint8_t> png = encode(image, settings);
         if (png.empty() || path.empty()) return false;
         const std::string temp = path + ".tmp";
         std::error_code ec;

@@ -93,7 +93,8 @@ int main(int argc, char** argv) {
             label(sheet, (world - 1) * 35 + level, x, y + kTile + 2);
         }
     }
-    if (!writePng(out, sheet)) {
+    // Committed to docs/: the smallest file, however long it takes.
+    if (!writePng(out, sheet, PngSettings::smallest())) {
         std::fprintf(stderr, "cannot write %s\n", out.c_str());
         return 1;
     }

@@ -186,7 +186,8 @@ int main(int argc, char** argv) {
             ++row;
         }
         const std::filesystem::path file = out / (std::string(screen.name) + ".png");
-        if (!writePng(file.string(), sheet)) {
+        // Committed to docs/: the smallest file, however long it takes.
+        if (!writePng(file.string(), sheet, PngSettings::smallest())) {
             std::fprintf(stderr, "cannot write %s\n", file.string().c_str());
             return 1;
         }

@@ -115,7 +115,10 @@ std::vector<uint8_t> readFile(const fs::path& p) {
 
 TEST(PngWriter, RoundTripsThroughEveryFilterType) {
     // Pictures chosen so that, between them, each of the five filters wins
-    // some row: noise, a ramp along x, columns, a diagonal and a checker.
+    // some row when every row picks its best: noise, a ramp along x, columns,
+    // a diagonal and a checker. Each fixed filter must round-trip them too
+    // (the one-pixel and narrow pictures test the left edge of Sub, Average
+    // and Paeth).
     struct Case { const char* name; int w, h; Painter paint; };
     const Case cases[] = {
         {"single pixel", 1, 1, [](int, int) { return Color32{1, 2, 3, 4}; }},
@@ -134,18 +137,25 @@ TEST(PngWriter, RoundTripsThroughEveryFilterType) {
              return Color32{u8(base + (x * y) % 5), u8(base + (x + 2 * y) % 3), u8(255 - base), 255};
          }},
     };
-    std::set<int> used;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const Image img = paint(c.w, c.h, c.paint);
-        Decoded d;
-        ASSERT_TRUE(decodePng(encodePng(img), d));
-        EXPECT_EQ(d.image.width, c.w);
-        EXPECT_EQ(d.image.height, c.h);
-        EXPECT_EQ(d.image.rgba, img.rgba);
-        used.insert(d.filters.begin(), d.filters.end());
+    const PngSettings settings[] = {PngSettings::smallest(), {},
+                                    {PngFilter::None, 0},     {PngFilter::Sub, 1},
+                                    {PngFilter::Average, 9},  {PngFilter::Paeth, 1}};
+    for (const PngSettings& s : settings) {
+        SCOPED_TRACE("filter " + std::to_string(static_cast<int>(s.filter)) + " level " + std::to_string(s.level));
+        std::set<int> used;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            const Image img = paint(c.w, c.h, c.paint);
+            Decoded d;
+            ASSERT_TRUE(decodePng(encodePng(img, s), d));
+            EXPECT_EQ(d.image.width, c.w);
+            EXPECT_EQ(d.image.height, c.h);
+            EXPECT_EQ(d.image.rgba, img.rgba);
+            used.insert(d.filters.begin(), d.filters.end());
+        }
+        if (s.filter == PngFilter::EachRowBest) EXPECT_EQ(used, (std::set<int>{0, 1, 2, 3, 4}));
+        else EXPECT_EQ(used, std::set<int>{static_cast<int>(s.filter)});
     }
-    EXPECT_EQ(used, (std::set<int>{0, 1, 2, 3, 4}));
 }
 
 TEST(PngWriter, SamePictureSameBytes) {
