@@ -9,11 +9,22 @@
 //   Corridors: the same walls as every third row of a 26 x 78 field, tanks
 //     driving along the 64-unit corridors touching the walls (no contact),
 //     bullets flying along and across them. Few events, as in play.
+// Timed in the solver benchmarks: moving the boxes, handing them to the
+// solver and its step. The Engine benchmarks time the same scenes as the
+// game runs them: one frame of one physics step (fixedUpdate of the movers,
+// the physics system's walk over the colliders, the solver, and the delivery
+// of every enter/stay/exit to a behaviour on each side), so the cost of the
+// engine around the solver shows. Not timed: building the scene.
 #include <benchmark/benchmark.h>
 
+#include "bench/Instructions.h"
+
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/ContactSolver.h"
 
 namespace {
@@ -98,6 +109,7 @@ void run(benchmark::State& state, Layout layout, Variant v, float cellSize) {
     scene.submit(solver, true);
     std::vector<ContactEvent> out;
     size_t events = 0;
+    bench::CountedRegion counted;
     for (auto _ : state) {
         scene.advance();
         scene.submit(solver, v == Variant::GridResubmitWalls);
@@ -121,8 +133,68 @@ void BM_Packed_AllPairs(benchmark::State& s) { run(s, Layout::Packed, Variant::A
 void BM_Corridors_Grid(benchmark::State& s) { run(s, Layout::Corridors, Variant::Grid, cell(s)); }
 void BM_Corridors_AllPairs(benchmark::State& s) { run(s, Layout::Corridors, Variant::AllPairs, 64.f); }
 
+// The scene as game objects: walls with a collider and a contact handler
+// (as a wall part has), movers carrying a Body, moved by their fixedUpdate.
+class Counter : public engine::Behaviour {
+public:
+    static inline uint64_t events = 0;
+    void onTriggerEnter(engine::Collider&) override { ++events; }
+    void onTriggerStay(engine::Collider&) override { ++events; }
+    void onTriggerExit(engine::Collider&) override { ++events; }
+};
+
+class MoverBehaviour : public Counter {
+public:
+    Scene* scene = nullptr;
+    size_t index = 0;
+    void fixedUpdate() override {
+        // The first mover advances the scene for all; each puts its box there.
+        if (index == 0) scene->advance();
+        const Mover& m = scene->movers[index];
+        gameObject()->setPosition({m.x + m.size / 2, m.y + m.size / 2, 0});
+    }
+};
+
+void engineRun(benchmark::State& state, Layout layout) {
+    Scene scene(layout);
+    auto w = std::make_unique<engine::World>();
+    for (const auto& [id, box] : scene.walls) {
+        engine::GameObject* o = w->createObject("part");
+        o->setPosition({(box.minX + box.maxX) / 2, (box.minY + box.maxY) / 2, 0});
+        o->addComponent<engine::Collider>(engine::Vec2{box.maxX - box.minX, box.maxY - box.minY});
+        o->addComponent<Counter>();
+    }
+    for (size_t i = 0; i < scene.movers.size(); ++i) {
+        const Mover& m = scene.movers[i];
+        engine::GameObject* o = w->createObject("mover");
+        o->setPosition({m.x + m.size / 2, m.y + m.size / 2, 0});
+        o->addComponent<engine::Body>();
+        o->addComponent<engine::Collider>(engine::Vec2{m.size, m.size});
+        auto* b = o->addComponent<MoverBehaviour>();
+        b->scene = &scene;
+        b->index = i;
+    }
+    w->time().fixedDeltaTime = 0.02;
+    w->runFrame(0.02); // starts the behaviours
+    Counter::events = 0;
+    const uint64_t steps0 = w->time().stepCount;
+    {
+        bench::CountedRegion counted;
+        for (auto _ : state) w->runFrame(0.02); // one physics step a frame
+    }
+    const double steps = static_cast<double>(w->time().stepCount - steps0);
+    // Two callbacks per event: one to each side.
+    state.counters["events/step"] = benchmark::Counter(static_cast<double>(Counter::events) / 2 / steps);
+    state.counters["steps/frame"] = steps / static_cast<double>(state.iterations());
+}
+
+void BM_Packed_Engine(benchmark::State& s) { engineRun(s, Layout::Packed); }
+void BM_Corridors_Engine(benchmark::State& s) { engineRun(s, Layout::Corridors); }
+
 } // namespace
 
+BENCHMARK(BM_Packed_Engine)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Corridors_Engine)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Packed_Grid)->Arg(32)->Arg(64)->Arg(128)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Packed_GridResubmitWalls)->Arg(64)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Packed_AllPairs)->Unit(benchmark::kMicrosecond);

@@ -1,9 +1,13 @@
-// Enemy tanks at play: a whole level simulated headless, and one game frame
-// with four tanks hunting on the densest level.
+// Enemy tanks at play: a whole level simulated headless, one game frame with
+// four tanks hunting on the densest level, and the frame that brings a
+// level's twenty tanks into being.
 #include <benchmark/benchmark.h>
+
+#include "bench/Instructions.h"
 
 #include <chrono>
 #include <map>
+#include <string>
 
 #include "engine/assets/Assets.h"
 #include "engine/backend/sdl/SdlBackend.h"
@@ -18,6 +22,7 @@
 #include "game/map/Map.h"
 #include "game/match/GameLevelProgress.h"
 #include "game/match/LevelScope.h"
+#include "game/player/PlayerController.h"
 #include "game/scenes/Scenes.h"
 
 using namespace engine;
@@ -53,62 +58,143 @@ std::unique_ptr<World> openLevel(const char* world, int level) {
     return w;
 }
 
-// The scripted player: every enemy falls two seconds after it has entered.
-void snipe(double now, std::map<AITrigger*, double>& seen) {
-    for (auto& ref : SpawnManager::tanks) {
-        GameObject* o = ref.get();
-        AITrigger* t = o && o->activeInHierarchy() ? o->getComponent<AITrigger>() : nullptr;
-        if (!t || t->dead || !t->started()) continue;
-        auto [it, fresh] = seen.emplace(t, now);
-        if (!fresh && now - it->second > 2.0) {
-            if (auto* m = t->gameObject()->getComponent<AIMovement>()) m->invul = false;
-            while (!t->dead) t->TriggerCode();
-        }
-    }
-}
-
 } // namespace
 
-// Simulated seconds per real second for a whole level, no drawing.
+// Simulated seconds per real second for a level played by the game's own
+// rules, headless, no drawing: nobody is killed by a direct call. The player
+// stands at its start and never fires, so the enemies come in turn, hunt,
+// shoot the walls, the player and the base, until the game is over (or 240
+// simulated seconds pass). Timed: the frames from the level's first frame to
+// that end. Not timed: building the level. Levels: the first, the one with
+// the most filled cells (world 3 level 35) and the last (world 5 level 35).
 static void BM_WholeLevelHeadless(benchmark::State& state) {
     setUp();
+    const std::string world = std::to_string(state.range(0));
+    const int level = static_cast<int>(state.range(1));
     double simulated = 0, real = 0;
     for (auto _ : state) {
-        auto w = openLevel("1", 1);
-        std::map<AITrigger*, double> seen;
+        state.PauseTiming();
+        auto w = openLevel(world.c_str(), level);
+        state.ResumeTiming();
         const auto t0 = std::chrono::steady_clock::now();
         double t = 0;
-        while (G::aiCount > 0 && t < 240) {
-            w->runFrame(1.0 / 60);
-            t += 1.0 / 60;
-            snipe(t, seen);
+        {
+            bench::CountedRegion counted;
+            while (!G::gameOverState && t < 240) {
+                w->runFrame(1.0 / 60);
+                t += 1.0 / 60;
+            }
         }
         real += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         simulated += t;
         benchmark::DoNotOptimize(G::aiCount);
-        state.counters["killed"] = 20 - G::aiCount;
+        state.counters["seconds"] = t;
+        state.counters["enemies_left"] = G::aiCount;
+        state.PauseTiming();
+        w.reset();
+        state.ResumeTiming();
     }
     state.counters["x_real_time"] = simulated / real;
 }
-BENCHMARK(BM_WholeLevelHeadless)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_WholeLevelHeadless)
+    ->ArgNames({"world", "level"})
+    ->Args({1, 1})
+    ->Args({3, 35})
+    ->Args({5, 35})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
-// One frame (logic and physics) with four tanks hunting the player on the
-// densest level.
+// One frame (logic and physics, headless) with four tanks hunting the player
+// on the densest level, world 3 level 35. Not timed: building the level, the
+// tanks' arrival and 600 frames of hunt before the measurement. The player
+// stands still under the shield flag that the helmet bonus and the respawn
+// shield set (`invul`, set again before every frame, since the respawn shield
+// clears it when it runs out), and the base stands behind the steel ring of
+// the base-defence bonus: nobody dies, the level never ends and no tank spawns
+// inside the timed loop. A frame that ends with fewer than four hunters, a
+// life lost or the game over stops the benchmark with an error.
 static void BM_FrameFourHunters(benchmark::State& state) {
     setUp();
     auto w = openLevel("3", 35);
+    auto* player = w->findObjectOfType<PlayerController>();
+    auto* base = w->findObjectOfType<BaseManager>();
+    if (!player || !base) {
+        state.SkipWithError("no player or no base ring in the level");
+        return;
+    }
+    base->ToggleBaseFortifications(true);
+    auto frame = [&] {
+        player->invul = true;
+        w->runFrame(1.0 / 60);
+    };
     double t = 0;
     // Let four tanks in, then send them all hunting.
     while (G::AIAlive < 4 && t < 60) {
-        w->runFrame(1.0 / 60);
+        frame();
         t += 1.0 / 60;
     }
     for (AIMovement* m : w->findObjectsOfType<AIMovement>()) {
         m->AIState = AIMovement::targetPlayer;
         m->changeState = 20;
     }
-    for (int i = 0; i < 600; ++i) w->runFrame(1.0 / 60); // well into the hunt
-    for (auto _ : state) w->runFrame(1.0 / 60);
+    for (int i = 0; i < 600; ++i) frame(); // well into the hunt
+    const int32_t lives = G::playerLifes;
+    int64_t frames = 0;
+    bench::CountedRegion counted;
+    for (auto _ : state) {
+        frame();
+        ++frames;
+        if (G::AIAlive != 4 || G::gameOverState || G::playerLifes != lives) {
+            const std::string why = "the hunt changed inside the measurement, frame " + std::to_string(frames) +
+                                    ": hunters " + std::to_string(G::AIAlive) + ", lives " +
+                                    std::to_string(G::playerLifes) + (G::gameOverState ? ", game over" : "");
+            state.SkipWithError(why.c_str());
+            break;
+        }
+    }
     state.counters["alive"] = G::AIAlive;
+    state.counters["frames"] = static_cast<double>(frames);
 }
 BENCHMARK(BM_FrameFourHunters)->Unit(benchmark::kMicrosecond);
+
+// The frame a second into the level in which the spawner builds the level's
+// twenty tanks (inactive until their turn), against the frame just before it
+// on the same level. Timed: that one frame. Not timed: building the level
+// and the frames up to it, redone for every iteration, and tearing it down.
+static void BM_SpawnFrame(benchmark::State& state) {
+    const bool spawnFrame = state.range(0) == 1;
+    setUp();
+    // The spawn frame's number, found once: the run is the same every time.
+    static const int framesBefore = [] {
+        auto w = openLevel("3", 35);
+        int n = 0;
+        while (SpawnManager::tanks.empty() && n < 600) {
+            w->runFrame(1.0 / 60);
+            ++n;
+        }
+        return n - 1;
+    }();
+    const int untimed = spawnFrame ? framesBefore : framesBefore - 1;
+    size_t tanks = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto w = openLevel("3", 35);
+        for (int i = 0; i < untimed; ++i) w->runFrame(1.0 / 60);
+        const bool before = SpawnManager::tanks.empty();
+        state.ResumeTiming();
+        {
+            bench::CountedRegion counted;
+            w->runFrame(1.0 / 60);
+        }
+        state.PauseTiming();
+        if (!before || SpawnManager::tanks.empty() != !spawnFrame) {
+            state.SkipWithError("the tanks did not come on the frame found first");
+            break;
+        }
+        tanks = SpawnManager::tanks.size();
+        w.reset();
+        state.ResumeTiming();
+    }
+    state.counters["tanks"] = static_cast<double>(tanks);
+}
+BENCHMARK(BM_SpawnFrame)->ArgName("spawn")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(40);

@@ -1,10 +1,16 @@
 // The hunters' plans: the wave planner against the literal flood on the same
 // requests (outputs checked equal before timing), and the planner's worst case.
 // Compare the pairs within one run; the machine is shared.
+// Timed in every benchmark: planning each request of its set once, into a
+// grid kept between plans (as a hunter keeps its own). Not timed: loading the
+// levels, making the requests and checking both planners agree on them.
+// "per_plan" is the time of one plan; "reached" the share of plans whose
+// start the flood reaches.
 #include <benchmark/benchmark.h>
 
+#include "bench/Instructions.h"
+
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -122,7 +128,9 @@ std::vector<std::pair<int, int>> spots(const Grid& g, std::vector<std::pair<int,
 std::vector<Plan> midGamePlans() {
     Rng rng{2024};
     std::vector<Plan> plans;
+    int levelNo = 0;
     for (const Level& l : levels()) {
+        ++levelNo;
         Grid g = l.grid;
         for (int32_t& c : g.cells)
             if (c == 1 && rng.chance(15)) c = 0;
@@ -145,9 +153,11 @@ std::vector<Plan> midGamePlans() {
             putTank(g, e.first, e.second, 3, 11);
             enemies.push_back(e);
         }
+        int hunter = 0;
         for (auto [x, y] : enemies) {
-            plans.push_back({g, x, y, player.first, player.second});
-            plans.push_back({g, x, y, kBaseTargetX, kBaseTargetY});
+            const std::string who = "mid-game, level " + std::to_string(levelNo) + ", hunter " + std::to_string(++hunter);
+            plans.push_back({g, x, y, player.first, player.second, who + " to the player"});
+            plans.push_back({g, x, y, kBaseTargetX, kBaseTargetY, who + " to the base"});
         }
     }
     return plans;
@@ -196,6 +206,7 @@ void runPlans(benchmark::State& state, const std::vector<Plan>& plans) {
         PlanFn(p.live, p.startX, p.startY, p.targetX, p.targetY, w);
         reached += w(p.startY, p.startX) >= 0;
     }
+    bench::CountedRegion counted;
     for (auto _ : state) {
         for (const Plan& p : plans) {
             PlanFn(p.live, p.startX, p.startY, p.targetX, p.targetY, w);
@@ -216,6 +227,29 @@ const std::vector<Plan>& midGame() {
         requireSameOutput(v, "mid-game");
         return v;
     }();
+    return p;
+}
+
+// The mid-game set split by outcome: a plan that reaches its hunter and one
+// that does not cost differently (the second floods all it can), so a mix
+// says little about either.
+std::vector<Plan> midGameWhere(bool reached) {
+    std::vector<Plan> out;
+    Grid w;
+    for (const Plan& p : midGame()) {
+        referenceFlood(p.live, p.startX, p.startY, p.targetX, p.targetY, w);
+        if ((w(p.startY, p.startX) >= 0) == reached) out.push_back(p);
+    }
+    return out;
+}
+
+const std::vector<Plan>& midGameReachable() {
+    static const std::vector<Plan> p = midGameWhere(true);
+    return p;
+}
+
+const std::vector<Plan>& midGameUnreachable() {
+    static const std::vector<Plan> p = midGameWhere(false);
     return p;
 }
 
@@ -258,37 +292,68 @@ std::vector<Plan> worstCandidates() {
     return c;
 }
 
+// The costliest request, by instructions: bench/plan_costs.sh counts each
+// candidate's plan under callgrind (the mid-game plans and those above) and
+// names the dearest; its name stands here. Times are too noisy on a shared
+// machine to pick one by.
+constexpr const char* kWorstPlan = "open floor, target column 0";
+
+std::vector<Plan> allCandidates() {
+    std::vector<Plan> c = worstCandidates();
+    const auto& mid = midGamePlans();
+    c.insert(c.end(), mid.begin(), mid.end());
+    return c;
+}
+
 const Plan& worst() {
     static const Plan p = [] {
-        std::vector<Plan> c = worstCandidates();
-        requireSameOutput(c, "worst-case candidates");
-        Grid w;
-        size_t worstIndex = 0;
-        double worstTime = 0;
-        for (size_t i = 0; i < c.size(); ++i) {
-            double best = 1e9;  // the quickest of several runs: noise only adds
-            for (int rep = 0; rep < 200; ++rep) {
-                const auto t0 = std::chrono::steady_clock::now();
-                planWeights(c[i].live, c[i].startX, c[i].startY, c[i].targetX, c[i].targetY, w);
-                const auto t1 = std::chrono::steady_clock::now();
-                best = std::min(best, std::chrono::duration<double>(t1 - t0).count());
+        for (Plan& c : allCandidates())
+            if (c.name == kWorstPlan) {
+                requireSameOutput({c}, "worst case");
+                return c;
             }
-            if (best > worstTime) {
-                worstTime = best;
-                worstIndex = i;
-            }
-        }
-        return c[worstIndex];
+        std::fprintf(stderr, "no candidate plan is named \"%s\": run bench/plan_costs.sh\n", kWorstPlan);
+        std::abort();
     }();
     return p;
 }
 
+// With STEEL_PLAN_COSTS set (bench/plan_costs.sh sets it, under callgrind),
+// plans every candidate once with the instruction count on and dumps the
+// count under the plan's name, then exits before any benchmark runs.
+const bool kCostsOnly = [] {
+    if (!std::getenv("STEEL_PLAN_COSTS")) return false;
+    Grid w;
+    for (const Plan& c : allCandidates()) {
+        planWeights(c.live, c.startX, c.startY, c.targetX, c.targetY, w); // warm: scratch grown
+        CALLGRIND_ZERO_STATS;
+        CALLGRIND_TOGGLE_COLLECT;
+        planWeights(c.live, c.startX, c.startY, c.targetX, c.targetY, w);
+        CALLGRIND_TOGGLE_COLLECT;
+        CALLGRIND_DUMP_STATS_AT(c.name.c_str());
+    }
+    std::exit(0);
+}();
+
 } // namespace
 
+// Every mid-game plan, reachable or not (about a quarter are not).
 static void BM_MidGame_LiteralFlood(benchmark::State& s) { runPlans<referenceFlood>(s, midGame()); }
 static void BM_MidGame_Planner(benchmark::State& s) { runPlans<planWeights>(s, midGame()); }
+// The same plans, only those whose hunter the flood reaches.
+static void BM_MidGameReachable_LiteralFlood(benchmark::State& s) { runPlans<referenceFlood>(s, midGameReachable()); }
+static void BM_MidGameReachable_Planner(benchmark::State& s) { runPlans<planWeights>(s, midGameReachable()); }
+// The same plans, only those whose hunter nothing reaches (boxed in by walls
+// or tanks mid-game).
+static void BM_MidGameUnreachable_LiteralFlood(benchmark::State& s) {
+    runPlans<referenceFlood>(s, midGameUnreachable());
+}
+static void BM_MidGameUnreachable_Planner(benchmark::State& s) { runPlans<planWeights>(s, midGameUnreachable()); }
+// Each level with one hunter walled in on purpose.
 static void BM_Unreachable_LiteralFlood(benchmark::State& s) { runPlans<referenceFlood>(s, unreachable()); }
 static void BM_Unreachable_Planner(benchmark::State& s) { runPlans<planWeights>(s, unreachable()); }
+// The costliest single request among the candidates, by instruction count
+// (see kWorstPlan).
 static void BM_WorstCase_LiteralFlood(benchmark::State& s) {
     runPlans<referenceFlood>(s, {worst()});
     s.SetLabel(worst().name);
@@ -300,6 +365,10 @@ static void BM_WorstCase_Planner(benchmark::State& s) {
 
 BENCHMARK(BM_MidGame_LiteralFlood)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MidGame_Planner)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MidGameReachable_LiteralFlood)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MidGameReachable_Planner)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MidGameUnreachable_LiteralFlood)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MidGameUnreachable_Planner)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Unreachable_LiteralFlood)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Unreachable_Planner)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WorstCase_LiteralFlood)->Unit(benchmark::kMicrosecond);

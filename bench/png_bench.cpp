@@ -5,6 +5,8 @@
 // machine is busy; the "bytes" counter is the file's size.
 #include <benchmark/benchmark.h>
 
+#include "bench/Instructions.h"
+
 #include <memory>
 
 #include "engine/assets/Assets.h"
@@ -71,6 +73,7 @@ const Image& screenshot() {
 void BM_EncodeScreenshot(benchmark::State& state, PngSettings settings) {
     const Image& shot = screenshot();
     size_t bytes = 0;
+    bench::CountedRegion counted;
     for (auto _ : state) {
         const std::vector<uint8_t> png = encodePng(shot, settings);
         bytes = png.size();
@@ -91,6 +94,18 @@ void BM_ScreenshotDrawAndEncode(benchmark::State& state, PngSettings settings) {
     }
 }
 
+// Timed: the draw list of the level's frame and the software renderer
+// drawing it with the game's own sprite sheets, as --screenshot does before
+// encoding.
+void BM_DrawScreenshot(benchmark::State& state) {
+    level();
+    bench::CountedRegion counted;
+    for (auto _ : state) {
+        const Image shot = drawFrame();
+        benchmark::DoNotOptimize(shot.rgba.data());
+    }
+}
+
 // The encoder until this change: all five filters tried on every row, zlib 6.
 const PngSettings kOld = PngSettings::smallest();
 const PngSettings kNew = {};
@@ -103,5 +118,6 @@ BENCHMARK_CAPTURE(BM_EncodeScreenshot, new_up_z1, kNew)->Unit(benchmark::kMillis
 BENCHMARK_CAPTURE(BM_EncodeScreenshot, paeth_z1, PngSettings{PngFilter::Paeth, 1})->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_EncodeScreenshot, sub_z1, PngSettings{PngFilter::Sub, 1})->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_EncodeScreenshot, up_z6, PngSettings{PngFilter::Up, 6})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawScreenshot)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ScreenshotDrawAndEncode, old_each_row_best_z6, kOld)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ScreenshotDrawAndEncode, new_up_z1, kNew)->Unit(benchmark::kMillisecond);

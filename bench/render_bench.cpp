@@ -1,6 +1,9 @@
-// Software rendering of a full-HD game frame: the map's tile field at the
-// camera's fractional scale plus a few turned tanks, as --screenshot and the
-// headless runner draw it. Variants in one run show what each part costs.
+// The software renderer's paths, one at a time, on a made-up full-HD frame:
+// a tile field at the camera's fractional scale plus a few turned tanks, from
+// a generated 8 x 8 sheet. Variants in one run show what each part costs.
+// Timed: rendering the draw list into the target, nothing else. The game's
+// own frame (the real atlas, a real level) is drawn and encoded in
+// png_bench.cpp.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -126,19 +129,6 @@ void BM_TanksOnly(benchmark::State& state) { renderFrame(state, {.tiles = false}
 void BM_FrameTintedTiles(benchmark::State& state) { renderFrame(state, {.tintTiles = true}); }
 void BM_FrameTilesOffAxis(benchmark::State& state) { renderFrame(state, {.tileAngle = 0.5f}); }
 
-void BM_EncodeFramePng(benchmark::State& state) {
-    const Atlas atlas;
-    Image target;
-    SoftwareRenderer().render(frame({}), atlas, target);
-    size_t bytes = 0;
-    for (auto _ : state) {
-        const std::vector<uint8_t> png = encodePng(target);
-        bytes = png.size();
-        benchmark::DoNotOptimize(png.data());
-    }
-    state.counters["bytes"] = static_cast<double>(bytes);
-}
-
 BENCHMARK(BM_Frame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClearOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TilesOnly)->Unit(benchmark::kMillisecond);
@@ -146,6 +136,5 @@ BENCHMARK(BM_Sprites32px)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TanksOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameTintedTiles)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameTilesOffAxis)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EncodeFramePng)->Unit(benchmark::kMillisecond);
 
 } // namespace
