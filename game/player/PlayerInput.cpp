@@ -1,5 +1,6 @@
 #include "game/player/PlayerInput.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/PrefStore.h"
@@ -68,8 +69,13 @@ void PlayerInput::update() {
     using engine::Input;
     const bool held = Input::getKey(engine::Key::Space) || Input::getPadButton(engine::PadButton::South);
     if (held && !keyFireHeld_ && !engine::FocusNavigation::keysTaken()) {
-        engine::GameObject* button = world().findByName("Fire1");
-        const auto* b = button ? button->getComponent<engine::Button>() : nullptr;
+        const engine::Button* b = fireButton1.get();
+        if (!b && !missingButtonLogged_) {
+            // The scene builds the button with this behaviour; without it the
+            // keys still fire, as they would with the button unlocked.
+            engine::Log::error("PlayerInput: fire button 1 is not set; keyboard and gamepad fire ignore its lock");
+            missingButtonLogged_ = true;
+        }
         if (!b || b->interactable) PressButton("Fire1");
     } else if (!held && keyFireHeld_) {
         UnClickFire1();

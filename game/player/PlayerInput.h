@@ -6,6 +6,10 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
 
+namespace engine {
+class Button;
+}
+
 namespace game {
 
 class WeaponController;
@@ -20,6 +24,8 @@ public:
     engine::Ref<engine::GameObject> BigButtonFireClicked, BigButtonFireClicked2;
     // The gun of the player's tank.
     engine::Ref<WeaponController> wC;
+    // Fire button 1, whose lock the keyboard and gamepad fire obey (set in the scene).
+    engine::Ref<engine::Button> fireButton1;
 
     static constexpr const char* kTankName = "PlayerFirstTank";
 
@@ -39,6 +45,7 @@ private:
     bool ensureGun();
     void fire();
     bool keyFireHeld_ = false;
+    bool missingButtonLogged_ = false;
 };
 
 } // namespace game

@@ -133,6 +133,7 @@ void buildPlayerScene(World& w, GameSceneRoots& roots) {
     auto* input = inputObj->addComponent<PlayerInput>();
     const FireControl fire1 = fireControl(w, *cs, canvas, "Fire1", "sprites/controls/fire_1", {-130, 390});
     const FireControl fire2 = fireControl(w, *cs, canvas, "Fire2", "sprites/controls/fire_2", {-310, 190});
+    input->fireButton1 = fire1.button;
     input->ButtonFireClicked = fire1.pressed;
     input->BigButtonFireClicked = fire1.bigPressed;
     input->ButtonFireClicked2 = fire2.pressed;

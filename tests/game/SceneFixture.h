@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "FieldRows.h"
 #include "engine/assets/Assets.h"
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/core/Log.h"
@@ -58,23 +59,11 @@ inline engine::Image picture(const std::vector<std::string>& rows) {
     return img;
 }
 
-inline std::vector<std::string> emptyRows() { return std::vector<std::string>(26, std::string(26, '.')); }
-// (r, c) with row 0 at the bottom.
-inline void put(std::vector<std::string>& rows, int r, int c, char ch) {
-    rows[static_cast<size_t>(25 - r)][static_cast<size_t>(c)] = ch;
-}
 // The standard layout: spawns at the top, the base in its ring at the bottom.
 inline std::vector<std::string> standardRows() {
     auto rows = emptyRows();
     for (int c : {0, 12, 24}) put(rows, 25, c, 'S');
-    for (int r = 0; r <= 2; ++r) {
-        put(rows, r, 11, 'o');
-        put(rows, r, 14, 'o');
-    }
-    put(rows, 2, 12, 'o');
-    put(rows, 2, 13, 'o');
-    for (int r = 0; r <= 1; ++r)
-        for (int c = 12; c <= 13; ++c) put(rows, r, c, 'E');
+    putBaseInRing(rows);
     return rows;
 }
 

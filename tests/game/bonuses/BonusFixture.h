@@ -28,14 +28,7 @@ struct BonusScene : PlayerScene {
     // The base (rows 0-1, columns 12-13) in a ring of eight blocks.
     static Rows ringRows() {
         Rows rows = emptyRows();
-        for (int r = 0; r <= 2; ++r) {
-            put(rows, r, 11, 'o');
-            put(rows, r, 14, 'o');
-        }
-        put(rows, 2, 12, 'o');
-        put(rows, 2, 13, 'o');
-        for (int r = 0; r <= 1; ++r)
-            for (int c = 12; c <= 13; ++c) put(rows, r, c, 'E');
+        putBaseInRing(rows);
         return rows;
     }
     static constexpr int kRing[8][2] = {{0, 11}, {1, 11}, {2, 11}, {0, 14}, {1, 14}, {2, 14}, {2, 12}, {2, 13}};

@@ -11,6 +11,7 @@
 
 #include <zlib.h>
 
+#include "../FieldRows.h"
 #include "engine/assets/Assets.h"
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/core/Log.h"
@@ -102,10 +103,10 @@ inline std::vector<uint8_t> png(const Image& img) {
     return out;
 }
 
-using Rows = std::vector<std::string>;
-inline Rows emptyRows() { return Rows(26, std::string(26, '.')); }
-// Row 0 at the bottom.
-inline void put(Rows& rows, int r, int c, char ch) { rows[static_cast<size_t>(25 - r)][static_cast<size_t>(c)] = ch; }
+using testing_game::emptyRows;
+using testing_game::put;
+using testing_game::putBaseInRing;
+using testing_game::Rows;
 
 struct PlayerScene : ::testing::Test {
     std::shared_ptr<Reader> reader = std::make_shared<Reader>();
