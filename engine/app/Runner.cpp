@@ -41,7 +41,10 @@ std::string findAssets(const RunOptions& o) {
     if (!o.assetsDir.empty()) return o.assetsDir;
     std::error_code ec;
     const std::string base = sdl::basePath();
-    for (const std::string& c : {base + "assets", base + "../share/steel-bastion/assets", base + "../assets",
+    // Beside the binary, then where `cmake --install` puts them (relative to
+    // the binary, so a DESTDIR or a moved prefix works), then the source tree
+    // for a binary in a build folder.
+    for (const std::string& c : {base + "assets", base + STEEL_INSTALLED_ASSETS, base + "../assets",
                                  std::string(STEEL_SOURCE_ASSETS)})
         if (!c.empty() && fs::is_directory(c, ec)) return c;
     return "assets";
@@ -67,6 +70,7 @@ bool Runner::init(int& status) {
     }
     const std::string assets = findAssets(options_);
     if (!std::filesystem::is_directory(assets)) Log::error("asset folder not found: " + assets);
+    else Log::info("assets: " + assets);
     Assets::setRoot(assets);
     Assets::setReader(sdl::makeAssetReader(assets));
     Assets::setDecoder(std::make_shared<PngDecoder>());

@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# Installs the game into a temporary DESTDIR as `cmake --install` would for a
+# real prefix, then checks what a desktop finds there, runs the installed
+# binary headless through a level (it must take its assets from the install,
+# not from this source tree), validates the menu entry and the metainfo with
+# their standard tools when they are installed, and builds and opens the .deb.
+# Usage: install_test.sh BUILD_DIR SOURCE_DIR
+set -euo pipefail
+build=$1
+src=$2
+app=com.steelbastion.SteelBastion
+work=$(mktemp -d "${TMPDIR:-/tmp}/steel-install.$$.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+DESTDIR="$work/root" cmake --install "$build" --prefix /usr >"$work/install.log" || { cat "$work/install.log"; fail "cmake --install"; }
+root=$work/root/usr
+bin=$root/bin/steel-bastion
+[ -x "$bin" ] || fail "no installed binary at $bin"
+for f in share/applications/$app.desktop share/metainfo/$app.metainfo.xml lib/debug/bin/steel-bastion.debug; do
+  [ -s "$root/$f" ] || fail "missing $f"
+done
+for icon in "$src"/assets/icons/icon_*.png; do
+  size=$(basename "$icon" .png); size=${size#icon_}
+  cmp -s "$icon" "$root/share/icons/hicolor/${size}x${size}/apps/$app.png" || fail "icon ${size}x${size} not installed"
+done
+grep -v '^#' "$src/assets/packed.txt" | while read -r dir; do
+  [ -n "$dir" ] || continue
+  diff -r "$src/assets/$dir" "$root/share/steel-bastion/assets/$dir" >/dev/null || fail "assets/$dir differs in the install"
+done
+[ ! -e "$root/share/steel-bastion/assets/levels-src" ] || fail "tool sources installed"
+if command -v readelf >/dev/null; then
+  readelf -S "$bin" | grep -q '\.debug_info' && fail "installed binary is not stripped"
+  readelf -S "$bin" | grep -q '\.gnu_debuglink' || fail "installed binary does not name its debug file"
+  readelf -S "$root/lib/debug/bin/steel-bastion.debug" 2>/dev/null | grep -q '\.debug_info' || fail "debug file has no debug information"
+fi
+
+# A level, with the settings in the per-user folder (a fresh HOME).
+home=$work/home
+mkdir -p "$home"
+( cd "$work" && env -u XDG_DATA_HOME HOME="$home" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
+    "$bin" --headless --world 1 --level 1 --until 4 --dump "$work/d.jsonl" --screenshot 3:"$work/shot.png" \
+    >"$work/run.txt" 2>&1 ) || { cat "$work/run.txt"; fail "installed binary failed"; }
+grep -qF "[info] assets: $root/bin/../share/steel-bastion/assets" "$work/run.txt" || { cat "$work/run.txt"; fail "assets not taken from the install"; }
+[ -d "$home/.local/share/SteelBastion/SteelBastion" ] || fail "no per-user settings folder"
+[ -s "$work/shot.png" ] || fail "no screenshot"
+tail -n 1 "$work/d.jsonl" | grep -q '"errors":\[\]' || { tail -n 1 "$work/d.jsonl" | head -c 2000; fail "errors in the dump"; }
+
+if command -v desktop-file-validate >/dev/null; then
+  desktop-file-validate "$root/share/applications/$app.desktop" || fail "desktop-file-validate"
+else
+  echo "skipped: desktop-file-validate not installed (Debian desktop-file-utils)"
+fi
+if command -v appstreamcli >/dev/null; then
+  appstreamcli validate --no-net --pedantic "$root/share/metainfo/$app.metainfo.xml" || fail "appstreamcli validate"
+else
+  echo "skipped: appstreamcli not installed (Debian appstream)"
+fi
+
+# The .deb: built by CPack, its dependencies declared, its game runs from it.
+if command -v cpack >/dev/null && command -v dpkg-deb >/dev/null && command -v dpkg-shlibdeps >/dev/null; then
+  cpack --config "$build/CPackConfig.cmake" -B "$work/pkg" >"$work/cpack.log" 2>&1 || { cat "$work/cpack.log"; fail "cpack"; }
+  deb=$(ls "$work"/pkg/*.deb)
+  depends=$(dpkg-deb -f "$deb" Depends)
+  for lib in libsdl2-2.0-0 libsdl2-mixer-2.0-0 libsdl2-ttf-2.0-0 libspng0 libpugixml1v5 zlib1g libstdc++6; do
+    case "$depends" in *"$lib"*) ;; *) fail ".deb does not depend on $lib: $depends";; esac
+  done
+  dpkg-deb -c "$deb" | grep -q '\.debug$' && fail ".deb carries the debug file"
+  dpkg-deb -x "$deb" "$work/deb"
+  ( cd "$work" && HOME="$home" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
+      "$work/deb/usr/bin/steel-bastion" --headless --world 2 --level 1 --until 1 >"$work/deb.txt" 2>&1 ) \
+    || { cat "$work/deb.txt"; fail "binary from the .deb failed"; }
+  grep -qF "[info] assets: $work/deb/usr/bin/../share/steel-bastion/assets" "$work/deb.txt" || fail ".deb assets not used"
+  echo "deb: $(basename "$deb"), $(du -k "$deb" | cut -f1) KiB, Depends: $depends"
+else
+  echo "skipped: .deb check (needs cpack, dpkg-deb and dpkg-shlibdeps: Debian dpkg-dev)"
+fi
+echo "install test passed"
