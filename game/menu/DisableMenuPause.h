@@ -1,6 +1,7 @@
 #pragma once
 // Locks the menu and pause buttons and blacks out the three cartridge pictures
-// when its object starts (the cartridge intro's first moment).
+// when its object starts. The game scene puts it on the level's tally, whose
+// waits a pause would stop; it sets no cartridge pictures there.
 #include "engine/core/Behaviour.h"
 
 namespace engine {

@@ -11,6 +11,8 @@
 #include "game/match/GameLevelProgress.h"
 #include "game/match/InterfaceLevelsNDLifes.h"
 #include "game/match/ScreenScore.h"
+#include "game/menu/DisableMenuPause.h"
+#include "engine/ui/Button.h"
 #include "game/scenes/GameSceneRoots.h"
 #include "game/localisation/LocalisedUIText.h"
 #include "game/scenes/GameOverScene.h"
@@ -103,6 +105,13 @@ void buildMatchScene(World& w, GameSceneRoots& roots) {
     spin->states.push_back({"Spin", {}});
     loading->setActive(false);
     score->Loading = loading;
+    // Once the tally is up the level is over and the scene on its way out: a
+    // pause or the menu now would stop the waits that load the next scene, and
+    // the keys would press buttons the tally covers. Both corner buttons go
+    // dead (a won level leaves them usable otherwise).
+    auto* lock = tally->addComponent<DisableMenuPause>();
+    lock->menuBtn = roots.menuButton;
+    lock->pauseBtn = roots.pauseButton;
     tally->setActive(false);
 
     // The HUD under the reserve icons: the world's badge, the player's lives

@@ -32,7 +32,7 @@ struct GoldenRun {
 
 const GoldenRun kRuns[] = {
     // Level 1 won through its tally into level 2; bonuses taken by an enemy and by the player.
-    {"won_level", "--world 1 --level 1 --until 125", "won_level.txt", 0xcf0e14282c04048d},
+    {"won_level", "--world 1 --level 1 --until 125", "won_level.txt", 0x72ebc0ce28d5959d},
     // The base falls, the tally counts the lost game, the game-over picture and the main menu.
     {"lost_game", "--world 1 --level 1 --until 55", "hold_fire.txt", 0xda006068dfc1fd11},
     // The densest level with four tanks hunting at once.

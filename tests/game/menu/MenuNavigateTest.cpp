@@ -7,7 +7,10 @@
 #include "game/match/GameLevelProgress.h"
 #include "engine/ui/FocusNavigation.h"
 #include "game/match/InterfaceLevelsNDLifes.h"
+#include "game/menu/DisableMenuPause.h"
+#include "engine/ui/UIImage.h"
 #include "game/player/BulletController.h"
+#include "game/player/Joystick.h"
 #include "game/player/PlayerController.h"
 
 using namespace engine;
@@ -353,4 +356,196 @@ TEST_F(MenuNavigation, GameplayBeginsTwoSecondsAfterTheSceneIsBuilt) {
         }
         EXPECT_NEAR(t, 2.0, 1e-6);
     }
+}
+
+TEST_F(MenuNavigation, TheBackKeyOpensTheExitConfirmationFromEveryState) {
+    // The exit confirmation comes up over whatever is open; the other open
+    // panels stay as they are, except the main panel, which it replaces.
+    struct Case {
+        const char* name;
+        std::function<void(MenuNavigate&)> into;
+        Panels expected;
+    };
+    const std::vector<Case> cases = {
+        {"closed", [](MenuNavigate&) {}, {true, false, true, false, false}},
+        {"main panel", [](MenuNavigate& m) { m.MenuClicked(); }, {true, false, true, false, false}},
+        {"replay confirmation",
+         [](MenuNavigate& m) {
+             m.MenuClicked();
+             m.PlayAgainThisLevel();
+         },
+         {true, false, true, true, false}},
+        {"level grid",
+         [](MenuNavigate& m) {
+             m.MenuClicked();
+             m.ChangeLevel();
+         },
+         {true, false, true, false, true}},
+        {"exit confirmation", [](MenuNavigate& m) { m.MenuClicked(); m.closeGame(); }, {true, false, true, false, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        playing();
+        c.into(*menu());
+        frames(1);
+        key(Key::Escape);
+        EXPECT_EQ(panels(), c.expected);
+        EXPECT_TRUE(pause()->paused);
+        EXPECT_EQ(Time::timeScale(), 0.f);
+        EXPECT_FALSE(usable("PauseButton"));
+        EXPECT_TRUE(findAny("MenuButton")->child(MenuNavigate::bigOverlays() ? 1 : 0)->activeSelf())
+            << "the menu button shows pressed";
+    }
+}
+
+TEST_F(MenuNavigation, ExitConfirmationAnsweredNoReturnsToTheMainPanel) {
+    playing();
+    menu()->MenuClicked();
+    menu()->closeGame();
+    EXPECT_FALSE(usable("MenuButton"));
+    EXPECT_FALSE(usable("Fire1"));
+    button("menuAreUSureNo")->invokeClick();
+    frames(1);
+    EXPECT_EQ(panels(), (Panels{true, true, false, false, false}));
+    EXPECT_TRUE(usable("MenuButton"));
+    EXPECT_TRUE(pause()->paused) << "still paused under the main panel";
+}
+
+TEST_F(MenuNavigation, FocusOrBackgroundPausesOnlyAPlayingGame) {
+    struct Case {
+        const char* name;
+        std::function<void()> before;
+        bool background; // the app sent to the background rather than losing the focus
+        bool pauses;
+    };
+    const std::vector<Case> cases = {
+        {"focus lost while playing", [] {}, false, true},
+        {"sent to the background while playing", [] {}, true, true},
+        {"after game over", [] { G::gameOverState = true; }, false, false},
+        {"while the loading overlay is up", [this] { findAny("Loading")->setActive(true); }, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        playing();
+        c.before();
+        auto* stick = findAny("Joystick")->getComponent<Joystick>();
+        stick->inputVector = {1, 0, 0};
+        if (c.background) w->notifyPause(true);
+        else w->notifyFocus(false);
+        frames(1);
+        EXPECT_EQ(stick->inputVector.x, 0.f) << "the stick lets go in every case";
+        EXPECT_EQ(pause()->paused, c.pauses);
+        EXPECT_EQ(AudioListener::volume, c.pauses ? 0.f : 1.f);
+        EXPECT_EQ(Time::timeScale(), c.pauses ? 0.f : 1.f);
+    }
+}
+
+TEST_F(MenuNavigation, EveryPauseVibratesOnceWhenVibrationIsOn) {
+    struct Case {
+        const char* vibro; // nullptr: never stored
+        int vibrations;
+    };
+    for (const Case c : {Case{"01", 1}, Case{nullptr, 1}, Case{"00", 0}}) {
+        SCOPED_TRACE(c.vibro ? c.vibro : "missing");
+        playing();
+        if (c.vibro) PrefStore::instance().setString("Vibro", c.vibro);
+        else PrefStore::instance().deleteKey("Vibro");
+        Log::clearRing();
+        button("PauseButton")->invokeClick(); // by the button
+        button("PauseButton")->invokeClick(); // resumed: no vibration
+        w->notifyFocus(false);                 // by the focus
+        frames(1);
+        int vibrations = 0;
+        for (const LogLine& l : Log::ring()) vibrations += l.text.rfind("vibrate", 0) == 0 ? 1 : 0;
+        EXPECT_EQ(vibrations, 2 * c.vibrations);
+    }
+}
+
+TEST_F(MenuNavigation, AfterAGameOverTheGridAndReplayUseTheLastWorld) {
+    playing("3", 4);
+    PrefStore::instance().setInt(G::levelKey(1, "3"), 1);
+    G::currWorld = "0";
+    G::lastWorld = "3";
+    menu()->MenuClicked();
+    menu()->ChangeLevel();
+    EXPECT_EQ(G::currWorld, "3");
+    EXPECT_EQ(MenuNavigate::currLevelSelected, 1);
+    G::currWorld = "0";
+    MenuNavigate::currLevelSelected = 2;
+    menu()->ChooseBtn_forPeople();
+    EXPECT_EQ(G::currWorld, "3") << "a grid choice replays through the same restore";
+    EXPECT_EQ(G::currLevel, 2);
+}
+
+TEST_F(MenuNavigation, AGridChoiceOutsideTheGridDoesNothing) {
+    playing();
+    int loaded = -1;
+    w->registerScene(1, [&loaded](World&) { loaded = 1; });
+    for (int bad : {0, 37, -1}) {
+        MenuNavigate::currLevelSelected = bad;
+        menu()->ChooseBtn_forPeople();
+        frames(1);
+        EXPECT_EQ(loaded, -1) << bad;
+        EXPECT_EQ(w->sceneIndex(), 2) << bad;
+        EXPECT_EQ(G::currLevel, 1) << bad;
+    }
+}
+
+TEST_F(MenuNavigation, ResumeBringsTheSoundBackOnlyWhenItIsOn) {
+    struct Case {
+        const char* sound; // nullptr: never stored
+        float volume;
+    };
+    for (const Case c : {Case{"01", 1.f}, Case{nullptr, 1.f}, Case{"00", 0.f}}) {
+        SCOPED_TRACE(c.sound ? c.sound : "missing");
+        playing();
+        if (c.sound) PrefStore::instance().setString("Sound", c.sound);
+        else PrefStore::instance().deleteKey("Sound");
+        w->notifyFocus(false);
+        frames(1);
+        ASSERT_EQ(AudioListener::volume, 0.f);
+        pause()->UnPause();
+        EXPECT_EQ(AudioListener::volume, c.volume);
+    }
+}
+
+TEST_F(MenuNavigation, TheTallyOfAWonLevelLocksTheCornerButtons) {
+    playing();
+    ASSERT_TRUE(usable("PauseButton"));
+    ASSERT_TRUE(usable("MenuButton"));
+    G::aiCount = 0; // the last enemy is gone
+    seconds(2.2);
+    ASSERT_TRUE(up("ScreenScore"));
+    EXPECT_FALSE(usable("PauseButton"));
+    EXPECT_FALSE(usable("MenuButton"));
+    key(Key::P);
+    key(Key::M);
+    key(Key::Escape);
+    EXPECT_FALSE(pause()->paused) << "no key stops the way to the next level";
+    EXPECT_FALSE(up("menuUI"));
+    EXPECT_FALSE(up("menuAreUSure"));
+    seconds(9);
+    EXPECT_EQ(G::currLevel, 2) << "the next level came";
+}
+
+TEST_F(MenuNavigation, DisableMenuPauseLocksItsButtonsAndBlacksOutItsPictures) {
+    playing();
+    GameObject* o = w->createObject("Lock");
+    o->setActive(false);
+    auto* lock = o->addComponent<DisableMenuPause>();
+    lock->menuBtn = button("MenuButton");
+    lock->pauseBtn = button("PauseButton");
+    UIImage* pictures[3];
+    for (int i = 0; i < 3; ++i)
+        pictures[i] = createUiObject(*w, "Catrige" + std::to_string(i + 1), findAny("MenuCanvas"))->addComponent<UIImage>();
+    lock->Catrige1 = pictures[0];
+    lock->Catrige2 = pictures[1];
+    lock->Catrige3 = pictures[2];
+    frames(1);
+    EXPECT_TRUE(usable("MenuButton")) << "nothing until its object starts";
+    o->setActive(true);
+    frames(1);
+    EXPECT_FALSE(usable("MenuButton"));
+    EXPECT_FALSE(usable("PauseButton"));
+    for (UIImage* p : pictures) EXPECT_EQ(p->color, (Color{0, 0, 0, 1}));
 }
