@@ -1,7 +1,8 @@
 # The include arrows go one way: fails, naming each file and include, when
 #   engine/render includes engine/ui (the UI draws through render, not back),
 #   anything in engine includes game,
-#   anything outside engine/backend/sdl includes an SDL header.
+#   anything outside engine/backend/sdl (and its tests, which push SDL events)
+#   includes an SDL header.
 # Run as a test: cmake -DSOURCE_DIR=<repo> -P tests/IncludeArrows.cmake
 if(NOT SOURCE_DIR)
   message(FATAL_ERROR "IncludeArrows: pass -DSOURCE_DIR=<repository root>")
@@ -26,7 +27,7 @@ foreach(f IN LISTS sources)
       set(why "engine/render includes engine/ui")
     elseif(f MATCHES "^engine/" AND line MATCHES "[\"<](\\.\\./)*game/")
       set(why "the engine includes the game")
-    elseif(NOT f MATCHES "^engine/backend/sdl/" AND line MATCHES "[\"<](SDL2/)?SDL[A-Za-z0-9_]*\\.h")
+    elseif(NOT f MATCHES "^(tests/)?engine/backend/sdl/" AND line MATCHES "[\"<](SDL2/)?SDL[A-Za-z0-9_]*\\.h")
       set(why "SDL included outside engine/backend/sdl")
     endif()
     if(why)

@@ -76,6 +76,12 @@ bool Runner::init(int& status) {
     Assets::setDecoder(std::make_shared<PngDecoder>());
     Fonts::setBackend(std::make_shared<SdlFontBackend>());
 
+    // The store first: the desktop window opens as the player left it.
+    std::string prefs = options_.prefsDir;
+    if (prefs.empty()) prefs = sdl::prefPath();
+    if (prefs.empty()) prefs = "prefs";
+    PrefStore::instance().open(prefs);
+
     if (options_.headless) {
         // The reference screen unless told otherwise, so every aspect can be
         // checked (and screenshot) without a display.
@@ -88,6 +94,8 @@ bool Runner::init(int& status) {
         wo.width = options_.windowWidth;
         wo.height = options_.windowHeight;
         wo.fullscreen = options_.fullscreen;
+        applySavedWindow(PrefStore::instance(), wo, options_.windowGiven, options_.fullscreen);
+        wo.mappingsFile = (std::filesystem::path(prefs) / kGamepadMappingsFile).string();
         platform_ = sdl::makeDesktopPlatform(wo, error);
         if (!platform_) {
             std::fprintf(stderr, "cannot open the window: %s\n(try --headless)\n", error.c_str());
@@ -95,11 +103,6 @@ bool Runner::init(int& status) {
             return false;
         }
     }
-
-    std::string prefs = options_.prefsDir;
-    if (prefs.empty()) prefs = sdl::prefPath();
-    if (prefs.empty()) prefs = "prefs";
-    PrefStore::instance().open(prefs);
 
     Random::seed(options_.seed);
     Input::clearAll();

@@ -4,24 +4,65 @@
 #include <memory>
 #include <string>
 
+#include "engine/app/Platform.h"
+
 namespace engine {
 
-class Platform;
 class AssetReader;
 class ImageDecoder;
+class PrefStore;
 
 struct WindowOptions {
     int width = 1280, height = 720;
+    // The top-left corner on the desktop; centred when not placed, or when
+    // the place is on no display any more (a monitor was unplugged).
+    bool placed = false;
+    int x = 0, y = 0;
     bool fullscreen = false;
     std::string title = "Steel Bastion";
     std::string iconAsset = "icons/icon_64";
+    // Extra gamepad mappings (SDL's text format), read when the file is there.
+    std::string mappingsFile;
+};
+
+// Where the desktop window's size, place and fullscreen state are kept in
+// the preference store: the window comes back as the player left it.
+struct WindowPrefKeys {
+    static constexpr const char* kX = "WindowX";
+    static constexpr const char* kY = "WindowY";
+    static constexpr const char* kWidth = "WindowWidth";
+    static constexpr const char* kHeight = "WindowHeight";
+    static constexpr const char* kFullscreen = "WindowFullscreen";
+};
+// The file of extra gamepad mappings looked for in the player's folder.
+inline constexpr const char* kGamepadMappingsFile = "gamecontrollerdb.txt";
+
+// Fills in what the store remembers of the last window. `sizeGiven` and
+// `fullscreenGiven`: the command line chose those, and they stay.
+void applySavedWindow(const PrefStore& prefs, WindowOptions& o, bool sizeGiven, bool fullscreenGiven);
+
+// The desktop platform, with what tests and the runner ask of it beyond a
+// plain Platform.
+class DesktopPlatform : public Platform {
+public:
+    struct Placement {
+        int x = 0, y = 0, width = 0, height = 0;
+        bool fullscreen = false;
+    };
+    virtual Placement placement() const = 0;
+    virtual int connectedPads() const = 0;
+    // Textures now on the graphics device (made again after a device reset).
+    virtual int gpuTextureCount() const = 0;
+    // In the background or minimised: the game was told it is paused.
+    virtual bool away() const = 0;
+    virtual bool vsync() const = 0;
 };
 
 namespace sdl {
 // SDL with no video (headless and tools): image decoding, fonts, files.
 bool initCore(std::string& error);
 void shutdown();
-std::unique_ptr<Platform> makeDesktopPlatform(const WindowOptions& opt, std::string& error);
+std::unique_ptr<DesktopPlatform> makeDesktopPlatform(const WindowOptions& opt, std::string& error);
 std::shared_ptr<AssetReader> makeAssetReader(const std::string& root);
 // The PNG decoder (PngDecoder, libspng): the same on every platform.
 std::shared_ptr<ImageDecoder> makeImageDecoder();

@@ -3,7 +3,10 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <filesystem>
+#include <map>
 #include <unordered_map>
 #include <vector>
 
@@ -169,7 +172,29 @@ bool padFromSdl(Uint8 b, PadButton& out) {
     }
 }
 
-class SdlPlatform : public Platform {
+// A saved place is used only while some display still shows a good part of
+// the title bar; otherwise the window would open out of reach.
+bool onSomeDisplay(int x, int y, int w) {
+    const int n = SDL_GetNumVideoDisplays();
+    for (int i = 0; i < n; ++i) {
+        SDL_Rect b;
+        if (SDL_GetDisplayBounds(i, &b) != 0) continue;
+        const int left = std::max(x, b.x), right = std::min(x + w, b.x + b.w);
+        if (right - left >= 64 && y >= b.y && y < b.y + b.h - 32) return true;
+    }
+    return false;
+}
+
+void loadMappings(const std::string& file) {
+    std::error_code ec;
+    if (file.empty() || !std::filesystem::is_regular_file(file, ec)) return;
+    const int n = SDL_GameControllerAddMappingsFromFile(file.c_str());
+    if (n < 0) Log::error("gamepad mappings " + file + " not read: " + SDL_GetError());
+    else if (n == 0) Log::error("gamepad mappings " + file + ": no mapping in it");
+    else Log::info("gamepad mappings: " + std::to_string(n) + " read from " + file);
+}
+
+class SdlPlatform : public DesktopPlatform {
 public:
     bool open(const WindowOptions& o, std::string& error) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -178,14 +203,30 @@ public:
         }
         if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_HAPTIC) != 0)
             Log::info(std::string("game controllers unavailable: ") + SDL_GetError());
+        else
+            loadMappings(o.mappingsFile); // before any pad is opened, so they all see it
         Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
         if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-        window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
-                                   o.height, flags);
+        int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+        if (o.placed) {
+            if (onSomeDisplay(o.x, o.y, o.width)) {
+                x = o.x;
+                y = o.y;
+            } else {
+                Log::info("saved window place " + std::to_string(o.x) + "," + std::to_string(o.y) +
+                          " is on no display: centred");
+            }
+        }
+        window_ = SDL_CreateWindow(o.title.c_str(), x, y, o.width, o.height, flags);
         if (!window_) {
             error = SDL_GetError();
             return false;
         }
+        fullscreen_ = o.fullscreen;
+        windowed_ = {x == SDL_WINDOWPOS_CENTERED ? 0 : x, y == SDL_WINDOWPOS_CENTERED ? 0 : y, o.width, o.height,
+                     false};
+        // A window opened fullscreen keeps the place it had as a window.
+        if (!fullscreen_) SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
         SDL_SetWindowMinimumSize(window_, 480, 270);
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         if (!renderer_) {
@@ -212,12 +253,30 @@ public:
         SdlMixerDevice::tryOpen(); // no sound card: silent, never fatal
         last_ = SDL_GetPerformanceCounter();
         updateSize();
+        Log::info("window " + std::to_string(windowed_.width) + "x" + std::to_string(windowed_.height) + " at " +
+                  std::to_string(windowed_.x) + "," + std::to_string(windowed_.y) +
+                  (fullscreen_ ? ", fullscreen" : ""));
+        rememberWindow();
+        // Pads already there are opened now; their "added" events, if still
+        // queued, find them open.
+        for (int i = 0; i < SDL_NumJoysticks(); ++i)
+            if (SDL_IsGameController(i)) openPad(i);
         return true;
     }
 
+    Placement placement() const override {
+        Placement p = windowed_;
+        p.fullscreen = fullscreen_;
+        return p;
+    }
+    int connectedPads() const override { return static_cast<int>(pads_.size()); }
+    int gpuTextureCount() const override { return static_cast<int>(gpu_.size()); }
+    bool away() const override { return background_ || minimised_; }
+    bool vsync() const override { return vsync_; }
+
     ~SdlPlatform() override {
         for (auto& [id, t] : gpu_) SDL_DestroyTexture(t.tex);
-        for (auto& [id, c] : pads_) SDL_GameControllerClose(c);
+        for (auto& [id, p] : pads_) SDL_GameControllerClose(p.controller);
         if (renderer_) SDL_DestroyRenderer(renderer_);
         if (window_) SDL_DestroyWindow(window_);
     }
@@ -249,14 +308,19 @@ public:
 
     void vibrate(int ms) override {
         bool any = false;
-        for (auto& [id, c] : pads_)
-            if (SDL_GameControllerRumble(c, 0xC000, 0xC000, static_cast<Uint32>(ms)) == 0) any = true;
+        for (auto& [id, p] : pads_)
+            if (SDL_GameControllerRumble(p.controller, 0xC000, 0xC000, static_cast<Uint32>(ms)) == 0) any = true;
         if (!any) Log::info("vibrate " + std::to_string(ms) + " ms (no rumble device)");
     }
 
     void setFullscreen(bool on) override {
-        SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+            Log::error(std::string("fullscreen ") + (on ? "on" : "off") + " failed: " + SDL_GetError());
+            return;
+        }
+        fullscreen_ = on;
         updateSize();
+        rememberWindow();
     }
 
     void present(const DrawList& list) override {
@@ -370,16 +434,35 @@ private:
     void handle(World& world, const SDL_Event& e) {
         switch (e.type) {
         case SDL_QUIT: world.requestQuit(); break;
-        case SDL_APP_TERMINATING: PrefStore::instance().save(); break;
+        // A phone may end a process in the background without a word: the
+        // store goes to disk before that can happen.
+        case SDL_APP_TERMINATING:
+        case SDL_APP_LOWMEMORY:
+        case SDL_APP_DIDENTERBACKGROUND: PrefStore::instance().save(); break;
         case SDL_APP_WILLENTERBACKGROUND:
             PrefStore::instance().save();
-            world.notifyPause(true);
+            setAway(world, background_, true);
             break;
-        case SDL_APP_DIDENTERFOREGROUND: world.notifyPause(false); break;
+        case SDL_APP_DIDENTERFOREGROUND: setAway(world, background_, false); break;
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) world.notifyFocus(true);
-            else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) world.notifyFocus(false);
-            else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) updateSize();
+            switch (e.window.event) {
+            case SDL_WINDOWEVENT_FOCUS_GAINED: world.notifyFocus(true); break;
+            case SDL_WINDOWEVENT_FOCUS_LOST: world.notifyFocus(false); break;
+            // A minimised window is a game nobody sees: paused like one in the
+            // background, once, however both come.
+            case SDL_WINDOWEVENT_MINIMIZED: setAway(world, minimised_, true); break;
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_MAXIMIZED:
+                setAway(world, minimised_, false);
+                maximised_ = e.window.event == SDL_WINDOWEVENT_MAXIMIZED;
+                break;
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+                updateSize();
+                rememberWindow();
+                break;
+            case SDL_WINDOWEVENT_MOVED: rememberWindow(); break;
+            default: break;
+            }
             break;
         case SDL_RENDER_DEVICE_RESET:
         case SDL_RENDER_TARGETS_RESET: dropGpuTextures(); break;
@@ -389,8 +472,7 @@ private:
             if (down && !e.key.repeat &&
                 (e.key.keysym.scancode == SDL_SCANCODE_F11 ||
                  (e.key.keysym.scancode == SDL_SCANCODE_RETURN && (e.key.keysym.mod & KMOD_ALT)))) {
-                fullscreen_ = !fullscreen_;
-                setFullscreen(fullscreen_);
+                setFullscreen(!fullscreen_);
                 break;
             }
             Key k;
@@ -399,40 +481,37 @@ private:
         }
         case SDL_CONTROLLERDEVICEADDED: {
             // Controllers plugged in at start arrive here too; open each once.
-            const int index = e.cdevice.which;
-            const SDL_JoystickID jid = SDL_JoystickGetDeviceInstanceID(index);
-            if (pads_.count(jid)) break;
-            if (SDL_GameController* c = SDL_GameControllerOpen(index)) {
-                pads_[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c))] = c;
-                Log::info(std::string("gamepad connected: ") + (SDL_GameControllerName(c) ? SDL_GameControllerName(c) : "?"));
-            }
+            openPad(e.cdevice.which);
             break;
         }
         case SDL_CONTROLLERDEVICEREMOVED: {
             auto it = pads_.find(e.cdevice.which); // an instance id here
             if (it != pads_.end()) {
-                SDL_GameControllerClose(it->second);
+                SDL_GameControllerClose(it->second.controller);
+                // What this pad held is let go; the other pads keep theirs.
                 pads_.erase(it);
-                Input::padStick(0, 0);
+                publishPads();
                 Log::info("gamepad disconnected");
             }
             break;
         }
         case SDL_CONTROLLERAXISMOTION: {
-            if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) stick_.x = static_cast<float>(e.caxis.value) / 32767.f;
-            else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) stick_.y = -static_cast<float>(e.caxis.value) / 32767.f;
+            auto it = pads_.find(e.caxis.which);
+            if (it == pads_.end()) break;
+            const float v = static_cast<float>(e.caxis.value) / 32767.f;
+            if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) it->second.stick.x = v;
+            else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) it->second.stick.y = -v;
             else break;
-            Input::padStick(stick_.x, stick_.y);
+            publishPads();
             break;
         }
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP: {
+            auto it = pads_.find(e.cbutton.which);
             PadButton b;
-            if (padFromSdl(e.cbutton.button, b)) {
-                const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
-                Input::padEvent(b, down);
-                if (b == PadButton::Back) Input::keyEvent(Key::Back, down);
-            }
+            if (it == pads_.end() || !padFromSdl(e.cbutton.button, b)) break;
+            it->second.held[static_cast<size_t>(b)] = e.type == SDL_CONTROLLERBUTTONDOWN;
+            publishPads();
             break;
         }
         case SDL_MOUSEBUTTONDOWN:
@@ -461,6 +540,65 @@ private:
         }
     }
 
+    void openPad(int index) {
+        const SDL_JoystickID jid = SDL_JoystickGetDeviceInstanceID(index);
+        if (pads_.count(jid)) return;
+        if (SDL_GameController* c = SDL_GameControllerOpen(index)) {
+            pads_[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c))].controller = c;
+            Log::info(std::string("gamepad connected: ") + (SDL_GameControllerName(c) ? SDL_GameControllerName(c) : "?"));
+        } else {
+            Log::error(std::string("gamepad could not be opened: ") + SDL_GetError());
+        }
+    }
+
+    // Every pad feeds one stick and one set of buttons: the sticks add up, a
+    // button is down while any pad holds it. Input hears only the changes.
+    void publishPads() {
+        Vec2 s;
+        std::array<bool, kPadButtons> held{};
+        for (const auto& [id, p] : pads_) {
+            s.x += p.stick.x;
+            s.y += p.stick.y;
+            for (size_t i = 0; i < kPadButtons; ++i) held[i] = held[i] || p.held[i];
+        }
+        s = {std::clamp(s.x, -1.f, 1.f), std::clamp(s.y, -1.f, 1.f)};
+        if (s.x != stickOut_.x || s.y != stickOut_.y) {
+            Input::padStick(s.x, s.y);
+            stickOut_ = s;
+        }
+        for (size_t i = 0; i < kPadButtons; ++i) {
+            if (held[i] == padOut_[i]) continue;
+            padOut_[i] = held[i];
+            const auto b = static_cast<PadButton>(i);
+            Input::padEvent(b, held[i]);
+            if (b == PadButton::Back) Input::keyEvent(Key::Back, held[i]);
+        }
+    }
+
+    void setAway(World& world, bool& flag, bool on) {
+        const bool before = away();
+        flag = on;
+        if (away() != before) world.notifyPause(away());
+    }
+
+    // The windowed size and place go to the store as they change (not while
+    // fullscreen or maximised: the next start opens the window the player
+    // sized), the fullscreen state too.
+    void rememberWindow() {
+        if (!window_) return;
+        PrefStore& prefs = PrefStore::instance();
+        const Uint32 f = SDL_GetWindowFlags(window_);
+        if (!fullscreen_ && !maximised_ && !(f & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED))) {
+            SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+            SDL_GetWindowSize(window_, &windowed_.width, &windowed_.height);
+            prefs.setInt(WindowPrefKeys::kX, windowed_.x);
+            prefs.setInt(WindowPrefKeys::kY, windowed_.y);
+            prefs.setInt(WindowPrefKeys::kWidth, windowed_.width);
+            prefs.setInt(WindowPrefKeys::kHeight, windowed_.height);
+        }
+        prefs.setInt(WindowPrefKeys::kFullscreen, fullscreen_ ? 1 : 0);
+    }
+
     // Small stable ids for fingers (1, 2, ...; 0 is the mouse).
     int fingerId(SDL_FingerID f, bool release) {
         auto it = fingers_.find(f);
@@ -481,23 +619,55 @@ private:
         return id;
     }
 
+    static constexpr size_t kPadButtons = static_cast<size_t>(PadButton::Count);
+    struct Pad {
+        SDL_GameController* controller = nullptr;
+        Vec2 stick;
+        std::array<bool, kPadButtons> held{};
+    };
+
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     bool vsync_ = false;
     bool fullscreen_ = false;
+    bool maximised_ = false;
+    bool background_ = false, minimised_ = false;
+    Placement windowed_;
+    Vec2 stickOut_;
+    std::array<bool, kPadButtons> padOut_{};
     bool mouseDown_ = false;
     int outW_ = 1280, outH_ = 720;
     float pointScale_ = 1;
     Uint64 last_ = 0;
-    Vec2 stick_;
     std::unordered_map<int, Gpu> gpu_;
-    std::unordered_map<SDL_JoystickID, SDL_GameController*> pads_;
+    // Ordered, so the sticks add up the same way every time.
+    std::map<SDL_JoystickID, Pad> pads_;
     std::unordered_map<SDL_FingerID, int> fingers_;
 };
 
 } // namespace
 
-std::unique_ptr<Platform> sdl::makeDesktopPlatform(const WindowOptions& o, std::string& error) {
+void applySavedWindow(const PrefStore& prefs, WindowOptions& o, bool sizeGiven, bool fullscreenGiven) {
+    const int w = prefs.getInt(WindowPrefKeys::kWidth), h = prefs.getInt(WindowPrefKeys::kHeight);
+    if (!sizeGiven && prefs.hasKey(WindowPrefKeys::kWidth)) {
+        // A size from a broken or hand-edited store is kept within reason.
+        if (w >= 480 && h >= 270 && w <= 16384 && h <= 16384) {
+            o.width = w;
+            o.height = h;
+        } else {
+            Log::error("saved window size " + std::to_string(w) + "x" + std::to_string(h) + " refused: " +
+                       std::to_string(o.width) + "x" + std::to_string(o.height) + " instead");
+        }
+    }
+    if (!sizeGiven && prefs.hasKey(WindowPrefKeys::kX) && prefs.hasKey(WindowPrefKeys::kY)) {
+        o.placed = true;
+        o.x = prefs.getInt(WindowPrefKeys::kX);
+        o.y = prefs.getInt(WindowPrefKeys::kY);
+    }
+    if (!fullscreenGiven) o.fullscreen = prefs.getInt(WindowPrefKeys::kFullscreen) == 1;
+}
+
+std::unique_ptr<DesktopPlatform> sdl::makeDesktopPlatform(const WindowOptions& o, std::string& error) {
     auto p = std::make_unique<SdlPlatform>();
     if (!p->open(o, error)) return nullptr;
     return p;
