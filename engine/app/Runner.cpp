@@ -16,6 +16,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
+#include "engine/input/Bindings.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/render/RenderSystem.h"
@@ -81,6 +82,7 @@ bool Runner::init(int& status) {
     if (prefs.empty()) prefs = sdl::prefPath();
     if (prefs.empty()) prefs = "prefs";
     PrefStore::instance().open(prefs);
+    Bindings::instance().load(PrefStore::instance());
 
     if (options_.headless) {
         // The reference screen unless told otherwise, so every aspect can be

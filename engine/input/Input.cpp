@@ -54,6 +54,7 @@ void Input::beginFrame() {
     s.keysDown.fill(false);
     s.keysUp.fill(false);
     s.padDown.fill(false);
+    s.raw.clear();
 }
 
 void Input::keyEvent(Key k, bool down) {

@@ -51,6 +51,14 @@ public:
     static void padStick(float x, float y);
     static void setAxis(const std::string& name, float value); // scripts: like a stick held there
     static void pointerEvent(const PointerEvent& e);
+    // A physical key or pad button went down, by the platform's name for it
+    // ("J", "Left Shift"; "a", "dpup"): what the controls panel binds.
+    struct RawPress {
+        bool pad = false;
+        std::string name;
+    };
+    static void rawPress(bool pad, const std::string& name) { state().raw.push_back({pad, name}); }
+    static const std::vector<RawPress>& rawPresses() { return state().raw; }
     // Pointer events of this frame, in order, for the UI router.
     static std::vector<PointerEvent> takePointerEvents();
     static void clearAll();
@@ -67,6 +75,8 @@ private:
         Vec2 stick;
         Vec2 scripted;
         std::vector<PointerEvent> pointers;
+        std::vector<RawPress> raw; // this frame's
+
         // Keys held when the axes were reset stay ignored until released.
         std::array<bool, static_cast<size_t>(Key::Count)> suppressed{};
         std::array<bool, static_cast<size_t>(PadButton::Count)> padSuppressed{};

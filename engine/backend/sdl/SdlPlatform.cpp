@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <map>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/app/Platform.h"
@@ -18,6 +19,7 @@
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/input/Bindings.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/render/Textures.h"
@@ -135,39 +137,12 @@ std::string deviceLanguage() {
 
 namespace {
 
-bool keyFromScancode(SDL_Scancode sc, Key& k) {
+// The keys that are not the player's to remap: the menus' and the window's.
+bool fixedKey(SDL_Scancode sc, Key& k) {
     switch (sc) {
-    case SDL_SCANCODE_UP: k = Key::Up; return true;
-    case SDL_SCANCODE_DOWN: k = Key::Down; return true;
-    case SDL_SCANCODE_LEFT: k = Key::Left; return true;
-    case SDL_SCANCODE_RIGHT: k = Key::Right; return true;
-    case SDL_SCANCODE_W: k = Key::W; return true;
-    case SDL_SCANCODE_A: k = Key::A; return true;
-    case SDL_SCANCODE_S: k = Key::S; return true;
-    case SDL_SCANCODE_D: k = Key::D; return true;
-    case SDL_SCANCODE_SPACE: k = Key::Space; return true;
     case SDL_SCANCODE_ESCAPE: k = Key::Escape; return true;
     case SDL_SCANCODE_RETURN: k = Key::Return; return true;
-    case SDL_SCANCODE_F11: k = Key::F11; return true;
     case SDL_SCANCODE_AC_BACK: k = Key::Back; return true;
-    case SDL_SCANCODE_P: k = Key::P; return true;
-    case SDL_SCANCODE_M: k = Key::M; return true;
-    default: return false;
-    }
-}
-
-bool padFromSdl(Uint8 b, PadButton& out) {
-    switch (b) {
-    case SDL_CONTROLLER_BUTTON_A: out = PadButton::South; return true;
-    case SDL_CONTROLLER_BUTTON_B: out = PadButton::East; return true;
-    case SDL_CONTROLLER_BUTTON_X: out = PadButton::West; return true;
-    case SDL_CONTROLLER_BUTTON_Y: out = PadButton::North; return true;
-    case SDL_CONTROLLER_BUTTON_START: out = PadButton::Start; return true;
-    case SDL_CONTROLLER_BUTTON_BACK: out = PadButton::Back; return true;
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: out = PadButton::DPadUp; return true;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: out = PadButton::DPadDown; return true;
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: out = PadButton::DPadLeft; return true;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: out = PadButton::DPadRight; return true;
     default: return false;
     }
 }
@@ -282,6 +257,7 @@ public:
     }
 
     void pumpEvents(World& world) override {
+        refreshBindings();
         SDL_Event e;
         while (SDL_PollEvent(&e)) handle(world, e);
     }
@@ -475,8 +451,18 @@ private:
                 setFullscreen(!fullscreen_);
                 break;
             }
+            if (e.key.repeat) break;
+            const SDL_Scancode sc = e.key.keysym.scancode;
+            const char* name = SDL_GetScancodeName(sc);
+            if (down && name && *name) Input::rawPress(false, name);
             Key k;
-            if (!e.key.repeat && keyFromScancode(e.key.keysym.scancode, k)) Input::keyEvent(k, down);
+            if (fixedKey(sc, k)) {
+                Input::keyEvent(k, down);
+                break;
+            }
+            if (down) heldKeys_.insert(sc);
+            else heldKeys_.erase(sc);
+            publishKeys();
             break;
         }
         case SDL_CONTROLLERDEVICEADDED: {
@@ -508,9 +494,14 @@ private:
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP: {
             auto it = pads_.find(e.cbutton.which);
-            PadButton b;
-            if (it == pads_.end() || !padFromSdl(e.cbutton.button, b)) break;
-            it->second.held[static_cast<size_t>(b)] = e.type == SDL_CONTROLLERBUTTONDOWN;
+            if (it == pads_.end() || e.cbutton.button >= SDL_CONTROLLER_BUTTON_MAX) break;
+            const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+            if (down) {
+                const char* name =
+                    SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(e.cbutton.button));
+                if (name) Input::rawPress(true, name);
+            }
+            it->second.held[e.cbutton.button] = down;
             publishPads();
             break;
         }
@@ -551,21 +542,79 @@ private:
         }
     }
 
-    // Every pad feeds one stick and one set of buttons: the sticks add up, a
-    // button is down while any pad holds it. Input hears only the changes.
+    // The physical key or button a binding names; -1 when it names none
+    // SDL knows (a store written elsewhere), logged once per name.
+    int scancodeOf(const std::string& name) {
+        if (name.empty()) return -1;
+        const SDL_Scancode sc = SDL_GetScancodeFromName(name.c_str());
+        if (sc == SDL_SCANCODE_UNKNOWN && unknownNames_.insert("key " + name).second)
+            Log::error("controls: no key is called \"" + name + "\"");
+        return sc == SDL_SCANCODE_UNKNOWN ? -1 : static_cast<int>(sc);
+    }
+    int buttonOf(const std::string& name) {
+        if (name.empty()) return -1;
+        const SDL_GameControllerButton b = SDL_GameControllerGetButtonFromString(name.c_str());
+        if (b == SDL_CONTROLLER_BUTTON_INVALID && unknownNames_.insert("button " + name).second)
+            Log::error("controls: no gamepad button is called \"" + name + "\"");
+        return b == SDL_CONTROLLER_BUTTON_INVALID ? -1 : static_cast<int>(b);
+    }
+
+    // The player's map in SDL's numbers, made again when it changes.
+    void refreshBindings() {
+        const Bindings& bind = Bindings::instance();
+        if (bind.version() == bindingsVersion_) return;
+        bindingsVersion_ = bind.version();
+        for (size_t a = 0; a < kActions; ++a) {
+            for (int s = 0; s < Bindings::kKeySlots; ++s)
+                actionKeys_[a][static_cast<size_t>(s)] = scancodeOf(bind.key(static_cast<Action>(a), s));
+            actionButtons_[a] = buttonOf(bind.pad(static_cast<Action>(a)));
+        }
+        // A key held through a change of map is heard by its new action.
+        publishKeys();
+        publishPads();
+    }
+
+    // An action is held while any of its keys is: letting go of W does not
+    // stop a tank the up arrow still drives. Input hears only the changes.
+    void publishKeys() {
+        for (size_t a = 0; a < kActions; ++a) {
+            bool held = false;
+            for (int sc : actionKeys_[a])
+                if (sc >= 0 && heldKeys_.count(static_cast<SDL_Scancode>(sc))) held = true;
+            if (held == actionOut_[a]) continue;
+            actionOut_[a] = held;
+            Input::keyEvent(Bindings::keyOf(static_cast<Action>(a)), held);
+        }
+    }
+
+    // Every pad feeds one stick and one set of buttons: the sticks add up, an
+    // action's button is down while any pad holds it. Input hears only the
+    // changes.
     void publishPads() {
         Vec2 s;
-        std::array<bool, kPadButtons> held{};
+        std::array<bool, SDL_CONTROLLER_BUTTON_MAX> physical{};
         for (const auto& [id, p] : pads_) {
             s.x += p.stick.x;
             s.y += p.stick.y;
-            for (size_t i = 0; i < kPadButtons; ++i) held[i] = held[i] || p.held[i];
+            for (size_t i = 0; i < physical.size(); ++i) physical[i] = physical[i] || p.held[i];
         }
         s = {std::clamp(s.x, -1.f, 1.f), std::clamp(s.y, -1.f, 1.f)};
         if (s.x != stickOut_.x || s.y != stickOut_.y) {
             Input::padStick(s.x, s.y);
             stickOut_ = s;
         }
+        std::array<bool, kPadButtons> held{};
+        bool bound[SDL_CONTROLLER_BUTTON_MAX] = {};
+        for (size_t a = 0; a < kActions; ++a) {
+            const int b = actionButtons_[a];
+            if (b < 0) continue;
+            bound[b] = true;
+            if (physical[static_cast<size_t>(b)]) held[static_cast<size_t>(Bindings::padOf(static_cast<Action>(a)))] = true;
+        }
+        held[static_cast<size_t>(PadButton::Back)] = physical[SDL_CONTROLLER_BUTTON_BACK];
+        // East and West are theirs while no action has taken them.
+        if (!bound[SDL_CONTROLLER_BUTTON_B]) held[static_cast<size_t>(PadButton::East)] = physical[SDL_CONTROLLER_BUTTON_B];
+        if (!bound[SDL_CONTROLLER_BUTTON_X]) held[static_cast<size_t>(PadButton::West)] = physical[SDL_CONTROLLER_BUTTON_X];
         for (size_t i = 0; i < kPadButtons; ++i) {
             if (held[i] == padOut_[i]) continue;
             padOut_[i] = held[i];
@@ -623,7 +672,7 @@ private:
     struct Pad {
         SDL_GameController* controller = nullptr;
         Vec2 stick;
-        std::array<bool, kPadButtons> held{};
+        std::array<bool, SDL_CONTROLLER_BUTTON_MAX> held{}; // by SDL's button
     };
 
     SDL_Window* window_ = nullptr;
@@ -635,6 +684,12 @@ private:
     Placement windowed_;
     Vec2 stickOut_;
     std::array<bool, kPadButtons> padOut_{};
+    std::unordered_set<SDL_Scancode> heldKeys_;
+    std::array<std::array<int, Bindings::kKeySlots>, kActions> actionKeys_{};
+    std::array<int, kActions> actionButtons_{};
+    std::array<bool, kActions> actionOut_{};
+    uint64_t bindingsVersion_ = UINT64_MAX;
+    std::unordered_set<std::string> unknownNames_;
     bool mouseDown_ = false;
     int outW_ = 1280, outH_ = 720;
     float pointScale_ = 1;

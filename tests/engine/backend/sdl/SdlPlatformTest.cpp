@@ -15,6 +15,7 @@
 
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/core/World.h"
+#include "engine/input/Bindings.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/render/Textures.h"
@@ -218,6 +219,68 @@ TEST_F(SdlPlatformTest, AWindowOpenedFullscreenLeavesItOnTheFirstF11) {
     pump();
     EXPECT_FALSE(platform->placement().fullscreen);
     EXPECT_EQ(PrefStore::instance().getInt(WindowPrefKeys::kFullscreen), 0);
+}
+
+TEST_F(SdlPlatformTest, RemappedKeysAndButtonsWorkTheirAction) {
+    struct Restore {
+        ~Restore() { Bindings::instance().resetToDefaults(); }
+    } restore;
+    Bindings& b = Bindings::instance();
+    ASSERT_TRUE(b.bindKey(Action::Fire, 0, "J").ok());
+    ASSERT_TRUE(b.bindKey(Action::Left, 1, "Left Shift").ok());
+    ASSERT_TRUE(b.bindPad(Action::Fire, "rightshoulder").ok());
+    SDL_Joystick* pad = attach();
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        bool fire;
+        float h;
+        std::vector<std::string> raw;
+    };
+    const Case cases[] = {
+        {"the new fire key", [&] { push(keyEvent(SDL_SCANCODE_J, true)); }, true, 0, {"J"}},
+        {"the old fire key does nothing now", [&] { push(keyEvent(SDL_SCANCODE_SPACE, true)); }, false, 0, {"Space"}},
+        {"left shift drives left", [&] { push(keyEvent(SDL_SCANCODE_LSHIFT, true)); }, false, -1, {"Left Shift"}},
+        {"A was left's second key: free now", [&] { push(keyEvent(SDL_SCANCODE_A, true)); }, false, 0, {"A"}},
+        {"left arrow and left shift, one let go: still left",
+         [&] {
+             push(keyEvent(SDL_SCANCODE_LEFT, true));
+             push(keyEvent(SDL_SCANCODE_LSHIFT, true));
+             push(keyEvent(SDL_SCANCODE_LSHIFT, false));
+         },
+         false, -1, {"Left", "Left Shift"}},
+        {"the pad's new fire button",
+         [&] { SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, 1); }, true, 0,
+         {"rightshoulder"}},
+        {"the pad's old fire button does nothing",
+         [&] { SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, 1); }, false, 0, {"a"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.act();
+        pump();
+        EXPECT_EQ(Input::getKey(Key::Space) || Input::getPadButton(PadButton::South), c.fire);
+        EXPECT_FLOAT_EQ(Input::getAxis("Horizontal"), c.h);
+        std::vector<std::string> raw;
+        for (const auto& r : Input::rawPresses()) raw.push_back(r.name);
+        EXPECT_EQ(raw, c.raw) << "what the controls panel hears";
+        // Let everything go.
+        for (SDL_Scancode sc : {SDL_SCANCODE_J, SDL_SCANCODE_SPACE, SDL_SCANCODE_LSHIFT, SDL_SCANCODE_A,
+                                SDL_SCANCODE_LEFT})
+            push(keyEvent(sc, false));
+        SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, 0);
+        SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, 0);
+        pump();
+        EXPECT_FALSE(Input::getKey(Key::Space));
+        EXPECT_FLOAT_EQ(Input::getAxis("Horizontal"), 0);
+    }
+    // A key held while its action moves elsewhere lets go of the old action.
+    push(keyEvent(SDL_SCANCODE_J, true));
+    pump();
+    ASSERT_TRUE(Input::getKey(Key::Space));
+    ASSERT_TRUE(b.bindKey(Action::Fire, 0, "K").ok());
+    pump();
+    EXPECT_FALSE(Input::getKey(Key::Space)) << "J fires no more";
 }
 
 // ---- mouse and fingers -------------------------------------------------------------
