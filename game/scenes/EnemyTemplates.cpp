@@ -174,7 +174,7 @@ void registerEnemyTemplates(World& w) {
     w.registerTemplate("ReserveIcon", [](World& world) {
         GameObject* root = world.createObject("ReserveIcon");
         auto* s = root->addComponent<Sprite>("sprites/hud/reserve_enemy");
-        s->size = {28, 28};
+        s->size = {32, 32}; // the column's pitch is 33: as large as the icons can be without touching
         s->pivot = {0, 0.5f}; // the icon's place is its left edge: clear of the border ending at 864
         s->sortingLayer = kLayerWalls;
         s->reportsVisibility = false;

@@ -146,7 +146,7 @@ class InventoryTest(unittest.TestCase):
             ("sprites/tanks/ship", 32, 32), ("sprites/tanks/shield_1", 32, 32),
             ("sprites/fx/bullet", 4, 4), ("sprites/fx/spawn_star_3", 32, 32),
             ("sprites/fx/explosion_small_2", 16, 16), ("sprites/fx/explosion_big_0", 32, 32),
-            ("sprites/hud/reserve_enemy", 8, 8),
+            ("sprites/hud/reserve_enemy", 12, 12),
             ("sprites/ui/splash_en", 480, 270), ("sprites/ui/splash_ru", 480, 270),
             ("icons/icon_16", 16, 16), ("icons/icon_48", 48, 48), ("icons/icon_512", 512, 512),
         ]

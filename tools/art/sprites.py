@@ -398,13 +398,25 @@ def points(n):
 # ---------------------------------------------------------------- HUD
 
 def reserve_icon():
-    im = Image(8, 8)
-    rows = ["..##..", "#.##.#", "######", "#.##.#", "######", "#....#"]
+    # Drawn on 12 pixels and shown 32 units high, the most the column's pitch
+    # allows: a tank a player can count on a phone.
+    im = Image(12, 12)
+    rows = ["....##....",
+            "....##....",
+            "##..##..##",
+            "##########",
+            "##.####.##",
+            "####..####",
+            "####..####",
+            "##.####.##",
+            "##########",
+            "##......##"]
     for y, r in enumerate(rows):
         for x, p in enumerate(r):
             if p == "#":
-                im.set(x + 1, y + 1, "GREY4" if x in (2, 3) else "GREY2")
-    im.set(3, 3, "WHITE")
+                im.set(x + 1, y + 1, "GREY2" if x < 2 or x > 7 else "GREY4")
+    im.set(5, 6, "WHITE")
+    im.set(6, 6, "WHITE")
     return im.outline("INK")
 
 
