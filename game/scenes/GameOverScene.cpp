@@ -57,7 +57,7 @@ void buildGameOverScreens(World& w, const GameSceneRoots& roots, GameLevelProgre
     auto* hi = record->addComponent<HiScore>();
     hi->loader = roots.loader;
     fieldText(w, "HighScoreTitle", record, Localisation::GetString("HiScore"), {416, 800}, Color::rgb8(0xf7, 0xcb, 0x45));
-    hi->Score = fieldText(w, "HighScoreScore", record, "0", {560, 34}, Color::rgb8(0xff, 0xf3, 0xa0));
+    hi->Score = fieldText(w, "HighScoreScore", record, "0", {416, 34}, Color::rgb8(0xff, 0xf3, 0xa0));
     record->setActive(false);
 
     // The game-over screen: a behaviour, its jingles; the words are blocks.

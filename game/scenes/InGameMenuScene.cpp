@@ -31,6 +31,7 @@
 #include "game/match/GameStart.h"
 #include "game/match/InterfaceLevelsNDLifes.h"
 #include "game/menu/ButtonEnabler.h"
+#include "game/menu/GridCursor.h"
 #include "game/menu/LevelGridSelector.h"
 #include "game/menu/MenuNavigate.h"
 #include "game/menu/Pause.h"
@@ -262,6 +263,16 @@ void buildInGameMenu(World& w, const GameSceneRoots& roots) {
     loc->currWorld = text(w, "WorldName", grid, "", {0, 380}, {880, 80}, 48, TextAnchor::MiddleCenter, kTitleFont);
     loc->currWorld->color = kTitle;
     Ref<InterfaceLevelsNDLifes> hud = roots.hud;
+    auto* cursor = grid->addComponent<GridCursor>();
+    // The cursor's frame, the slot's last part so the parts the slot's rules
+    // name keep their places.
+    auto cursorFrame = [&](GameObject* slot) {
+        GameObject* f = createUiObject(w, "Cursor", slot);
+        f->getComponent<RectTransform>()->stretch(-8);
+        nineSlice(f, "sprites/ui/focus_frame", 4)->raycastTarget = false;
+        f->setActive(false);
+        cursor->frames.push_back(f);
+    };
     constexpr float kPitch = 116, kCell = 96;
     for (int n = 1; n <= LevelGridSelector::kLevels; ++n) {
         const int row = (n - 1) / LevelGridSelector::kRow, col = (n - 1) % LevelGridSelector::kRow;
@@ -298,6 +309,7 @@ void buildInGameMenu(World& w, const GameSceneRoots& roots) {
         b->onClick([hud, label] {
             if (InterfaceLevelsNDLifes* h = hud.get()) h->ButtonClick(label.get());
         });
+        cursorFrame(slot);
     }
     {
         // Slot 36: back to the worlds, its label first.
@@ -310,6 +322,7 @@ void buildInGameMenu(World& w, const GameSceneRoots& roots) {
         loc->changeWorld = text(w, "Label", slot, "", {40, 2}, {400, 92}, 34);
         GameObject* icon = box(w, "Icon", slot, {-204, 2}, {64, 64});
         icon->addComponent<UIImage>("sprites/ui/icon_cartridge")->raycastTarget = false;
+        cursorFrame(slot);
     }
     menu->menuChangeLevel = grid;
 

@@ -3,12 +3,17 @@
 // rows English, German, Russian, Chinese; columns 4:3, 16:10, 16:9, 21:9.
 // Drawn in process with the game's own scenes and software renderer, driven
 // through the operations the screens' buttons call.
-//     menu-shots [OUT_DIR] [ASSETS_DIR]
+//     menu-shots [--full] [OUT_DIR] [ASSETS_DIR]
+// --full also writes every frame at its own size, OUT_DIR/full/<screen>_<language>_<shape>.png,
+// to check at full size that no label is cut off.
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
+#include <unistd.h>
 
 #include "engine/app/App.h"
 #include "engine/assets/Assets.h"
@@ -70,12 +75,35 @@ void lose(World& w, int32_t score) {
     frames(w, 2);
 }
 
+// A level won with these kills by grade, the tally counted up to its total.
+void won(World& w, std::array<int32_t, 4> kills) {
+    G::FirstAIDead = kills[0];
+    G::SecondAIDead = kills[1];
+    G::ThirdAIDead = kills[2];
+    G::FourthAIDead = kills[3];
+    G::score = 100 * kills[0] + 200 * kills[1] + 300 * kills[2] + 400 * kills[3];
+    G::aiCount = 0; // the last enemy is gone
+}
+
 struct Screen {
     const char* name;
     std::function<void(World&)> show; // from a level just begun
+    bool chosen = true;                // a level chosen; false opens the scene on the grid
 };
 
 const std::vector<Screen> kScreens = {
+    {"hud", [](World&) {}},
+    {"tally",
+     [](World& w) {
+         won(w, {10, 6, 3, 1});
+         seconds(w, 2 + 1 + 24 * 0.2 + 0.5);
+     }},
+    {"tally_loading",
+     [](World& w) {
+         won(w, {10, 6, 3, 1});
+         seconds(w, 2 + 1 + 24 * 0.2 + 5.4);
+     }},
+    {"grid_start", [](World& w) { seconds(w, 6); }, false},
     {"pause", [](World& w) { find(w, "Pause")->getComponent<game::Pause>()->ButtonClicked(); }},
     {"menu", [](World& w) { menu(w).MenuClicked(); }},
     {"exit", [](World& w) { menu(w).MenuClicked(); menu(w).closeGame(); }},
@@ -96,7 +124,8 @@ const std::vector<Screen> kScreens = {
 };
 
 // One screen in one language and shape, drawn and shrunk.
-Image shoot(const Screen& s, game::Languages lang, const Shape& shape, const std::filesystem::path& prefs) {
+Image shoot(const Screen& s, game::Languages lang, const Shape& shape, const std::filesystem::path& prefs,
+            const std::filesystem::path& full) {
     std::filesystem::remove_all(prefs);
     PrefStore::instance().open(prefs);
     for (int n = 1; n <= 9; ++n) PrefStore::instance().setInt(G::levelKey(n, "1"), 1); // a world under way
@@ -108,7 +137,7 @@ Image shoot(const Screen& s, game::Languages lang, const Shape& shape, const std
     game::MenuNavigate::currLevelSelected = 1;
     G::currWorld = "1";
     G::currLevel = 10;
-    G::LevelSelected = true;
+    G::LevelSelected = s.chosen;
 
     HeadlessPlatform platform(1.0 / 60, shape.w, shape.h);
     Image frame;
@@ -128,6 +157,13 @@ Image shoot(const Screen& s, game::Languages lang, const Shape& shape, const std
         Application::install(nullptr, nullptr);
     }
     game::LevelScope::resetProcess();
+    if (!full.empty()) {
+        std::string shapeName = shape.name;
+        std::replace(shapeName.begin(), shapeName.end(), ':', 'x');
+        const std::filesystem::path file =
+            full / (std::string(s.name) + "_" + std::string(game::languageName(lang)) + "_" + shapeName + ".png");
+        if (!writePng(file.string(), frame)) std::fprintf(stderr, "cannot write %s\n", file.string().c_str());
+    }
     Image small = Image::filled(frame.width / kShrink, frame.height / kShrink, {0, 0, 0, 255});
     for (int y = 0; y < small.height; ++y)
         for (int x = 0; x < small.width; ++x) {
@@ -155,8 +191,11 @@ void blit(Image& dst, const Image& src, int dx, int dy) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const std::filesystem::path out = argc > 1 ? argv[1] : "docs/menus";
-    const std::string assets = argc > 2 ? argv[2] : STEEL_SOURCE_ASSETS;
+    std::vector<std::string> args(argv + 1, argv + argc);
+    const bool wantFull = !args.empty() && args[0] == "--full";
+    if (wantFull) args.erase(args.begin());
+    const std::filesystem::path out = args.size() > 0 ? args[0] : "docs/menus";
+    const std::string assets = args.size() > 1 ? args[1] : STEEL_SOURCE_ASSETS;
     std::string err;
     if (!sdl::initCore(err)) {
         std::fprintf(stderr, "%s\n", err.c_str());
@@ -168,7 +207,10 @@ int main(int argc, char** argv) {
     Fonts::setBackend(std::make_shared<SdlFontBackend>());
     Log::setQuiet(true);
     std::filesystem::create_directories(out);
-    const std::filesystem::path prefs = std::filesystem::temp_directory_path() / "menu-shots-prefs";
+    const std::filesystem::path full = wantFull ? out / "full" : std::filesystem::path();
+    if (wantFull) std::filesystem::create_directories(full);
+    const std::filesystem::path prefs =
+        std::filesystem::temp_directory_path() / ("menu-shots-prefs-" + std::to_string(getpid()));
 
     int sheetW = kGap;
     for (const Shape& s : kShapes) sheetW += s.w / kShrink + kGap;
@@ -180,7 +222,7 @@ int main(int argc, char** argv) {
         for (game::Languages lang : kLanguages) {
             int x = kGap;
             for (const Shape& shape : kShapes) {
-                blit(sheet, shoot(screen, lang, shape, prefs), x, kGap + row * (rowH + kGap));
+                blit(sheet, shoot(screen, lang, shape, prefs, full), x, kGap + row * (rowH + kGap));
                 x += shape.w / kShrink + kGap;
             }
             ++row;

@@ -100,10 +100,16 @@ TEST_F(LevelGrid, NoLevelChosenOpensTheGridAtOnce) {
     auto colour = [&](int n) { return findAny(std::to_string(n))->child(ButtonEnabler::labelPart(n))->getComponent<UIText>()->color; };
     EXPECT_EQ(colour(1), (Color{1, 0, 0, 1}));
     EXPECT_EQ(colour(2), Color::white());
+    // So is the frame round it, for a player on keys or a pad.
+    auto framed = [&](int n) { return findAny(std::to_string(n))->child(findAny(std::to_string(n))->childCount() - 1)->activeSelf(); };
+    EXPECT_TRUE(framed(1));
+    EXPECT_FALSE(framed(2));
     MenuNavigate::currLevelSelected = 36;
     frames(1);
     EXPECT_EQ(colour(36), (Color{1, 0, 0, 1}));
     EXPECT_EQ(colour(1), Color::white());
+    EXPECT_TRUE(framed(36));
+    EXPECT_FALSE(framed(1));
     seconds(1.5);
     EXPECT_FALSE(up("Scripts")) << "no gameplay on the grid";
     EXPECT_TRUE(usable("PauseButton")) << "the map build unlocks the pause button after a second";
