@@ -130,3 +130,38 @@ TEST_F(GameOverScreen, ABrokenPictureIsALoggedErrorAndTheMenuStillComes) {
     Log::setQuiet(false);
     EXPECT_EQ(loaded, 1);
 }
+
+TEST_F(GameOverScreen, TheHighScorePictureIsPlacedWithItsShift) {
+    // The cup: one block in its top-left cell.
+    auto pic = std::vector<std::string>(2, std::string(3, '.'));
+    pic[1][0] = '#';
+    reader->files["Levels/1000.png"] = encodePng(picture(pic));
+    struct Case {
+        float aspect;
+        float x;
+    };
+    for (const Case c : {Case{16.f / 9.f, -16}, Case{1.5f, 0}, Case{4.f / 3.f, 50}}) {
+        SCOPED_TRACE(c.aspect);
+        build("0", 1);
+        frames(2);
+        InitializeMenu::Aspect = c.aspect; // computed once per process; the test sets it
+        InitializeMenu::currScore = 20001;
+        findAny("HighScore")->setActive(true);
+        frames(2);
+        HiScore* h = findAny("HighScore")->getComponent<HiScore>();
+        ASSERT_EQ(h->GameOverLoader.size(), 1u);
+        EXPECT_FLOAT_EQ(h->GameOverLoader[0]->position().x, c.x);
+        EXPECT_EQ(findAny("HighScoreScore")->getComponent<TextMesh>()->text, "20001");
+    }
+    InitializeMenu::Aspect = 0;
+}
+
+TEST_F(GameOverScreen, TheWayToTheMenuAsksForTheAdAndLivesNeverShowMinusOne) {
+    over(1200, 0);
+    G::playerLifes = -1; // a lost game
+    frames(3);
+    EXPECT_EQ(findAny("PlayerLifes")->getComponent<TextMesh>()->text, "0");
+    Log::clearRing();
+    seconds(4.2);
+    EXPECT_TRUE(Log::contains("має показатися реклама"));
+}

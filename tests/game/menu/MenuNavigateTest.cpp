@@ -9,6 +9,7 @@
 #include "game/match/InterfaceLevelsNDLifes.h"
 #include "game/menu/DisableMenuPause.h"
 #include "engine/ui/UIImage.h"
+#include "engine/ui/RectTransform.h"
 #include "game/player/BulletController.h"
 #include "game/player/Joystick.h"
 #include "game/player/PlayerController.h"
@@ -548,4 +549,60 @@ TEST_F(MenuNavigation, DisableMenuPauseLocksItsButtonsAndBlacksOutItsPictures) {
     EXPECT_FALSE(usable("MenuButton"));
     EXPECT_FALSE(usable("PauseButton"));
     for (UIImage* p : pictures) EXPECT_EQ(p->color, (Color{0, 0, 0, 1}));
+}
+
+TEST_F(MenuNavigation, TheBigLayoutMovesEveryObjectOfItsTableAndBack) {
+    playing();
+    MenuNavigate* m = menu();
+    ASSERT_TRUE(m->bigButtOn);
+    m->bigButtons(); // start from the standard layout
+    ASSERT_FALSE(m->bigButtOn);
+    struct Row {
+        Ref<GameObject> MenuNavigate::*field;
+        Vec3 big; // the move into the big layout
+    };
+    const Row rows[] = {
+        {&MenuNavigate::canvas, {-70, 0, 0}},         {&MenuNavigate::mainCameraLook, {-70, 0, 0}},
+        {&MenuNavigate::interfacePos, {70, 0, 0}},    {&MenuNavigate::pauseSprite, {70, 0, 0}},
+        {&MenuNavigate::recordScreen, {70, 0, 0}},    {&MenuNavigate::scoreScreen, {200, 0, 0}},
+        {&MenuNavigate::gameOverScreen, {30, 0, 0}},  {&MenuNavigate::gameoverSprite, {100, 0, 0}},
+        {&MenuNavigate::FireButton1, {-80, 180, 0}},  {&MenuNavigate::FireButton2, {130, -315, 0}},
+        {&MenuNavigate::gameStart, {-0.03f, 0, 0}},
+    };
+    std::vector<Vec3> at;
+    int n = 0;
+    for (const Row& r : rows) {
+        GameObject* o = createUiObject(*w, "Moved" + std::to_string(n++), findAny("MenuCanvas"));
+        o->setLocalPosition({1000, 500, 0});
+        (m->*r.field) = o;
+        at.push_back(o->localPosition());
+    }
+    auto* fire = (m->FireButton1)->getComponent<RectTransform>();
+    fire->sizeDelta = {300, 400};
+    m->ConsoleScreen = findAny("MenuCanvas")->addComponent<UIImage>();
+    m->ConsoleScreenBig = 7;
+    m->ConsoleScreenStandart = 8;
+
+    m->bigButtons();
+    EXPECT_TRUE(m->bigButtOn);
+    EXPECT_EQ(PrefStore::instance().getString("Buttons"), "01");
+    EXPECT_EQ(m->ConsoleScreen->texture, 7);
+    EXPECT_FLOAT_EQ(fire->sizeDelta.y, 200);
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        SCOPED_TRACE(i);
+        const Vec3 p = (m->*rows[i].field)->localPosition();
+        EXPECT_NEAR(p.x, at[i].x + rows[i].big.x, 1e-3);
+        EXPECT_NEAR(p.y, at[i].y + rows[i].big.y, 1e-3);
+    }
+    m->bigButtons();
+    EXPECT_FALSE(m->bigButtOn);
+    EXPECT_EQ(PrefStore::instance().getString("Buttons"), "00");
+    EXPECT_EQ(m->ConsoleScreen->texture, 8);
+    EXPECT_FLOAT_EQ(fire->sizeDelta.y, 400);
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        SCOPED_TRACE(i);
+        const Vec3 p = (m->*rows[i].field)->localPosition();
+        EXPECT_NEAR(p.x, at[i].x, 1e-3);
+        EXPECT_NEAR(p.y, at[i].y, 1e-3);
+    }
 }
