@@ -291,7 +291,11 @@ void MenuNavigate::lateUpdate() {
 
     using engine::Input;
     const bool back = Input::getKey(engine::Key::Escape) || Input::getKey(engine::Key::Back);
-    if (back && !G::gameOverState && !isShown(menuADS)) {
+    // Not while the loading overlay is up either, as a lost focus does not
+    // pause then: the scene is leaving, and a pause would stop the waits that
+    // load the next one (after a game over the pause button is locked, so the
+    // game could not be resumed at all).
+    if (back && !G::gameOverState && !isShown(menuADS) && !isShown(Loading)) {
         if (!paused())
             if (Pause* p = scriptPause.get()) p->PauseMethod();
         MenuBtnClicked();

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "../SceneFixture.h"
+#include "engine/input/Input.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/render/Sprite.h"
 #include "game/frontend/InitializeMenu.h"
@@ -164,4 +165,24 @@ TEST_F(GameOverScreen, TheWayToTheMenuAsksForTheAdAndLivesNeverShowMinusOne) {
     Log::clearRing();
     seconds(4.2);
     EXPECT_TRUE(Log::contains("має показатися реклама"));
+}
+
+TEST_F(GameOverScreen, TheBackKeyOnTheWayToTheMenuStopsNothing) {
+    over(1200, 0);
+    frames(2);
+    int loaded = -1;
+    w->registerScene(1, [&loaded](World&) { loaded = 1; });
+    seconds(3.1); // the game is over no more; the loading overlay is up
+    ASSERT_FALSE(G::gameOverState);
+    ASSERT_TRUE(findAny("Loading")->activeSelf());
+    Input::beginFrame();
+    Input::keyEvent(Key::Escape, true);
+    frames(5);
+    Input::beginFrame();
+    Input::keyEvent(Key::Escape, false);
+    EXPECT_FALSE(findAny("menuAreUSure")->activeSelf());
+    EXPECT_EQ(w->time().timeScale, 1.f);
+    seconds(1.5);
+    EXPECT_EQ(loaded, 1);
+    Input::clearAll();
 }

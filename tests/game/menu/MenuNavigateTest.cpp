@@ -257,6 +257,7 @@ TEST_F(MenuNavigation, BackKeyLeadsToTheExitConfirmationUnlessTheGameIsOver) {
         {"after game over", [](MenuNavigate&, World&) { G::gameOverState = true; }, false},
         {"under the rewarded offer", [](MenuNavigate& m, World& world) { m.menuADS = world.createObject("Offer"); },
          false},
+        {"while the loading overlay is up", [](MenuNavigate& m, World&) { m.Loading->setActive(true); }, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
