@@ -114,6 +114,15 @@ TEST(FocusScenario, DuringTheTallyAndTheGameOverFocusIsIgnoredAndTheMenuComes) {
         }
     }
     ASSERT_TRUE(tally) << "the tally was shown";
+    auto tallyUp = [](const json& j) {
+        for (const json& o : j["objects"])
+            if (o["name"] == "ScreenScore") return true;
+        return false;
+    };
+    // The changes land where they are meant to: two in the tally, one on the
+    // game-over picture.
+    EXPECT_TRUE(tallyUp(restless.at(43.0)) && tallyUp(restless.at(46.0)));
+    EXPECT_EQ(restless.at(50.0)["menu"]["gameOver"]["active"], true);
     ASSERT_GT(menuAt(calm), 0) << "the main menu came";
     EXPECT_EQ(menuAt(restless), menuAt(calm)) << "focus changes did not hold the ending up";
     EXPECT_EQ(restless.lines.back()["match"], calm.lines.back()["match"]);

@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -62,24 +63,49 @@ TEST(PrefStoreFaults, AStoreKilledMidSaveHoldsTheOldOrTheNewValues) {
     std::mt19937 rng(20261225);
     int32_t last = 0;
     int advanced = 0, midSave = 0;
+    // The temporary a save writes, as it was: a kill inside a save leaves a
+    // new one (one left by an earlier kill does not count again).
+    auto tempStamp = [&dir] {
+        struct stat st {};
+        if (::stat((dir / "prefs.json.tmp").c_str(), &st) != 0) return std::string();
+        return std::to_string(st.st_ino) + ":" + std::to_string(st.st_mtim.tv_sec) + "." +
+               std::to_string(st.st_mtim.tv_nsec) + ":" + std::to_string(st.st_size);
+    };
     for (int round = 0; round < rounds; ++round) {
+        const std::string tempBefore = tempStamp();
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
         const pid_t pid = ::fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
+            ::close(ready[0]);
             Log::setQuiet(true);
             PrefStore s;
             s.open(dir);
+            // The store is open: from here on the kill lands among the saves.
+            const char go = 1;
+            (void)!::write(ready[1], &go, 1);
             for (int32_t n = s.getInt("n") + 1;; ++n) {
                 s.setInt("n", n);
                 s.setString("text", payload(n));
                 s.save();
             }
         }
-        ::usleep(static_cast<useconds_t>(std::uniform_int_distribution<int>(0, 4000)(rng)));
+        ::close(ready[1]);
+        char go = 0;
+        const bool opened = ::read(ready[0], &go, 1) == 1;
+        ::close(ready[0]);
+        if (!opened) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+            FAIL() << "the child did not open the store";
+        }
+        ::usleep(static_cast<useconds_t>(std::uniform_int_distribution<int>(0, 3000)(rng)));
         ::kill(pid, SIGKILL);
         int status = 0;
         ::waitpid(pid, &status, 0);
-        midSave += fs::exists(dir / "prefs.json.tmp"); // killed between writing and renaming
+        const std::string tempAfter = tempStamp();
+        midSave += !tempAfter.empty() && tempAfter != tempBefore; // killed between writing and renaming
 
         Log::setQuiet(true);
         Log::clearRing();

@@ -39,17 +39,43 @@ TEST(LevelPictures, EveryShippedPictureFitsTheBound) {
 
 class LevelPicture : public SceneTest {};
 
-TEST_F(LevelPicture, OnePixelPastTheBoundIsRefusedAndTheBoundItselfBuilds) {
+TEST_F(LevelPicture, PicturesPastTheBoundAreRefusedBeforeDecodingAndTheBoundItselfBuilds) {
+    // The brick ones cost 30 s and 628 MB (256) and never finished (512); the
+    // empty 4096 field took 1.2 GB, one of brick 20 GB.
     const int n = Loader::kMaxPictureSide;
-    level(1, std::vector<std::string>(static_cast<size_t>(n), std::string(static_cast<size_t>(n + 1), '#')));
-    level(2, std::vector<std::string>(static_cast<size_t>(n), std::string(static_cast<size_t>(n), '#')));
-    Log::setQuiet(true);
-    build("1", 1, false);
-    Log::setQuiet(false);
-    EXPECT_TRUE(Log::contains("\"Levels/1\" refused: 65x64 is outside 1..64")) << "before decoding";
-    EXPECT_TRUE(Log::contains("level picture Levels/1 could not be loaded"));
-    EXPECT_TRUE(Map::allObject.empty()) << "an empty field instead";
+    auto brick = [](int cols, int rows) {
+        return encodePng(
+            picture(std::vector<std::string>(static_cast<size_t>(rows), std::string(static_cast<size_t>(cols), '#'))));
+    };
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> png;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"one column past the bound", brick(n + 1, n), "65x64 is outside 1..64"},
+        {"256 x 256 of brick", brick(256, 256), "256x256 is outside 1..64"},
+        {"an empty 4096 x 4096 field", encodePng(Image::filled(4096, 4096, {0, 0, 0, 255})),
+         "4096x4096 is outside 1..64"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_FALSE(c.png.empty());
+        reader->files["Levels/1.png"] = c.png;
+        Log::clearRing();
+        Log::setQuiet(true);
+        build("1", 1, false);
+        Log::setQuiet(false);
+        EXPECT_TRUE(Log::contains(std::string("\"Levels/1\" refused: ") + c.logged)) << "before decoding";
+        EXPECT_TRUE(Log::contains("level picture Levels/1 could not be loaded"));
+        EXPECT_TRUE(Map::allObject.empty()) << "an empty field instead";
+        w.reset();
+        clearLists();
+    }
 
+    level(1, emptyRows());
+    level(2, std::vector<std::string>(static_cast<size_t>(n), std::string(static_cast<size_t>(n), '#')));
+    build("1", 1, false);
     Loader* loader = w->findObjectOfType<Loader>();
     ASSERT_NE(loader, nullptr);
     const auto grid = loader->GetLevelMap(2);
