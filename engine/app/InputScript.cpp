@@ -119,6 +119,16 @@ std::optional<std::string> parseLine(const std::vector<std::string_view>& t, Scr
         return std::nullopt;
     }
 
+    if (kind == "raw") {
+        if (auto e = missing(3, "raw needs key or pad")) return e;
+        if (t[2] != "key" && t[2] != "pad") return "unknown raw device " + q(t[2]) + " (expected key or pad)";
+        if (auto e = missing(4, "raw " + std::string(t[2]) + " needs the platform's name for it")) return e;
+        if (auto e = extra(4)) return e;
+        ev.type = t[2] == "key" ? Type::RawKey : Type::RawPad;
+        ev.name = std::string(t[3]);
+        return std::nullopt;
+    }
+
     if (kind == "axis") {
         if (auto e = missing(3, "axis needs Horizontal or Vertical")) return e;
         if (t[2] != "Horizontal" && t[2] != "Vertical")

@@ -16,6 +16,7 @@ struct ScriptEvent {
         KeyDown, KeyUp, Axis, PadDown, PadUp, PointerDown, PointerDrag, PointerUp, Press, Click, Quit,
         FocusLost, FocusGained,  // the window loses or regains the keyboard focus
         AppBackground, AppForeground, // the application is paused and resumed (Android background)
+        RawKey, RawPad, // a physical key or pad button reported by name (what the controls panel binds)
     } type;
     // Key, axis, pad button, or UI object name; empty for pointer and quit.
     std::string name;

@@ -220,6 +220,8 @@ void Runner::applyScriptEvents() {
         case T::FocusGained: world_->notifyFocus(e.type == T::FocusGained); break;
         case T::AppBackground:
         case T::AppForeground: world_->notifyPause(e.type == T::AppBackground); break;
+        case T::RawKey:
+        case T::RawPad: Input::rawPress(e.type == T::RawPad, e.name); break;
         case T::Quit: quit_ = true; break;
         }
     }

@@ -1,5 +1,7 @@
 #include "game/frontend/InitializeMenu.h"
 
+#include "game/menu/ControlsPanel.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -104,6 +106,8 @@ void InitializeMenu::start() {
 bool InitializeMenu::overlayUp() const {
     if (engine::GameObject* p = ratePrompt.get(); p && p->activeInHierarchy()) return true;
     if (Rate* r = ratePanel.get(); r && r->up()) return true;
+    // The press that closes it is marked taken (backTakenFrame) by the panel.
+    if (ControlsPanel::isOpen()) return true;
     return false;
 }
 

@@ -1,5 +1,7 @@
 #include "game/menu/MenuNavigate.h"
 
+#include "game/menu/ControlsPanel.h"
+
 #include "engine/app/App.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/World.h"
@@ -268,6 +270,7 @@ void MenuNavigate::update() {
         if (engine::Button* button = b.get())
             if (button->interactable && button->isActiveAndEnabled()) button->invokeClick();
     };
+    if (ControlsPanel::takesKeys()) return; // keys being bound there are no orders
     if (Input::getKeyDown(engine::Key::P) || Input::getPadButtonDown(engine::PadButton::Start)) press(PauseButton);
     if (Input::getKeyDown(engine::Key::M) || Input::getPadButtonDown(engine::PadButton::North)) press(MenuButton);
 }
@@ -295,7 +298,7 @@ void MenuNavigate::lateUpdate() {
     // pause then: the scene is leaving, and a pause would stop the waits that
     // load the next one (after a game over the pause button is locked, so the
     // game could not be resumed at all).
-    if (back && !G::gameOverState && !isShown(menuADS) && !isShown(Loading)) {
+    if (back && !G::gameOverState && !isShown(menuADS) && !isShown(Loading) && !ControlsPanel::takesKeys()) {
         if (!paused())
             if (Pause* p = scriptPause.get()) p->PauseMethod();
         MenuBtnClicked();

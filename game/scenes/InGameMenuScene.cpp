@@ -30,14 +30,18 @@
 #include "game/localisation/Localisation.h"
 #include "game/match/GameStart.h"
 #include "game/match/InterfaceLevelsNDLifes.h"
+#include "game/localisation/LocalisedUIText.h"
 #include "game/menu/ButtonEnabler.h"
+#include "game/menu/ControlsPanel.h"
 #include "game/menu/GridCursor.h"
 #include "game/menu/LevelGridSelector.h"
 #include "game/menu/MenuNavigate.h"
 #include "game/menu/Pause.h"
 #include "game/menu/SettingIcon.h"
 #include "game/player/Joystick.h"
+#include "game/scenes/ControlsScene.h"
 #include "game/scenes/GameSceneRoots.h"
+#include "game/scenes/UiParts.h"
 #include "game/scenes/InGameMenuScene.h"
 
 namespace game {
@@ -216,6 +220,24 @@ void buildInGameMenu(World& w, const GameSceneRoots& roots) {
                                      call(&MenuNavigate::VibroToogle));
     const MenuButton big = menuKey(w, "bigButtons", ui, "icon_bigbuttons_on", {290, -100}, key,
                                    call(&MenuNavigate::bigButtons));
+    // The controls panel in the corner the menu had free; the panel covers
+    // the menu and gives it back when it closes.
+    const MenuButton controls = menuKey(w, "ControlsButton", ui, "icon_controls", {290, -220}, key, [] {});
+    controls.label->text = "Controls";
+    controls.label->gameObject()->addComponent<LocalisedUIText>()->AdditionalSettingForUIText.push_back(
+        {Languages::Chinese, kChineseFont});
+    ControlsPanel* controlsPanel = buildControlsPanel(w, canvasObj);
+    {
+        Ref<GameObject> menuPanel = ui;
+        Ref<ControlsPanel> cp = controlsPanel;
+        controls.button->onClick([menuPanel, cp] {
+            if (GameObject* m = menuPanel.get()) m->setActive(false);
+            if (ControlsPanel* p = cp.get()) p->Open();
+        });
+        controlsPanel->onClose = [menuPanel] {
+            if (GameObject* m = menuPanel.get()) m->setActive(true);
+        };
+    }
     // The layout's switch also moves the pressed overlays on show (the menu
     // button's, while the menu is open) to the other layout's.
     big.button->onClick(call(&MenuNavigate::SwitchBSMenuButton));

@@ -1,8 +1,8 @@
 // Scene 1: the main menu. On the 1920 x 1080 canvas, from the top: the title
 // between the passed share (left) and the high score (right); the line
 // asking for a cartridge; the carousel (cartridges on their row, a plate with
-// the world's name and badge under each) between its two arrows; the four
-// buttons along the bottom (sound, vibration, rating, exit). The exit
+// the world's name and badge under each) between its two arrows; the five
+// buttons along the bottom (sound, vibration, controls, rating, exit). The exit
 // confirmation, the rating prompt and the star panel lie over it all.
 #include <string>
 
@@ -25,8 +25,10 @@
 #include "game/frontend/SplashLoad.h"
 #include "game/localisation/Localisation.h"
 #include "game/localisation/MenuLocalisation.h"
+#include "game/menu/ControlsPanel.h"
 #include "game/match/GameLevelProgress.h"
 #include "game/match/LevelScope.h"
+#include "game/scenes/ControlsScene.h"
 #include "game/scenes/Scenes.h"
 #include "game/scenes/UiParts.h"
 
@@ -41,6 +43,8 @@ const Color kGold = Color::rgb8(0xf7, 0xcb, 0x45);
 constexpr float kCarouselY = -30;  // the carousel's centre line on the canvas
 constexpr float kArrowX = 870;
 constexpr float kBottomRowY = -490;
+// Five buttons along the bottom, 20 apart.
+constexpr float kRowButtonWidth = 352, kRowPitch = 372;
 constexpr float kRatePanelAway = -1300; // the star panel waits below the screen
 
 // An image that takes no pointer (pictures on buttons).
@@ -58,15 +62,15 @@ struct RowButton {
 };
 RowButton rowButton(World& w, GameObject* parent, const std::string& name, float x, const std::string& icon,
                     const std::string& key, bool withState) {
-    Button* b = uiButton(w, name, parent, {x, kBottomRowY}, {384, 96});
-    picture(w, name + "Icon", b->gameObject(), "sprites/ui/" + icon, {-148, 0}, {64, 64});
+    Button* b = uiButton(w, name, parent, {x, kBottomRowY}, {kRowButtonWidth, 96});
+    picture(w, name + "Icon", b->gameObject(), "sprites/ui/" + icon, {-kRowButtonWidth / 2 + 44, 0}, {64, 64});
     RowButton r{b, nullptr, nullptr};
     if (withState) {
-        r.name = uiLabel(w, name + "Name", b->gameObject(), key, {-6, 0}, {196, 80}, 30, TextAnchor::MiddleLeft);
-        r.state = uiLabel(w, name + "State", b->gameObject(), "", {136, 0}, {100, 80}, 30, TextAnchor::MiddleCenter);
+        r.name = uiLabel(w, name + "Name", b->gameObject(), key, {-6, 0}, {160, 80}, 30, TextAnchor::MiddleLeft);
+        r.state = uiLabel(w, name + "State", b->gameObject(), "", {124, 0}, {96, 80}, 30, TextAnchor::MiddleCenter);
         r.state->color = kGold;
     } else {
-        r.name = keyLabel(w, name + "Name", b->gameObject(), key, {30, 0}, {280, 80}, 30);
+        r.name = keyLabel(w, name + "Name", b->gameObject(), key, {30, 0}, {kRowButtonWidth - 104, 80}, 30);
     }
     return r;
 }
@@ -217,10 +221,11 @@ void buildMenuScene(World& w) {
     };
 
     // --- bottom row ------------------------------------------------------
-    const RowButton sound = rowButton(w, bottomBar, "SoundButton", -660, "icon_sound_on", "Sound", true);
-    const RowButton vibro = rowButton(w, bottomBar, "VibroButton", -220, "icon_vibro_on", "Vibro", true);
-    const RowButton rate = rowButton(w, bottomBar, "Qcoin", 220, "star_full", "RateNow", false);
-    const RowButton exitB = rowButton(w, bottomBar, "Exit", 660, "icon_exit", "CloseGame", false);
+    const RowButton sound = rowButton(w, bottomBar, "SoundButton", -2 * kRowPitch, "icon_sound_on", "Sound", true);
+    const RowButton vibro = rowButton(w, bottomBar, "VibroButton", -kRowPitch, "icon_vibro_on", "Vibro", true);
+    const RowButton controls = rowButton(w, bottomBar, "ControlsButton", 0, "icon_controls", "Controls", false);
+    const RowButton rate = rowButton(w, bottomBar, "Qcoin", kRowPitch, "star_full", "RateNow", false);
+    const RowButton exitB = rowButton(w, bottomBar, "Exit", 2 * kRowPitch, "icon_exit", "CloseGame", false);
     texts->Sound = sound.name;
     texts->Vibro = vibro.name;
     menu->SoundText = sound.state;
@@ -288,9 +293,18 @@ void buildMenuScene(World& w) {
     rate.button->onClick([starsRef] { if (starsRef) starsRef->ShowRateMenu(0); });
     menu->ratePanel = stars;
 
+    // --- the controls panel, over everything ------------------------------
+    ControlsPanel* controlsPanel = buildControlsPanel(w, canvas);
+    {
+        Ref<ControlsPanel> cp = controlsPanel;
+        controls.button->onClick([cp] {
+            if (ControlsPanel* p = cp.get()) p->Open();
+        });
+    }
+
     // --- keyboard and gamepad --------------------------------------------
     // The screen in rows; the panels over it by where their buttons lie.
-    focus->rows = {cartridgeRow, FocusRow{{sound.button, vibro.button, rate.button, exitB.button}, {}}};
+    focus->rows = {cartridgeRow, FocusRow{{sound.button, vibro.button, controls.button, rate.button, exitB.button}, {}}};
     focus->col = CartridgeMove::currCartridge; // the middle cartridge in view
     focus->attach(uiFocusPanel(w, canvas));
     uiFocusPanel(w, exitPanel)->focus(no); // a stray Return never quits

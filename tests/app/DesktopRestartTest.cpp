@@ -2,6 +2,8 @@
 // as the player left it: size, place, fullscreen.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "tests/app/GameRun.h"
 
 namespace {
@@ -44,6 +46,77 @@ TEST(DesktopRestart, TheWindowComesBackOnTheNextStart) {
         if (std::string(c.second).empty() && std::string(c.first).find("--fullscreen") == std::string::npos)
             EXPECT_NE(windowLine(b).find(at), std::string::npos) << windowLine(a) << " then " << windowLine(b);
     }
+}
+
+} // namespace
+
+namespace {
+
+using nlohmann::json;
+
+// The text a UI label showed in the last dump line.
+std::string shown(const json& line, const std::string& name) {
+    for (const json& t : line["ui"]["texts"])
+        if (t["name"] == name) return t["text"].get<std::string>();
+    return "(no " + name + ")";
+}
+
+json lastLine(const GameRun& run, const char* file) {
+    const auto ls = lines(slurp(run.dir / file));
+    return ls.empty() ? json::object() : json::parse(ls.back());
+}
+
+TEST(DesktopRestart, AKeyMapComesBackAndAClashIsRefusedNamed) {
+    GameRun run;
+    // Fire's first key becomes J; then W is offered for Pause, and Up has it.
+    run.writeFile("first.txt", "4.00 press ControlsButton\n"
+                               "4.50 press ControlsFire0\n"
+                               "4.70 raw key J\n"
+                               "5.00 press ControlsPause0\n"
+                               "5.20 raw key W\n");
+    const Result a = run("--until 5.5 --input first.txt --dump first.jsonl");
+    ASSERT_EQ(a.status, 0) << a.err;
+    const json first = lastLine(run, "first.jsonl");
+    EXPECT_EQ(shown(first, "ControlsFire0Text"), "J");
+    EXPECT_EQ(shown(first, "ControlsPause0Text"), "P") << "the clash changed nothing";
+    EXPECT_EQ(shown(first, "ControlsMessage"), "W is already used for Up");
+
+    run.writeFile("second.txt", "4.00 press ControlsButton\n");
+    const Result b = run("--until 4.5 --input second.txt --dump second.jsonl");
+    ASSERT_EQ(b.status, 0) << b.err;
+    const json second = lastLine(run, "second.jsonl");
+    EXPECT_EQ(shown(second, "ControlsFire0Text"), "J") << "the map came back with the next process";
+    EXPECT_EQ(shown(second, "ControlsUp1Text"), "W");
+    EXPECT_TRUE(second["errors"].empty()) << second["errors"].dump();
+}
+
+
+TEST(ControlsFromTheMainMenu, EscapeClosesThePanelAndOnlyThePanel) {
+    GameRun run;
+    run.writeFile("run.txt", "4.00 press ControlsButton\n"
+                             "4.50 key down Escape\n"
+                             "4.60 key up Escape\n"
+                             "5.50 key down Escape\n"
+                             "5.60 key up Escape\n");
+    const Result r = run("--until 6 --input run.txt --dump d.jsonl --dump-every 0.25");
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<json> d;
+    for (const auto& l : lines(slurp(run.dir / "d.jsonl"))) d.push_back(json::parse(l));
+    auto at = [&](double t) -> const json& {
+        for (const json& j : d)
+            if (j["t"].get<double>() >= t - 1e-6) return j;
+        return d.back();
+    };
+    auto live = [](const json& line, const std::string& name) {
+        for (const json& t : line["ui"]["texts"])
+            if (t["name"] == name) return true;
+        return false;
+    };
+    ASSERT_FALSE(d.empty());
+    EXPECT_TRUE(live(at(4.25), "ControlsMessage")) << "the panel is up";
+    EXPECT_FALSE(live(at(5.25), "ControlsMessage")) << "Escape closed it";
+    EXPECT_FALSE(live(at(5.25), "ExitQuestion")) << "and asked nothing";
+    EXPECT_TRUE(live(at(6), "ExitQuestion")) << "the next Escape is the menu's again";
 }
 
 } // namespace

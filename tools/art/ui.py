@@ -525,6 +525,16 @@ def action_icon(kind):
         d = kind[len("arrow_"):]
         im.poly(tri[d], fg)
         im.rect(*stem[d], fg)
+    elif kind == "controls":                       # a gamepad: the key and button map
+        im.rect(2, 5, 12, 7, fg)
+        im.rect(1, 7, 2, 6, fg)
+        im.rect(13, 7, 2, 6, fg)
+        im.rect(4, 7, 3, 1, "INK")                 # the cross
+        im.rect(5, 6, 1, 3, "INK")
+        im.set(11, 6, "RED")                       # the buttons
+        im.set(12, 8, "GOLD3")
+        im.set(10, 8, "SEA3")
+        im.set(11, 9, "LEAF3")
     elif kind == "choose":                         # a tick: play the level under the cursor
         im.line(2, 8, 6, 12, "LEAF3")
         im.line(2, 9, 6, 13, "LEAF3")
@@ -754,7 +764,8 @@ def build(reg):
                        ("cartridge", "back to the cartridges"), ("home", "main menu"),
                        ("arrow_up", "level grid cursor up"), ("arrow_down", "level grid cursor down"),
                        ("arrow_left", "level grid cursor left"), ("arrow_right", "level grid cursor right"),
-                       ("choose", "play the level under the grid cursor")):
+                       ("choose", "play the level under the grid cursor"),
+                       ("controls", "the controls panel (keys and gamepad buttons)")):
         reg.image("sprites/ui/icon_%s" % kind, action_icon(kind), "menu button icon: " + what, M, ui=True)
     reg.image("sprites/ui/focus_frame", focus_frame(),
               "keyboard and gamepad focus round a button; nine-slice, 4 px border", M, ui=True)

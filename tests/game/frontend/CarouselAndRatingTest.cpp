@@ -95,8 +95,10 @@ TEST_F(FrontendTest, KeyboardWorksTheExitConfirmationAndTheStarPanel) {
     frames(1);
     EXPECT_FALSE(active("ExitFromGame"));
     EXPECT_FALSE(world->quitRequested());
-    // Down from the middle cartridge to the second button, right to the rating entry.
+    // Down from the middle cartridge to the second button, right past the
+    // controls to the rating entry.
     tap(engine::Key::Down);
+    tap(engine::Key::Right);
     tap(engine::Key::Right);
     tap(engine::Key::Return);
     auto* rate = world->findObjectOfType<game::Rate>();
