@@ -312,6 +312,11 @@ void MenuNavigate::lateUpdate() {
 void MenuNavigate::lostFocus() {
     if (Joystick* j = scriptJoystick.get()) j->Zero();
     if (paused() || G::gameOverState || isShown(Loading)) return;
+    // Nor while the pause button is locked (the start screen's first second,
+    // the rewarded offer): that pause could not be undone, and its waits on
+    // scaled time would never unlock the button. A window that opens on a
+    // level gains its focus in the first frames.
+    if (const engine::Button* b = PauseButton.get(); b && !b->interactable) return;
     engine::AudioListener::volume = 0;
     if (Pause* p = scriptPause.get()) p->PauseMethod();
 }

@@ -128,4 +128,19 @@ TEST(FocusScenario, DuringTheTallyAndTheGameOverFocusIsIgnoredAndTheMenuComes) {
     EXPECT_EQ(restless.lines.back()["match"], calm.lines.back()["match"]);
 }
 
+TEST(FocusScenario, AWindowThatGainsItsFocusAsTheLevelOpensPlaysOn) {
+    // A desktop window opened on a level gets its focus in the first frames,
+    // before the pause button unlocks: the level still begins.
+    const Dumped d = play("0.05 focus gained\n0.50 focus lost\n0.60 focus gained\n", 6);
+    bool began = false;
+    for (const json& o : d.at(3.0)["objects"]) began = began || o["name"] == "Scripts";
+    EXPECT_TRUE(began);
+    EXPECT_EQ(d.at(3.0)["menu"]["paused"], false);
+    EXPECT_EQ(d.at(3.0)["menu"]["timeScale"], 1);
+    bool pauseUsable = false;
+    for (const json& b : d.at(3.0)["ui"]["buttons"])
+        if (b["name"] == "PauseButton") pauseUsable = b["interactable"];
+    EXPECT_TRUE(pauseUsable);
+}
+
 } // namespace

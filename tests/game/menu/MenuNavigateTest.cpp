@@ -425,6 +425,8 @@ TEST_F(MenuNavigation, FocusOrBackgroundPausesOnlyAPlayingGame) {
         {"sent to the background while playing", [] {}, true, true},
         {"after game over", [] { G::gameOverState = true; }, false, false},
         {"while the loading overlay is up", [this] { findAny("Loading")->setActive(true); }, false, false},
+        {"while the pause button is locked (the rewarded offer)", [this] { button("PauseButton")->interactable = false; },
+         false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -605,5 +607,25 @@ TEST_F(MenuNavigation, TheBigLayoutMovesEveryObjectOfItsTableAndBack) {
         const Vec3 p = (m->*rows[i].field)->localPosition();
         EXPECT_NEAR(p.x, at[i].x, 1e-3);
         EXPECT_NEAR(p.y, at[i].y, 1e-3);
+    }
+}
+
+TEST_F(MenuNavigation, AFocusChangeAsTheLevelStartsLeavesItStarting) {
+    // A window opened on a level gains its focus in its first frames; a pause
+    // then would stop the waits that unlock the pause button, for good.
+    for (bool focused : {true, false}) {
+        SCOPED_TRACE(focused);
+        build("1", 1);
+        frames(5);
+        w->notifyFocus(focused);
+        frames(1);
+        EXPECT_FALSE(pause()->paused);
+        EXPECT_EQ(AudioListener::volume, 1.f);
+        seconds(2.0);
+        EXPECT_TRUE(up("Scripts")) << "the level began";
+        EXPECT_TRUE(usable("PauseButton"));
+        w->notifyFocus(focused);
+        frames(1);
+        EXPECT_TRUE(pause()->paused) << "in play the focus rule holds";
     }
 }
