@@ -78,17 +78,25 @@ bool ControlsPanel::takesKeys() {
     // Until it is let go, or pressed anew: a later press is the menus' again.
     if (backHeld_ && (!backHeld() || (Input::escapePressed() && engine::Time::frameCount() != backFrame_)))
         backHeld_ = false;
-    return open_ > 0 || backHeld_;
+    return isOpen() || backHeld_;
+}
+
+bool ControlsPanel::isOpen() {
+    std::erase_if(open_, [](const engine::Ref<ControlsPanel>& p) {
+        const ControlsPanel* panel = p.get();
+        return !panel || !panel->isActiveAndEnabled();
+    });
+    return !open_.empty();
 }
 
 void ControlsPanel::onEnable() {
-    ++open_;
+    open_.push_back(this);
     refresh();
     say(Localisation::GetString("ControlsHint"));
 }
 
 void ControlsPanel::onDisable() {
-    --open_;
+    std::erase_if(open_, [this](const engine::Ref<ControlsPanel>& p) { return p.get() == this; });
     stopWaiting();
 }
 

@@ -12,6 +12,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/input/Bindings.h"
@@ -46,7 +47,7 @@ public:
     // The panel is up, or the back press that closed it is still held: the
     // menus beneath leave the keys alone (a key being bound is no order).
     static bool takesKeys();
-    static bool isOpen() { return open_ > 0; }
+    static bool isOpen();
 
     // What the player reads for a key or button name ("↑" for "Up", "A" for "a").
     static std::string keyLabel(const std::string& key);
@@ -66,7 +67,10 @@ private:
     engine::Action action_ = engine::Action::Up;
     int column_ = 0;
     uint64_t waitFrom_ = 0;
-    static inline int open_ = 0;
+    // The panels open now, by handle: a world torn down with one open calls
+    // no onDisable, and a count would then stay up for the rest of the
+    // process and keep every later menu from its keys.
+    static inline std::vector<engine::Ref<ControlsPanel>> open_;
     static inline bool backHeld_ = false;
     static inline uint64_t backFrame_ = 0;
 };
