@@ -629,3 +629,21 @@ TEST_F(MenuNavigation, AFocusChangeAsTheLevelStartsLeavesItStarting) {
         EXPECT_TRUE(pause()->paused) << "in play the focus rule holds";
     }
 }
+
+TEST_F(MenuNavigation, ThePauseSoundPlaysThroughThePauseUnlessTheSoundIsOff) {
+    struct Case {
+        float volume;
+        bool plays;
+    };
+    for (const Case c : {Case{1.f, true}, Case{0.f, false}}) {
+        SCOPED_TRACE(c.volume);
+        playing();
+        AudioListener::volume = c.volume;
+        pause()->PauseMethod();
+        frames(1);
+        EXPECT_TRUE(AudioListener::pause) << "everything else is paused";
+        EXPECT_EQ(pause()->soundPause->isPlaying(), c.plays);
+        EXPECT_TRUE(pause()->soundPause->ignoreListenerPause);
+        pause()->UnPause();
+    }
+}
