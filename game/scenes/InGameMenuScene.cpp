@@ -390,6 +390,15 @@ void buildInGameMenu(World& w, const GameSceneRoots& roots) {
     keyNav->onSubmit = call(&MenuNavigate::ChooseBtn_forPeople);
     menu->ButtonsForPeople = keys;
 
+    // Drawing order, back to front: the grid and its keys, the main panel, the
+    // controls panel, the confirmations. The back key brings the exit
+    // confirmation up over whatever is open, the grid too, and "no" there
+    // brings the main panel back over the grid: each must show above it.
+    for (GameObject* o : {ui, controlsPanel->gameObject(), sure.panel, replay.panel}) {
+        o->setParent(nullptr, false);
+        o->setParent(canvasObj, false);
+    }
+
     // --- what the menu drives elsewhere in the scene ------------------------
     menu->scriptPause = pause;
     menu->pauseSprite = picture;

@@ -4,6 +4,8 @@
 #include "game/match/GameLevelProgress.h"
 #include "game/menu/ButtonEnabler.h"
 #include "game/menu/LevelGridSelector.h"
+#include "engine/ui/FocusNavigation.h"
+#include <algorithm>
 
 using namespace engine;
 using namespace game;
@@ -150,4 +152,25 @@ TEST_F(LevelGrid, ASlotPlaysByTouchAndTheBackSlotLeavesForTheWorlds) {
     frames(1);
     EXPECT_EQ(loaded, 1);
     EXPECT_EQ(MenuNavigate::currLevelSelected, 1);
+}
+
+TEST_F(LevelGrid, TheBackKeyOnTheGridShowsItsConfirmationAboveIt) {
+    build("1", 1, false);
+    frames(2);
+    key(Key::Escape);
+    ASSERT_TRUE(up("menuAreUSure"));
+    ASSERT_TRUE(up("menuChangeLevel")) << "the grid stays as it is";
+    // Drawn later is drawn above: the confirmation, and the main panel that
+    // "no" brings back, come after the grid on the menu's canvas.
+    const auto& layers = findAny("MenuCanvas")->children();
+    auto place = [&](const char* name) {
+        return std::find(layers.begin(), layers.end(), findAny(name)) - layers.begin();
+    };
+    EXPECT_GT(place("menuAreUSure"), place("menuChangeLevel"));
+    EXPECT_GT(place("menuAreUSure"), place("ButtonsForPeople"));
+    EXPECT_GT(place("menuUI"), place("menuChangeLevel"));
+    EXPECT_EQ(FocusNavigation::top()->gameObject()->name(), "menuAreUSure") << "its keys are the confirmation's";
+    key(Key::Return); // no
+    EXPECT_TRUE(up("menuUI"));
+    EXPECT_FALSE(up("menuAreUSure"));
 }
