@@ -144,6 +144,22 @@ std::optional<std::string> parseLine(const std::vector<std::string_view>& t, Scr
         return std::nullopt;
     }
 
+    if (kind == "stick") {
+        // The gamepad's stick, both axes at once (a recording writes these).
+        if (auto e = missing(4, "stick needs X and Y from -1 to 1")) return e;
+        const auto x = parseDecimal(t[2]);
+        if (!x) return "bad number " + q(t[2]) + " for the stick's X";
+        const auto y = parseDecimal(t[3]);
+        if (!y) return "bad number " + q(t[3]) + " for the stick's Y";
+        if (*x < -1.0 || *x > 1.0 || *y < -1.0 || *y > 1.0)
+            return "stick value " + std::string(t[2]) + " " + std::string(t[3]) + " out of range [-1, 1]";
+        if (auto e = extra(4)) return e;
+        ev.type = Type::Stick;
+        ev.x = static_cast<float>(*x);
+        ev.y = static_cast<float>(*y);
+        return std::nullopt;
+    }
+
     if (kind == "pointer") {
         if (auto e = missing(3, "pointer needs down, drag or up")) return e;
         if (t[2] == "down")
@@ -200,7 +216,7 @@ std::optional<std::string> parseLine(const std::vector<std::string_view>& t, Scr
         return std::nullopt;
     }
 
-    return "unknown event kind " + q(kind) + " (expected key, axis, pad, pointer, press, click, focus, app or quit)";
+    return "unknown event kind " + q(kind) + " (expected key, axis, stick, pad, pointer, press, click, focus, app or quit)";
 }
 
 } // namespace

@@ -17,6 +17,7 @@ struct ScriptEvent {
         FocusLost, FocusGained,  // the window loses or regains the keyboard focus
         AppBackground, AppForeground, // the application is paused and resumed (Android background)
         RawKey, RawPad, // a physical key or pad button reported by name (what the controls panel binds)
+        Stick,                 // the gamepad stick at (x, y)
     } type;
     // Key, axis, pad button, or UI object name; empty for pointer and quit.
     std::string name;

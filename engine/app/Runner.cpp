@@ -31,6 +31,7 @@ Runner::Runner(RunOptions options, GameHooks hooks) : options_(std::move(options
 
 Runner::~Runner() {
     if (dump_) std::fclose(dump_);
+    if (recorder_) Input::setObserver(nullptr);
     world_.reset();
     platform_.reset();
     sdl::shutdown();
@@ -150,6 +151,16 @@ bool Runner::init(int& status) {
         status = 2;
         return false;
     }
+    if (!options_.recordFile.empty()) {
+        recorder_ = std::make_unique<InputRecorder>();
+        if (!recorder_->open(options_.recordFile, recordHeader(), error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            recorder_.reset();
+            status = 2;
+            return false;
+        }
+        Input::setObserver(recorder_.get());
+    }
     // Opened only once everything else is in order: a refused run leaves no file.
     if (!options_.dumpFile.empty()) {
         dump_ = std::fopen(options_.dumpFile.c_str(), "wb");
@@ -163,8 +174,29 @@ bool Runner::init(int& status) {
     return true;
 }
 
+std::string Runner::recordHeader() const {
+    // The seed first, then every flag that shapes the run: with these the
+    // script replays it (headless or not; --autoplay is left out, its input is in here).
+    const RunOptions& o = options_;
+    std::string flags = "--seed " + std::to_string(o.seed);
+    char dt[64];
+    std::snprintf(dt, sizeof dt, "%.17g", o.dt);
+    if (o.dt != 1.0 / 60.0) flags += std::string(" --dt ") + dt;
+    if (o.world > 0) flags += " --world " + std::to_string(o.world) + " --level " + std::to_string(o.level);
+    if (o.scene >= 0) flags += " --scene " + (o.scene == World::kDemoScene ? std::string("demo") : std::to_string(o.scene));
+    if (!o.lang.empty()) flags += " --lang " + o.lang;
+    // The screen the pointers were given on.
+    flags += " --window " + std::to_string(platform_->screenWidth()) + "x" + std::to_string(platform_->screenHeight());
+    std::string h = "# seed " + std::to_string(o.seed) + " - recorded by " + hooks_.name + " " + STEEL_VERSION + "\n";
+    h += "# replay: " + hooks_.name + " --headless " + flags + " --input THIS_FILE\n";
+    if (!options_.headless)
+        h += "# a window's frames vary in length: the replay follows the inputs frame by frame at --dt\n";
+    return h;
+}
+
 void Runner::applyScriptEvents() {
     const double now = clock();
+    if (recorder_) recorder_->setClock(now, frames_ == 0 ? -1.0 : static_cast<double>(frames_ - 1) * options_.dt);
     while (nextEvent_ < script_.size() && script_[nextEvent_].time <= now + 1e-9) {
         const ScriptEvent& e = script_[nextEvent_++];
         using T = ScriptEvent::Type;
@@ -182,6 +214,7 @@ void Runner::applyScriptEvents() {
             break;
         }
         case T::Axis: Input::setAxis(e.name, e.value); break;
+        case T::Stick: Input::padStick(e.x, e.y); break;
         case T::PointerDown:
         case T::PointerDrag:
         case T::PointerUp: {
@@ -201,6 +234,7 @@ void Runner::applyScriptEvents() {
                 break;
             }
             if (e.type == T::Click) {
+                if (recorder_) recorder_->onClick(e.name);
                 if (auto* b = o->getComponent<Button>()) b->invokeClick();
                 else Log::error("input script line " + std::to_string(e.line) + ": " + e.name + " is not a button");
             } else {
@@ -241,6 +275,14 @@ bool Runner::frame() {
     applyScriptEvents();
     if (quit_) return false;
     platform_->pumpEvents(*world_);
+    if (hooks_.beforeFrame) hooks_.beforeFrame(*world_);
+    if (recorder_) {
+        // Focus and pause notes from the script and the window alike.
+        for (bool f : world_->pendingFocus()) recorder_->onFocus(f);
+        for (bool p : world_->pendingPause()) recorder_->onPause(p);
+        // On disk before the frame runs: a crash in it keeps what led there.
+        recorder_->flush();
+    }
     // The UI router exists from the start, so no pointer batch waits for the first canvas.
     world_->system<UiSystem>();
     auto& render = world_->system<RenderSystem>();
@@ -264,6 +306,10 @@ bool Runner::frame() {
 }
 
 int Runner::finish() {
+    if (recorder_) {
+        recorder_->close(clock());
+        Input::setObserver(nullptr);
+    }
     for (const auto& shot : pendingShots_)
         Log::error("screenshot at " + std::to_string(shot.first) + " s not taken: the run ended first");
     writeDumpLine();

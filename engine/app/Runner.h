@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/app/Dump.h"
+#include "engine/app/InputRecorder.h"
 #include "engine/app/InputScript.h"
 #include "engine/app/RunnerArgs.h"
 
@@ -26,6 +27,9 @@ struct GameHooks {
     // Applies game flags (--world/--level) before the first scene is built.
     std::function<void(World&, const RunOptions&)> applyOptions;
     int firstScene = 0;
+    // Before each frame, after the script's and the platform's input: a
+    // player of the game's own (the computer player) feeds its input here.
+    std::function<void(World&)> beforeFrame;
     // Where --world/--level open a level when no --scene is given.
     int levelScene = 2;
     std::string name = "steel-bastion";
@@ -56,6 +60,8 @@ private:
     double nextDumpAt_ = 0;
     std::vector<std::pair<double, std::string>> pendingShots_;
     FILE* dump_ = nullptr;
+    std::unique_ptr<InputRecorder> recorder_;
+    std::string recordHeader() const;
     bool quit_ = false;
 };
 

@@ -15,6 +15,7 @@ std::string usageText() {
            "                     [--screenshot T:FILE.png]...\n"
            "                     [--prefs-dir DIR] [--assets DIR] [--lang NAME] [--scene I|demo]\n"
            "                     [--world W --level N] [--fullscreen] [--window WxH]\n"
+           "                     [--autoplay [easy|middle|hard]] [--record FILE]\n"
            "                     [--help] [--version]\n"
            "Without --headless the game opens its window; with it, it runs on a fixed frame time\n"
            "with no display and no sound card (screenshots are drawn in software).\n";
@@ -137,6 +138,22 @@ bool parseArguments(int argc, const char* const* argv, RunOptions& o, std::strin
             o.windowWidth = static_cast<int>(w);
             o.windowHeight = static_cast<int>(h);
             o.windowGiven = true;
+        } else if (flag == "--autoplay") {
+            // The skill is optional: a next word that names one is taken.
+            o.autoplay = 2;
+            if (i + 1 < argc) {
+                const std::string next = argv[i + 1];
+                if (next == "1" || next == "easy") o.autoplay = 1;
+                else if (next == "2" || next == "middle") o.autoplay = 2;
+                else if (next == "3" || next == "hard") o.autoplay = 3;
+                else if (!next.empty() && next[0] != '-') {
+                    error = "--autoplay: needs easy, middle or hard (or 1, 2, 3): " + next;
+                    return false;
+                }
+                if (!next.empty() && next[0] != '-') ++i;
+            }
+        } else if (flag == "--record") {
+            if (!value(o.recordFile)) return false;
         } else {
             error = "unknown flag: " + flag;
             return false;

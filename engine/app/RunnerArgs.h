@@ -30,6 +30,8 @@ struct RunOptions {
     int windowWidth = 1280, windowHeight = 720;
     bool windowGiven = false;    // --window: also the screen of a headless run
     bool help = false, version = false;
+    int autoplay = 0;            // --autoplay [SKILL]: 0 off, 1 easy, 2 middle, 3 hard
+    std::string recordFile;      // --record FILE
 };
 
 // Parses argv. On failure returns false with a message that names the flag.

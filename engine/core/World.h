@@ -131,6 +131,9 @@ public:
     const TimeState& time() const { return time_; }
     void notifyFocus(bool focused) { pendingFocus_.push_back(focused); }
     void notifyPause(bool paused) { pendingPause_.push_back(paused); }
+    // Focus and pause notes waiting for the next frame (the input recorder reads them).
+    const std::vector<bool>& pendingFocus() const { return pendingFocus_; }
+    const std::vector<bool>& pendingPause() const { return pendingPause_; }
     bool quitRequested() const { return quitRequested_; }
     void requestQuit() { quitRequested_ = true; }
 

@@ -59,6 +59,8 @@ void Input::beginFrame() {
 
 void Input::keyEvent(Key k, bool down) {
     State& s = state();
+    ++s.serial;
+    if (observer_) observer_->onKey(k, down);
     const auto i = static_cast<size_t>(k);
     if (down && !s.keys[i]) s.keysDown[i] = true;
     if (!down && s.keys[i]) {
@@ -70,6 +72,8 @@ void Input::keyEvent(Key k, bool down) {
 
 void Input::padEvent(PadButton b, bool down) {
     State& s = state();
+    ++s.serial;
+    if (observer_) observer_->onPad(b, down);
     const auto i = static_cast<size_t>(b);
     if (down && !s.pad[i]) s.padDown[i] = true;
     if (!down) s.padSuppressed[i] = false;
@@ -78,6 +82,8 @@ void Input::padEvent(PadButton b, bool down) {
 
 void Input::padStick(float x, float y) {
     State& s = state();
+    ++s.serial;
+    if (observer_) observer_->onStick(x, y);
     // Radial dead zone against stick drift; past it the raw value passes, so the
     // game's own thresholds see what the player pushes.
     if (std::sqrt(x * x + y * y) < kStickDeadZone) x = y = 0;
@@ -87,12 +93,19 @@ void Input::padStick(float x, float y) {
 
 void Input::setAxis(const std::string& name, float value) {
     State& s = state();
+    ++s.serial;
+    if (observer_) observer_->onAxis(name, value);
     value = std::clamp(value, -1.f, 1.f);
     if (name == "Horizontal") s.scripted.x = value;
     else if (name == "Vertical") s.scripted.y = value;
 }
 
-void Input::pointerEvent(const PointerEvent& e) { state().pointers.push_back(e); }
+void Input::pointerEvent(const PointerEvent& e) {
+    State& s = state();
+    ++s.serial;
+    if (observer_) observer_->onPointer(e);
+    s.pointers.push_back(e);
+}
 
 std::vector<PointerEvent> Input::takePointerEvents() {
     std::vector<PointerEvent> out;
@@ -100,7 +113,12 @@ std::vector<PointerEvent> Input::takePointerEvents() {
     return out;
 }
 
-void Input::clearAll() { state() = State{}; }
+void Input::clearAll() {
+    // The count goes on: a reset is no input, and a watcher must not see one.
+    const uint64_t serial = state().serial;
+    state() = State{};
+    state().serial = serial;
+}
 
 bool Input::keyFromName(const std::string& name, Key& out) {
     for (size_t i = 0; i < std::size(kKeyNames); ++i)

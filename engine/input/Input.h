@@ -25,6 +25,19 @@ struct PointerEvent {
     Vec2 delta;
 };
 
+// Sees every input fed to the layer, in order, as it is fed (the recorder of
+// --record). One at a time; the observer must outlive its registration.
+class InputObserver {
+public:
+    virtual ~InputObserver() = default;
+    virtual void onKey(Key k, bool down) = 0;
+    virtual void onPad(PadButton b, bool down) = 0;
+    virtual void onStick(float x, float y) = 0;
+    virtual void onAxis(const std::string& name, float value) = 0;
+    virtual void onPointer(const PointerEvent& e) = 0;
+    virtual void onRaw(bool pad, const std::string& name) = 0;
+};
+
 class Input {
 public:
     // --- reading (behaviours) ---
@@ -57,11 +70,19 @@ public:
         bool pad = false;
         std::string name;
     };
-    static void rawPress(bool pad, const std::string& name) { state().raw.push_back({pad, name}); }
+    static void rawPress(bool pad, const std::string& name) {
+        ++state().serial;
+        if (observer_) observer_->onRaw(pad, name);
+        state().raw.push_back({pad, name});
+    }
     static const std::vector<RawPress>& rawPresses() { return state().raw; }
     // Pointer events of this frame, in order, for the UI router.
     static std::vector<PointerEvent> takePointerEvents();
     static void clearAll();
+    // Counts every event fed (keys, pad, stick, axes, pointers): a caller that
+    // knows the count after its own feeding sees anybody else's input.
+    static uint64_t serial() { return state().serial; }
+    static void setObserver(InputObserver* o) { observer_ = o; }
 
     static constexpr float kStickDeadZone = 0.1f;
     static bool keyFromName(const std::string& name, Key& out);
@@ -81,7 +102,9 @@ private:
         std::array<bool, static_cast<size_t>(Key::Count)> suppressed{};
         std::array<bool, static_cast<size_t>(PadButton::Count)> padSuppressed{};
         bool stickSuppressed = false;
+        uint64_t serial = 0;
     };
+    static inline InputObserver* observer_ = nullptr;
     static State& state();
 };
 

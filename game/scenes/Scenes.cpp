@@ -8,6 +8,7 @@
 #include "game/scenes/GameDump.h"
 #include "game/scenes/InGameMenuScene.h"
 #include "game/scenes/PlayerScene.h"
+#include "game/autoplay/Autopilot.h"
 #include "game/match/GameLevelProgress.h"
 #include "game/localisation/Localisation.h"
 
@@ -33,6 +34,7 @@ void applyOptions(engine::World&, const engine::RunOptions& o) {
     // --lang stands for the device's language. A run that skips the splash
     // still reads the table the splash would have chosen.
     if (!o.lang.empty()) Localisation::CurrentLanguage = Localisation::languageForDevice(o.lang);
+    if (o.autoplay > 0) Autopilot::engage(static_cast<AutoplaySkill>(o.autoplay), o.seed);
     if (o.world > 0 && o.level > 0) {
         GameLevelProgress::currWorld = std::to_string(o.world);
         GameLevelProgress::currLevel = o.level;

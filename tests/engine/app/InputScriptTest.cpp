@@ -219,7 +219,7 @@ TEST(InputScript, LoadsFromFileAndReportsAMissingOne) {
     auto bad = loadInputScript(file);
     ASSERT_TRUE(std::holds_alternative<ScriptError>(bad));
     EXPECT_EQ(std::get<ScriptError>(bad).message(), file.string() + ":2: unknown event kind 'jump' "
-                                                    "(expected key, axis, pad, pointer, press, click, focus, app or quit)");
+                                                    "(expected key, axis, stick, pad, pointer, press, click, focus, app or quit)");
 
     auto missing = loadInputScript(dir / "nope.txt");
     ASSERT_TRUE(std::holds_alternative<ScriptError>(missing));

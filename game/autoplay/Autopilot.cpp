@@ -1,0 +1,129 @@
+#include "game/autoplay/Autopilot.h"
+
+#include <cmath>
+
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "game/bonuses/BonusesManager.h"
+#include "game/enemies/AIMovement.h"
+#include "game/enemies/AITrigger.h"
+#include "game/enemies/SpawnManager.h"
+#include "game/map/Map.h"
+#include "game/match/GameLevelProgress.h"
+#include "game/player/BulletController.h"
+#include "game/player/PlayerController.h"
+#include "game/player/PlayerInput.h"
+#include "game/player/PlayerTrigger.h"
+#include "game/player/WeaponController.h"
+#include "game/scenes/PlayerTemplates.h"
+
+namespace game {
+
+namespace {
+constexpr int kGameScene = 2;
+constexpr float kFieldEdge = 26 * 32.f;
+
+Facing facingOf(float degrees) {
+    int q = static_cast<int>(std::lround(degrees / 90.f)) % 4;
+    if (q < 0) q += 4;
+    return static_cast<Facing>(q);
+}
+
+bool onField(const engine::Vec3& p) { return p.x > -64 && p.y > -64 && p.x < kFieldEdge && p.y < kFieldEdge; }
+} // namespace
+
+void Autopilot::engage(AutoplaySkill skill, uint64_t seed) {
+    if (skill_ != AutoplaySkill::Off && skill == AutoplaySkill::Off) letGo();
+    skill_ = skill;
+    player_ = skill == AutoplaySkill::Off ? nullptr : std::make_unique<ComputerPlayer>(skill, seed);
+    fireHeld_ = holding_ = false;
+}
+
+FieldView Autopilot::look(engine::World& world) {
+    FieldView v;
+    v.map = &Map::map;
+    v.frameTime = engine::Time::deltaTime() > 0 ? engine::Time::deltaTime() : 1.f / 60.f;
+    PlayerTrigger* pt = GameLevelProgress::playerObject.get();
+    engine::GameObject* tank = pt ? pt->gameObject() : nullptr;
+    if (!tank || !tank->activeInHierarchy()) tank = world.findByName(PlayerInput::kTankName);
+    if (!tank || !tank->activeInHierarchy()) return v;
+    const engine::Vec3 p = tank->position();
+    v.px = p.x;
+    v.py = p.y;
+    v.ax = PlayerController::playerX;
+    v.ay = PlayerController::playerY;
+    if (engine::GameObject* hull = part(tank, PlayerTankPart::Hull)) v.facing = facingOf(hull->rotation());
+    v.playing = PlayerController::permissionActions && engine::Time::timeScale() > 0 && !GameLevelProgress::gameOverState;
+    if (auto* gun = tank->getComponent<WeaponController>()) {
+        const engine::GameObject* b1 = gun->bulletInUse.get();
+        const bool flying = b1 && b1->activeSelf();
+        v.gunReady = GameLevelProgress::playerTankLevel <= 2 ? gun->permissionFire && !flying
+                                                             : BulletController::BulletsFromPlayer < 2;
+    } else {
+        v.gunReady = true; // the first press gives the tank its gun
+    }
+    for (const auto& ref : SpawnManager::tanks) {
+        engine::GameObject* t = ref.get();
+        if (!t || !t->activeInHierarchy()) continue;
+        const auto* tr = t->getComponent<AITrigger>();
+        const auto* m = t->getComponent<AIMovement>();
+        if (!tr || !m || tr->dead) continue;
+        const engine::Vec3 e = t->position();
+        // The body picture is drawn facing down: half a turn from upright.
+        v.enemies.push_back({e.x, e.y, facingOf(m->facing() + 180.f)});
+    }
+    for (const auto& ref : AIMovement::bullets) {
+        engine::GameObject* b = ref.get();
+        if (!b || !b->activeInHierarchy()) continue;
+        const auto* bc = b->getComponent<BulletController>();
+        if (!bc || !bc->AIOwner || bc->landing) continue;
+        const engine::Vec3 q = b->position();
+        v.enemyBullets.push_back({q.x, q.y, facingOf(b->rotation()), bc->bulletSpeed * 8.f});
+    }
+    for (const auto& ref : BonusesManager::bonusSpawned) {
+        engine::GameObject* b = ref.get();
+        if (!b || !b->activeInHierarchy() || !onField(b->position())) continue;
+        v.bonusXY.push_back(b->position().x);
+        v.bonusXY.push_back(b->position().y);
+    }
+    return v;
+}
+
+void Autopilot::letGo() {
+    using engine::Input;
+    if (!holding_ && !fireHeld_) return;
+    if (Input::getAxis("Horizontal") != 0) Input::setAxis("Horizontal", 0);
+    if (Input::getAxis("Vertical") != 0) Input::setAxis("Vertical", 0);
+    if (fireHeld_) Input::keyEvent(engine::Key::Space, false);
+    fireHeld_ = holding_ = false;
+}
+
+void Autopilot::feed(const AutoplayDecision& d) {
+    using engine::Input;
+    // Only changes are fed, as a hand on a stick would: a recording stays short.
+    if (Input::getAxis("Horizontal") != d.horizontal) Input::setAxis("Horizontal", d.horizontal);
+    if (Input::getAxis("Vertical") != d.vertical) Input::setAxis("Vertical", d.vertical);
+    holding_ = d.horizontal != 0 || d.vertical != 0;
+    // The fire key acts on its press: down one frame, up the next.
+    if (fireHeld_) {
+        Input::keyEvent(engine::Key::Space, false);
+        fireHeld_ = false;
+    } else if (d.fire) {
+        Input::keyEvent(engine::Key::Space, true);
+        fireHeld_ = true;
+    }
+}
+
+void Autopilot::frame(engine::World& world) {
+    if (!player_) return;
+    if (world.sceneIndex() != kGameScene) {
+        letGo();
+        serialAfterFeed_ = engine::Input::serial();
+        return;
+    }
+    const FieldView v = look(world);
+    feed(player_->decide(v));
+    serialAfterFeed_ = engine::Input::serial();
+}
+
+} // namespace game

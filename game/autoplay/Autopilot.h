@@ -1,0 +1,43 @@
+#pragma once
+// The computer player at the controls: once a frame, before the frame runs,
+// it reads the game scene into a FieldView, asks the ComputerPlayer and feeds
+// the answer to the input layer as a stick and the fire key (Space), just as
+// a person's gamepad and keyboard would. Nothing else of the game knows it
+// is there, so a recording of its input replays the run without it.
+#include <cstdint>
+#include <memory>
+
+#include "game/autoplay/ComputerPlayer.h"
+
+namespace engine {
+class World;
+}
+
+namespace game {
+
+class Autopilot {
+public:
+    // Takes the controls at `skill` (Off hands them back), with its own
+    // generator seeded from `seed`.
+    static void engage(AutoplaySkill skill, uint64_t seed);
+    static AutoplaySkill skill() { return skill_; }
+    // The runner's hook, before each frame: a decision in the game scene,
+    // nothing held elsewhere.
+    static void frame(engine::World& world);
+    // The field as the computer player sees it now (tests, the benchmark).
+    static FieldView look(engine::World& world);
+    // The input serial (engine::Input::serial()) after its own feeding this
+    // frame: a later change is somebody else's input.
+    static uint64_t serialAfterFeed() { return serialAfterFeed_; }
+
+private:
+    static void feed(const AutoplayDecision& d);
+    static void letGo();
+    static inline AutoplaySkill skill_ = AutoplaySkill::Off;
+    static inline std::unique_ptr<ComputerPlayer> player_;
+    static inline bool fireHeld_ = false;
+    static inline bool holding_ = false;
+    static inline uint64_t serialAfterFeed_ = 0;
+};
+
+} // namespace game

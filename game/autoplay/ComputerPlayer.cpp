@@ -1,0 +1,485 @@
+#include "game/autoplay/ComputerPlayer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "game/map/CellCode.h"
+
+namespace game {
+
+namespace {
+
+constexpr int kN = ComputerPlayer::kAnchors;
+constexpr float kCell = 32.f;
+constexpr float kTankSpeed = 128.f;  // world units a second, the player's tank
+constexpr float kHalfBand = 28.f;    // half the width a bullet cuts
+constexpr float kHitReach = 60.f;    // bullet half width + tank half width
+// Costs of the plan, in frames of driving at four cells a second (60 fps).
+constexpr int kMoveCost = 15;
+constexpr int kBrickCost = 24;       // a brick cell in the way: two shots and the wait for them
+constexpr int kIceCost = 30;         // a step onto ice: where the slide ends is luck
+
+int dx(Facing f) { return f == Facing::Right ? 1 : f == Facing::Left ? -1 : 0; }
+int dy(Facing f) { return f == Facing::Up ? 1 : f == Facing::Down ? -1 : 0; }
+Facing opposite(Facing f) {
+    switch (f) {
+    case Facing::Up: return Facing::Down;
+    case Facing::Down: return Facing::Up;
+    case Facing::Left: return Facing::Right;
+    default: return Facing::Left;
+    }
+}
+
+int32_t codeAt(const Grid& g, int r, int c) { return g.at(r, c, cell::kSteel); }
+// A cell the player's tank may stand on now.
+bool open(int32_t code) {
+    return code == cell::kFree || code == cell::kWoods || code == cell::kIce || code == cell::kPlayer;
+}
+// What stops a bullet and must never be shot at: steel, our ring, the base.
+bool shotStopper(int32_t code) { return code == cell::kSteel || code == cell::kBaseWall || code == cell::kBase; }
+
+int index(int x, int y) { return (y - 1) * kN + x; }
+bool validAnchor(int x, int y) { return x >= 0 && x < kN && y >= 1 && y <= kN; }
+
+// The two cells a tank at anchor (x, y) enters when it steps toward `f`.
+void leadingCells(int x, int y, Facing f, int r[2], int c[2]) {
+    switch (f) {
+    case Facing::Right: r[0] = y; r[1] = y - 1; c[0] = c[1] = x + 2; break;
+    case Facing::Left: r[0] = y; r[1] = y - 1; c[0] = c[1] = x - 1; break;
+    case Facing::Up: r[0] = r[1] = y + 1; c[0] = x; c[1] = x + 1; break;
+    default: r[0] = r[1] = y - 2; c[0] = x; c[1] = x + 1; break;
+    }
+}
+
+int cellFloor(float v) { return static_cast<int>(std::floor(v / kCell)); }
+
+} // namespace
+
+bool autoplaySkillFromName(const char* name, AutoplaySkill& out) {
+    if (!name) return false;
+    if (!std::strcmp(name, "1") || !std::strcmp(name, "easy")) out = AutoplaySkill::Easy;
+    else if (!std::strcmp(name, "2") || !std::strcmp(name, "middle")) out = AutoplaySkill::Middle;
+    else if (!std::strcmp(name, "3") || !std::strcmp(name, "hard")) out = AutoplaySkill::Hard;
+    else return false;
+    return true;
+}
+
+const char* autoplaySkillName(AutoplaySkill s) {
+    switch (s) {
+    case AutoplaySkill::Easy: return "easy";
+    case AutoplaySkill::Middle: return "middle";
+    case AutoplaySkill::Hard: return "hard";
+    default: return "off";
+    }
+}
+
+ComputerPlayer::Tuning ComputerPlayer::tuningFor(AutoplaySkill s) {
+    switch (s) {
+    case AutoplaySkill::Easy: return {10, 0.f, false, false};
+    case AutoplaySkill::Hard: return {1, 1.f, true, true};
+    default: return {3, 0.6f, true, true};
+    }
+}
+
+ComputerPlayer::ComputerPlayer(AutoplaySkill skill, uint64_t seed)
+    : skill_(skill), tune_(tuningFor(skill)), rng_(seed * 0x9E3779B97F4A7C15ull + 0x2545F4914F6CDD1Dull) {
+    cost_.assign(static_cast<size_t>(kN * kN), kUnreached);
+    from_.assign(static_cast<size_t>(kN * kN), -1);
+    heap_.reserve(static_cast<size_t>(kN * kN * 4));
+}
+
+uint32_t ComputerPlayer::nextRandom() {
+    // splitmix64: our own, so the game's generator is left alone.
+    uint64_t z = (rng_ += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return static_cast<uint32_t>((z ^ (z >> 31)) >> 32);
+}
+
+void ComputerPlayer::plan(const FieldView& v) {
+    const Grid& g = *v.map;
+    std::fill(cost_.begin(), cost_.end(), kUnreached);
+    std::fill(from_.begin(), from_.end(), int16_t{-1});
+    heap_.clear();
+    const int sx = std::clamp(v.ax, 0, kN - 1), sy = std::clamp(v.ay, 1, kN);
+    cost_[static_cast<size_t>(index(sx, sy))] = 0;
+    heap_.push_back(static_cast<uint32_t>(index(sx, sy)));
+    auto greater = [](uint32_t a, uint32_t b) { return a > b; };
+    while (!heap_.empty()) {
+        std::pop_heap(heap_.begin(), heap_.end(), greater);
+        const uint32_t top = heap_.back();
+        heap_.pop_back();
+        const int i = static_cast<int>(top & 1023u);
+        const int c = static_cast<int>(top >> 10);
+        if (c != cost_[static_cast<size_t>(i)]) continue;
+        const int x = i % kN, y = i / kN + 1;
+        for (Facing f : kFacings) {
+            const int nx = x + dx(f), ny = y + dy(f);
+            if (!validAnchor(nx, ny)) continue;
+            int r[2], cc[2];
+            leadingCells(x, y, f, r, cc);
+            int step = kMoveCost;
+            bool blocked = false;
+            for (int k = 0; k < 2; ++k) {
+                const int32_t code = codeAt(g, r[k], cc[k]);
+                if (code == cell::kBrick) step += kBrickCost;
+                else if (!open(code)) blocked = true;
+            }
+            if (blocked) continue;
+            // On ice a press slides the tank on for several cells, past the aim.
+            if (codeAt(g, ny, nx) == cell::kIce) step += kIceCost;
+            const int n = index(nx, ny);
+            const int nc = c + step;
+            if (nc < cost_[static_cast<size_t>(n)]) {
+                cost_[static_cast<size_t>(n)] = nc;
+                from_[static_cast<size_t>(n)] = static_cast<int16_t>(i);
+                heap_.push_back((static_cast<uint32_t>(nc) << 10) | static_cast<uint32_t>(n));
+                std::push_heap(heap_.begin(), heap_.end(), greater);
+            }
+        }
+    }
+}
+
+void ComputerPlayer::chooseGoal(const FieldView& v) {
+    const Grid& g = *v.map;
+    int best = kUnreached;
+    goalX_ = goalY_ = -1;
+    auto offer = [&](int x, int y, int extra) {
+        if (!validAnchor(x, y)) return;
+        const int c = cost_[static_cast<size_t>(index(x, y))];
+        if (c >= kUnreached) return;
+        // The top of the field is the enemies' ground: they enter there
+        // shielded, and the base is left open behind.
+        int total = c + extra + std::max(0, y - 12) * 10;
+        if (codeAt(g, y, x) == cell::kIce) total += 60; // no standing still on ice
+        if (y >= 22 && (x <= 2 || (x >= 10 && x <= 14) || x >= 22)) total += 200;
+        if (total < best) {
+            best = total;
+            goalX_ = x;
+            goalY_ = y;
+        }
+    };
+    for (const FieldTank& e : v.enemies) {
+        const int ex = static_cast<int>(std::lround(e.x / kCell));
+        const int ey = static_cast<int>(std::lround(e.y / kCell));
+        // An enemy lined up on the base, or close to it, comes first.
+        int priority = 0;
+        bool lane = false;
+        if (tune_.defendsBase) {
+            lane = ex >= 9 && ex <= 15;
+            if (lane) priority = ey <= 14 ? 400 : 200;
+            else if (ey <= 4) priority = 300;
+        }
+        // Four rays out from the enemy; a spot on one is a shot at it, with
+        // the bricks between to shoot through first.
+        for (Facing f : kFacings) {
+            int bricks = 0;
+            for (int k = 2; k <= 14; ++k) {
+                int x = ex, y = ey;
+                if (f == Facing::Down) y = ey - k;       // below it, shooting up
+                else if (f == Facing::Up) y = ey + k;    // above it, shooting down
+                else if (f == Facing::Left) x = ex - k;  // left of it, shooting right
+                else x = ex + k;                         // right of it, shooting left
+                if (!validAnchor(x, y)) break;
+                if (k > 2) {
+                    // The row or column that came between the spot and the enemy.
+                    int cells[2][2];
+                    if (f == Facing::Down) { cells[0][0] = y + 1; cells[0][1] = ex; cells[1][0] = y + 1; cells[1][1] = ex + 1; }
+                    else if (f == Facing::Up) { cells[0][0] = y - 2; cells[0][1] = ex; cells[1][0] = y - 2; cells[1][1] = ex + 1; }
+                    else if (f == Facing::Left) { cells[0][0] = ey; cells[0][1] = x + 2; cells[1][0] = ey - 1; cells[1][1] = x + 2; }
+                    else { cells[0][0] = ey; cells[0][1] = x - 1; cells[1][0] = ey - 1; cells[1][1] = x - 1; }
+                    bool stop = false;
+                    for (auto& rc : cells) {
+                        const int32_t code = codeAt(g, rc[0], rc[1]);
+                        if (shotStopper(code)) stop = true;
+                        else if (code == cell::kBrick) ++bricks;
+                    }
+                    if (stop) break;
+                }
+                // In the lane, a spot between the enemy and the base also shields the base.
+                const int shield = lane && f == Facing::Down ? 100 : 0;
+                offer(x, y, bricks * kBrickCost / 2 + k * 2 - priority - shield);
+            }
+        }
+    }
+    if (tune_.takesBonuses) {
+        for (size_t i = 0; i + 1 < v.bonusXY.size(); i += 2) {
+            const int cx = cellFloor(v.bonusXY[i]), cy = cellFloor(v.bonusXY[i + 1]);
+            // Only items close by: a bonus is not worth a trip across the field.
+            for (int ox = -1; ox <= 0; ++ox)
+                for (int oy = 0; oy <= 1; ++oy) {
+                    const int x = cx + ox, y = cy + oy;
+                    if (validAnchor(x, y) && cost_[static_cast<size_t>(index(x, y))] < 12 * kMoveCost) offer(x, y, -60);
+                }
+        }
+    }
+    // Nobody worth the trip: wait above the base ring, covering the middle lane.
+    // The longer nothing comes by, the more a hunt is worth than the wait.
+    if (tune_.defendsBase) {
+        const int patience = 150 - std::min(idleFrames_ / 4, 600);
+        offer(12, 4, patience);
+        offer(12, 5, patience + 10);
+    }
+    if (goalX_ < 0) {
+        offer(12, 4, 0);
+        offer(8, 4, 10);
+        offer(16, 4, 10);
+    }
+}
+
+bool ComputerPlayer::firstStep(Facing& out) const {
+    if (goalX_ < 0) return false;
+    int i = index(goalX_, goalY_);
+    const int start = index(std::clamp(lastAx_, 0, kN - 1), std::clamp(lastAy_, 1, kN));
+    if (i == start) return false;
+    int guard = kN * kN;
+    while (from_[static_cast<size_t>(i)] != start && from_[static_cast<size_t>(i)] >= 0 && --guard > 0)
+        i = from_[static_cast<size_t>(i)];
+    if (from_[static_cast<size_t>(i)] != start) return false;
+    const int x = i % kN, y = i / kN + 1;
+    const int sx = start % kN, sy = start / kN + 1;
+    if (x > sx) out = Facing::Right;
+    else if (x < sx) out = Facing::Left;
+    else if (y > sy) out = Facing::Up;
+    else out = Facing::Down;
+    return true;
+}
+
+bool ComputerPlayer::enemyInLine(const FieldView& v, Facing f, int& bricks) const {
+    const Grid& g = *v.map;
+    float cx = v.px + 32.f, cy = v.py;
+    // A turn across the way it drives sets the tank on its anchor first.
+    const bool turnsAcross = (dx(f) != 0) != (dx(v.facing) != 0);
+    if (turnsAcross && dx(f) == 0) cx = static_cast<float>(v.ax) * kCell + 32.f;
+    if (turnsAcross && dy(f) == 0) cy = static_cast<float>(v.ay) * kCell;
+    float nearest = 1e9f;
+    for (const FieldTank& e : v.enemies) {
+        const float ecx = e.x + 32.f, ecy = e.y;
+        const float lateral = dx(f) != 0 ? ecy - cy : ecx - cx;
+        const float along = dx(f) != 0 ? (ecx - cx) * static_cast<float>(dx(f)) : (ecy - cy) * static_cast<float>(dy(f));
+        if (std::fabs(lateral) < kHitReach - 8.f && along > 0 && along < nearest) nearest = along;
+    }
+    if (nearest > 1e8f) return false;
+    // Sample the band the bullet cuts, from the muzzle to the enemy's near side.
+    bricks = 0;
+    const float fx = static_cast<float>(dx(f)), fy = static_cast<float>(dy(f));
+    for (float s = 32.f + 8.f; s < nearest - 32.f; s += 16.f) {
+        bool brick = false;
+        for (float lat : {-kHalfBand + 4.f, 0.f, kHalfBand - 4.f}) {
+            const float x = cx + fx * s + (fx == 0 ? lat : 0.f);
+            const float y = cy + fy * s + (fy == 0 ? lat : 0.f);
+            const int32_t code = codeAt(g, cellFloor(y), cellFloor(x));
+            if (shotStopper(code)) return false;
+            brick = brick || code == cell::kBrick;
+        }
+        bricks += brick ? 1 : 0;
+    }
+    bricks = (bricks + 1) / 2; // two samples a cell
+    return true;
+}
+
+bool ComputerPlayer::brickAhead(const FieldView& v, Facing f) const {
+    const Grid& g = *v.map;
+    const float cx = v.px + 32.f, cy = v.py;
+    const float fx = static_cast<float>(dx(f)), fy = static_cast<float>(dy(f));
+    for (float s = 32.f + 8.f; s < 32.f * 5; s += 16.f) {
+        bool brick = false;
+        for (float lat : {-kHalfBand + 4.f, 0.f, kHalfBand - 4.f}) {
+            const float x = cx + fx * s + (fx == 0 ? lat : 0.f);
+            const float y = cy + fy * s + (fy == 0 ? lat : 0.f);
+            const int32_t code = codeAt(g, cellFloor(y), cellFloor(x));
+            if (shotStopper(code)) return false;
+            brick = brick || code == cell::kBrick;
+        }
+        if (brick) return true;
+    }
+    return false;
+}
+
+const FieldBullet* ComputerPlayer::threatTo(const FieldView& v, float ox, float oy, float& frames, float& offset) const {
+    const Grid& g = *v.map;
+    const float cx = v.px + 32.f + ox, cy = v.py + oy;
+    const FieldBullet* threat = nullptr;
+    frames = 1e9f;
+    for (const FieldBullet& b : v.enemyBullets) {
+        const float fx = static_cast<float>(dx(b.dir)), fy = static_cast<float>(dy(b.dir));
+        const float off = fx != 0 ? b.y - cy : b.x - cx;
+        const float along = fx != 0 ? (cx - b.x) * fx : (cy - b.y) * fy;
+        if (std::fabs(off) >= kHitReach + 2.f || along < -8.f) continue;
+        const float f = std::max(0.f, along - 40.f) / std::max(1.f, b.speed * v.frameTime);
+        if (f > 50.f) continue;
+        // A wall between stops it first.
+        bool shielded = false;
+        for (float s = 16.f; s < along - 32.f && !shielded; s += 16.f) {
+            const int32_t code = codeAt(g, cellFloor(b.y + fy * s), cellFloor(b.x + fx * s));
+            shielded = isWall(code);
+        }
+        if (shielded) continue;
+        if (f < frames) {
+            frames = f;
+            offset = off;
+            threat = &b;
+        }
+    }
+    return threat;
+}
+
+bool ComputerPlayer::answerBullet(const FieldView& v, AutoplayDecision& d) {
+    if (tune_.dodgeChance <= 0) return false;
+    const Grid& g = *v.map;
+    float threatFrames = 0, threatOff = 0;
+    const FieldBullet* threat = threatTo(v, 0, 0, threatFrames, threatOff);
+    if (!threat || random01() >= tune_.dodgeChance) return false;
+    const Facing toward = opposite(threat->dir);
+    // Head on and ready: our shot meets theirs.
+    if (v.facing == toward && v.gunReady && std::fabs(threatOff) < 40.f) {
+        d.fire = true;
+        return true;
+    }
+    // A shot down the base's lane is not stepped out of: behind us is the base.
+    const bool atBase = threat->dir == Facing::Down && threat->x > 11 * kCell && threat->x < 15 * kCell && tune_.defendsBase;
+    // Out of the way, if there is time to clear its band.
+    const float shiftFrames = (kHitReach + 4.f - std::fabs(threatOff)) / (kTankSpeed * v.frameTime) + 2.f;
+    if (threatFrames > shiftFrames && !atBase) {
+        const bool vertical = dx(threat->dir) == 0;
+        Facing sides[2];
+        const bool positive = threatOff <= 0; // away from the bullet's line
+        if (vertical) { sides[0] = positive ? Facing::Right : Facing::Left; sides[1] = opposite(sides[0]); }
+        else { sides[0] = positive ? Facing::Up : Facing::Down; sides[1] = opposite(sides[0]); }
+        for (Facing s : sides) {
+            int r[2], c[2];
+            leadingCells(v.ax, v.ay, s, r, c);
+            if (open(codeAt(g, r[0], c[0])) && open(codeAt(g, r[1], c[1])) && validAnchor(v.ax + dx(s), v.ay + dy(s))) {
+                d.horizontal = static_cast<float>(dx(s));
+                d.vertical = static_cast<float>(dy(s));
+                return true;
+            }
+        }
+    }
+    // No way out: face it and shoot when the gun is back.
+    if (v.facing != toward) {
+        d.horizontal = static_cast<float>(dx(toward));
+        d.vertical = static_cast<float>(dy(toward));
+    } else {
+        d.fire = v.gunReady;
+    }
+    return true;
+}
+
+AutoplayDecision ComputerPlayer::decide(const FieldView& v) {
+    ++frame_;
+    ++idleFrames_;
+    AutoplayDecision d;
+    if (!v.playing || !v.map || v.map->rows < kN + 1 || v.map->cols < kN + 1) {
+        held_ = {};
+        stuckFrames_ = detourFrames_ = 0;
+        lastAx_ = -1;
+        return d;
+    }
+    const bool steering = held_.horizontal != 0 || held_.vertical != 0;
+    if (steering && std::fabs(v.px - lastPx_) < 0.01f && std::fabs(v.py - lastPy_) < 0.01f) ++stuckFrames_;
+    else stuckFrames_ = 0;
+    lastPx_ = v.px;
+    lastPy_ = v.py;
+
+    if (frame_ % tune_.thinkEvery != 0) {
+        d = held_;
+        d.fire = false;
+        return d;
+    }
+
+    if (answerBullet(v, d)) {
+        held_ = d;
+        return d;
+    }
+
+    if (v.ax != lastAx_ || v.ay != lastAy_ || --replanIn_ <= 0) {
+        lastAx_ = v.ax;
+        lastAy_ = v.ay;
+        plan(v);
+        chooseGoal(v);
+        replanIn_ = 8;
+    }
+
+    int bricks = 0;
+    if (v.gunReady && enemyInLine(v, v.facing, bricks) && bricks <= 3) {
+        // Stand and shoot: a turn in the same frame could send the shot astray.
+        d.fire = true;
+        idleFrames_ = 0;
+        held_ = d;
+        return d;
+    }
+
+    if (stuckFrames_ > 24) {
+        // Something the plan does not see holds the tank: shoot, then go round.
+        stuckFrames_ = 0;
+        detourFrames_ = 20;
+        const Facing ahead = held_.horizontal > 0 ? Facing::Right : held_.horizontal < 0 ? Facing::Left
+                             : held_.vertical > 0 ? Facing::Up : Facing::Down;
+        const bool flip = (nextRandom() & 1u) != 0;
+        detour_ = dx(ahead) != 0 ? (flip ? Facing::Up : Facing::Down) : (flip ? Facing::Left : Facing::Right);
+        if (v.gunReady && !d.fire) d.fire = brickAhead(v, v.facing) || enemyInLine(v, v.facing, bricks);
+    }
+    if (detourFrames_ > 0) {
+        detourFrames_ -= tune_.thinkEvery;
+        d.horizontal = static_cast<float>(dx(detour_));
+        d.vertical = static_cast<float>(dy(detour_));
+        held_ = d;
+        return d;
+    }
+
+    // An enemy in line can shoot us as we can shoot it: turn on it first.
+    // Up the base's lane it shoots through brick too: that enemy is after the base.
+    const bool inLane = v.ax >= 9 && v.ax <= 15 && v.ay <= 8;
+    if (!d.fire) {
+        for (Facing f : kFacings) {
+            int b = 0;
+            if (f != v.facing && enemyInLine(v, f, b) && b <= (inLane && f == Facing::Up ? 6 : 1)) {
+                // A tap turns the tank and hardly moves it.
+                d.horizontal = static_cast<float>(dx(f));
+                d.vertical = static_cast<float>(dy(f));
+                held_ = {};
+                return d;
+            }
+        }
+    }
+
+    Facing step;
+    if (firstStep(step)) {
+        int r[2], c[2];
+        leadingCells(v.ax, v.ay, step, r, c);
+        const bool brickInWay = codeAt(*v.map, r[0], c[0]) == cell::kBrick || codeAt(*v.map, r[1], c[1]) == cell::kBrick;
+        if (brickInWay && v.facing == step) {
+            // Facing the brick already: shoot it away, stand meanwhile.
+            if (v.gunReady && brickAhead(v, step)) d.fire = true;
+        } else {
+            // Never drive into the band of a bullet on its way.
+            float frames = 0, off = 0;
+            const float ox = static_cast<float>(dx(step)) * 32.f, oy = static_cast<float>(dy(step)) * 32.f;
+            if (tune_.dodgeChance <= 0 || !threatTo(v, ox, oy, frames, off)) {
+                d.horizontal = static_cast<float>(dx(step));
+                d.vertical = static_cast<float>(dy(step));
+            }
+        }
+    } else {
+        // On the spot: turn to the enemy in line and shoot; on guard, face up the lane.
+        bool turned = false;
+        for (Facing f : kFacings) {
+            int b = 0;
+            if (f != v.facing && enemyInLine(v, f, b) && b <= 3) {
+                d.horizontal = static_cast<float>(dx(f));
+                d.vertical = static_cast<float>(dy(f));
+                turned = true;
+                break;
+            }
+        }
+        if (!turned && inLane && v.facing != Facing::Up) d.vertical = 1;
+        held_ = {};
+        return d;
+    }
+    held_ = d;
+    return d;
+}
+
+} // namespace game

@@ -1,0 +1,195 @@
+// The computer player's decisions on small hand-made fields: it shoots what
+// it has in line, turns on an enemy beside it, shoots its way through brick,
+// never at its own base, answers a bullet it sees coming, and decides the
+// same from the same seed.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/autoplay/ComputerPlayer.h"
+#include "game/map/CellCode.h"
+
+namespace game {
+namespace {
+
+// A 26 x 26 field from rows of text, top row first: '.' free, '#' brick,
+// '@' steel, 'o' base ring, 'E' base; missing rows and columns are free.
+Grid field(const std::vector<std::string>& rowsTopFirst = {}) {
+    Grid g(26, 26);
+    for (size_t i = 0; i < rowsTopFirst.size(); ++i) {
+        const int r = 25 - static_cast<int>(i);
+        for (size_t c = 0; c < rowsTopFirst[i].size() && c < 26; ++c) {
+            const char ch = rowsTopFirst[i][c];
+            g(r, static_cast<int>(c)) = ch == '#' ? cell::kBrick : ch == '@' ? cell::kSteel : ch == 'o' ? cell::kBaseWall
+                                        : ch == 'E' ? cell::kBase : cell::kFree;
+        }
+    }
+    return g;
+}
+
+FieldView viewAt(const Grid& g, int ax, int ay, Facing facing) {
+    FieldView v;
+    v.map = &g;
+    v.playing = true;
+    v.ax = ax;
+    v.ay = ay;
+    v.px = static_cast<float>(ax) * 32.f;
+    v.py = static_cast<float>(ay) * 32.f;
+    v.facing = facing;
+    v.gunReady = true;
+    return v;
+}
+
+void addEnemy(FieldView& v, int ax, int ay) {
+    v.enemies.push_back({static_cast<float>(ax) * 32.f, static_cast<float>(ay) * 32.f, Facing::Down});
+}
+
+// The first decision that presses or fires anything, within `frames`.
+AutoplayDecision firstAction(ComputerPlayer& p, const FieldView& v, int frames = 12) {
+    for (int i = 0; i < frames; ++i) {
+        const AutoplayDecision d = p.decide(v);
+        if (d.fire || d.horizontal != 0 || d.vertical != 0) return d;
+    }
+    return {};
+}
+
+TEST(ComputerPlayer, ShootsAnEnemyInLineAndTurnsOnOneBeside) {
+    const Grid g = field();
+    struct Case {
+        const char* what;
+        int ex, ey;
+        Facing facing;
+        float h, v;
+        bool fire;
+    } cases[] = {
+        {"straight ahead", 12, 16, Facing::Up, 0, 0, true},
+        {"ahead, a column off", 13, 16, Facing::Up, 0, 0, true},
+        {"to the left", 4, 10, Facing::Up, -1, 0, false},
+        {"to the right", 20, 10, Facing::Up, 1, 0, false},
+        {"behind", 12, 4, Facing::Up, 0, -1, false},
+    };
+    for (const Case& c : cases) {
+        for (AutoplaySkill s : {AutoplaySkill::Easy, AutoplaySkill::Middle, AutoplaySkill::Hard}) {
+            ComputerPlayer p(s, 7);
+            FieldView v = viewAt(g, 12, 10, c.facing);
+            addEnemy(v, c.ex, c.ey);
+            const AutoplayDecision d = firstAction(p, v);
+            EXPECT_EQ(d.fire, c.fire) << c.what << ", skill " << autoplaySkillName(s);
+            EXPECT_EQ(d.horizontal, c.h) << c.what << ", skill " << autoplaySkillName(s);
+            EXPECT_EQ(d.vertical, c.v) << c.what << ", skill " << autoplaySkillName(s);
+        }
+    }
+}
+
+TEST(ComputerPlayer, HoldsFireWhenSteelOrItsOwnBaseIsInTheWay) {
+    // Steel between the tank and the enemy: no shot, whatever the skill.
+    std::vector<std::string> rows(26, "..........................");
+    rows[25 - 13] = "............@@............";
+    const Grid steel = field(rows);
+    ComputerPlayer p(AutoplaySkill::Hard, 1);
+    FieldView v = viewAt(steel, 12, 10, Facing::Up);
+    addEnemy(v, 12, 18);
+    for (int i = 0; i < 30; ++i) EXPECT_FALSE(p.decide(v).fire) << "frame " << i;
+
+    // At the start, facing the ring with the enemy beyond it: the ring is ours.
+    std::vector<std::string> base(26, "..........................");
+    base[25 - 2] = "...........oooo...........";
+    base[25 - 1] = "...........oEEo...........";
+    base[25 - 0] = "...........oEEo...........";
+    const Grid ring = field(base);
+    ComputerPlayer q(AutoplaySkill::Hard, 1);
+    FieldView w = viewAt(ring, 8, 1, Facing::Right);
+    addEnemy(w, 17, 1);
+    for (int i = 0; i < 30; ++i) {
+        const AutoplayDecision d = q.decide(w);
+        EXPECT_FALSE(d.fire && w.facing == Facing::Right) << "frame " << i << ": a shot into the base ring";
+    }
+}
+
+TEST(ComputerPlayer, ShootsOpenTheBrickThatBlocksItsWay) {
+    // A brick wall right across the field above the tank; the enemy is beyond it.
+    std::vector<std::string> rows(26, "..........................");
+    rows[25 - 12] = "##########################";
+    rows[25 - 13] = "##########################";
+    const Grid g = field(rows);
+    ComputerPlayer p(AutoplaySkill::Middle, 3);
+    FieldView v = viewAt(g, 5, 11, Facing::Up);
+    addEnemy(v, 20, 22);
+    bool fired = false;
+    for (int i = 0; i < 30 && !fired; ++i) {
+        const AutoplayDecision d = p.decide(v);
+        fired = d.fire;
+    }
+    EXPECT_TRUE(fired) << "the wall is shot at";
+}
+
+TEST(ComputerPlayer, AnswersABulletComingAtIt) {
+    const Grid g = field();
+    // Head on, gun ready and facing it: shoots back.
+    {
+        ComputerPlayer p(AutoplaySkill::Hard, 5);
+        FieldView v = viewAt(g, 12, 5, Facing::Up);
+        v.enemyBullets.push_back({12 * 32.f + 32.f, 10 * 32.f, Facing::Down, 480});
+        EXPECT_TRUE(p.decide(v).fire);
+    }
+    // From the side and far enough: steps out of its way, up or down.
+    {
+        ComputerPlayer p(AutoplaySkill::Hard, 5);
+        FieldView v = viewAt(g, 12, 12, Facing::Up);
+        v.enemyBullets.push_back({22 * 32.f, 12 * 32.f, Facing::Left, 240});
+        const AutoplayDecision d = p.decide(v);
+        EXPECT_FALSE(d.fire);
+        EXPECT_EQ(d.horizontal, 0.f);
+        EXPECT_NE(d.vertical, 0.f) << "a sideways step across the bullet's line";
+    }
+    // The easy player does not look out for bullets: it does what it would without one.
+    {
+        ComputerPlayer seeing(AutoplaySkill::Easy, 5), blind(AutoplaySkill::Easy, 5);
+        FieldView v = viewAt(g, 12, 12, Facing::Up);
+        const FieldView without = v;
+        v.enemyBullets.push_back({22 * 32.f, 12 * 32.f, Facing::Left, 240});
+        for (int i = 0; i < 20; ++i) {
+            const AutoplayDecision a = seeing.decide(v), b = blind.decide(without);
+            EXPECT_TRUE(a.fire == b.fire && a.horizontal == b.horizontal && a.vertical == b.vertical) << "frame " << i;
+        }
+    }
+}
+
+TEST(ComputerPlayer, SameSeedSameDecisions) {
+    std::vector<std::string> rows(26, "..........................");
+    rows[25 - 8] = "...####......@@.....###...";
+    rows[25 - 16] = "..@@@....#####.......@@...";
+    const Grid g = field(rows);
+    auto run = [&](uint64_t seed) {
+        ComputerPlayer p(AutoplaySkill::Middle, seed);
+        std::string trace;
+        for (int i = 0; i < 400; ++i) {
+            FieldView v = viewAt(g, 3 + (i / 40) % 18, 2 + (i / 25) % 20, kFacings[static_cast<size_t>(i / 7 % 4)]);
+            addEnemy(v, (i * 7) % 24, 10 + (i * 3) % 14);
+            v.enemyBullets.push_back({static_cast<float>((i * 37) % 800), static_cast<float>((i * 53) % 800),
+                                      kFacings[static_cast<size_t>(i % 4)], 480});
+            const AutoplayDecision d = p.decide(v);
+            trace += std::to_string(static_cast<int>(d.horizontal)) + std::to_string(static_cast<int>(d.vertical)) +
+                     (d.fire ? "f" : ".");
+        }
+        return trace;
+    };
+    EXPECT_EQ(run(11), run(11));
+}
+
+TEST(ComputerPlayer, SkillNames) {
+    AutoplaySkill s;
+    for (auto [name, want] : {std::pair{"easy", AutoplaySkill::Easy}, {"1", AutoplaySkill::Easy},
+                              {"middle", AutoplaySkill::Middle}, {"2", AutoplaySkill::Middle},
+                              {"hard", AutoplaySkill::Hard}, {"3", AutoplaySkill::Hard}}) {
+        ASSERT_TRUE(autoplaySkillFromName(name, s)) << name;
+        EXPECT_EQ(s, want) << name;
+    }
+    EXPECT_FALSE(autoplaySkillFromName("medium", s));
+    EXPECT_FALSE(autoplaySkillFromName("0", s));
+    EXPECT_FALSE(autoplaySkillFromName(nullptr, s));
+}
+
+} // namespace
+} // namespace game

@@ -1,0 +1,108 @@
+// The computer player through the binary: --autoplay plays the game the same
+// way every time, wins the first level of every world at the middle skill,
+// and --record writes a script that replays its run byte for byte.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/app/GameRun.h"
+
+using steel_test::GameRun;
+using steel_test::lines;
+using steel_test::slurp;
+
+namespace {
+
+std::string lastLine(const std::string& text) {
+    const auto ls = lines(text);
+    return ls.empty() ? std::string() : ls.back();
+}
+
+TEST(AutoplayScenario, SameSeedSameRunAndItReallyPlays) {
+    GameRun run;
+    const std::string flags = "--seed 4 --world 1 --level 1 --until 40 --dump-every 2 --autoplay";
+    ASSERT_EQ(run(flags + " --dump a.jsonl").status, 0) << run(flags).err;
+    ASSERT_EQ(run(flags + " --dump b.jsonl").status, 0);
+    const std::string a = slurp(run.dir / "a.jsonl");
+    ASSERT_FALSE(a.empty());
+    EXPECT_EQ(a, slurp(run.dir / "b.jsonl"));
+
+    // Beside an idle run of the same seed: it drove off the start and shot enemies.
+    ASSERT_EQ(run("--seed 4 --world 1 --level 1 --until 40 --dump idle.jsonl").status, 0);
+    const auto played = nlohmann::json::parse(lastLine(a));
+    const auto idle = nlohmann::json::parse(lastLine(slurp(run.dir / "idle.jsonl")));
+    EXPECT_LT(played["match"]["aiCount"].get<int>(), idle["match"]["aiCount"].get<int>());
+    EXPECT_GT(played["match"]["score"].get<int>(), 0);
+}
+
+TEST(AutoplayScenario, ABadSkillIsRefused) {
+    GameRun run;
+    const auto r = run("--autoplay medium --until 1");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("--autoplay"), std::string::npos) << r.err;
+    // The skill is optional: the next flag is not taken for one.
+    EXPECT_EQ(run("--autoplay --until 0.1").status, 0);
+    EXPECT_EQ(run("--autoplay hard --until 0.1").status, 0);
+}
+
+// Middle skill, the first level of each world, a fixed set of seeds: won, as
+// the dump's match section tells (the level counted as passed).
+TEST(AutoplayScenario, MiddleSkillWinsTheFirstLevelOfEveryWorld) {
+    for (int world = 1; world <= 5; ++world) {
+        for (int seed : {3, 8, 11}) {
+            GameRun run;
+            const std::string flags = "--seed " + std::to_string(seed) + " --world " + std::to_string(world) +
+                                      " --level 1 --until 200 --autoplay middle --dump d.jsonl --dump-every 5";
+            ASSERT_EQ(run(flags).status, 0);
+            bool won = false;
+            std::string how = "not over by 200 s";
+            for (const std::string& l : lines(slurp(run.dir / "d.jsonl"))) {
+                const auto j = nlohmann::json::parse(l);
+                if (j["match"]["passedLevels"].get<int>() > 0) {
+                    won = true;
+                    break;
+                }
+                if (j["match"]["playerLifes"].get<int>() < 0) { how = "base lost at " + j["t"].dump() + " s"; break; }
+                if (j["match"]["playerLifes"].get<int>() == 0) { how = "lives lost by " + j["t"].dump() + " s"; break; }
+            }
+            EXPECT_TRUE(won) << "world " << world << ", seed " << seed << ": " << how;
+        }
+    }
+}
+
+TEST(AutoplayScenario, ARecordingReplaysTheRunByteForByte) {
+    GameRun run;
+    // Autoplay and a person's script at once: keys, the stick, a tap, the
+    // menu, a lost focus; every kind of input ends up in the recording.
+    run.writeFile("person.txt",
+                  "3.0 key down Left\n3.4 key up Left\n4.0 stick 0.5 -0.75\n4.5 stick 0 0\n"
+                  "6.0 pointer down 100 100\n6.1 pointer up 100 100\n8.0 press MenuButton\n"
+                  "9.0 press ButtonContinue\n10.0 focus lost\n10.5 focus gained\n11.0 click PauseButton\n"
+                  "11.5 click PauseButton\n");
+    const auto rec = run("--seed 9 --world 2 --level 3 --until 30 --autoplay --input person.txt --record rec.txt "
+                         "--dump a.jsonl --dump-every 0.5");
+    ASSERT_EQ(rec.status, 0) << rec.err;
+    const std::string script = slurp(run.dir / "rec.txt");
+    ASSERT_EQ(script.rfind("# seed 9", 0), 0u) << "the seed is in the first comment line:\n" << script.substr(0, 200);
+    for (const char* kind : {" key down Left", " stick 0.5 -0.75", " pointer down", " id 99", " focus lost",
+                             " click PauseButton", " axis ", " key down Space", " quit"})
+        EXPECT_NE(script.find(kind), std::string::npos) << kind;
+
+    // Replayed without the computer player, without --until: the quit line ends it.
+    const auto again = run("--seed 9 --world 2 --level 3 --input rec.txt --dump b.jsonl --dump-every 0.5");
+    ASSERT_EQ(again.status, 0) << again.err;
+    const std::string a = slurp(run.dir / "a.jsonl"), b = slurp(run.dir / "b.jsonl");
+    ASSERT_GT(lines(a).size(), 50u);
+    EXPECT_EQ(a, b);
+}
+
+TEST(AutoplayScenario, ARecordingThatCannotBeWrittenIsRefused) {
+    GameRun run;
+    const auto r = run("--record no/such/folder/rec.txt --until 1 --dump d.jsonl");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("--record"), std::string::npos) << r.err;
+}
+
+} // namespace
