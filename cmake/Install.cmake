@@ -5,7 +5,7 @@ include(GNUInstallDirs)
 
 set(STEEL_APP_ID com.steelbastion.SteelBastion)
 set(STEEL_DATA_DIR ${CMAKE_INSTALL_DATADIR}/steel-bastion)
-set(STEEL_DESKTOP_DIR ${CMAKE_SOURCE_DIR}/dist/linux)
+set(STEEL_DESKTOP_DIR ${PROJECT_SOURCE_DIR}/dist/linux)
 
 # The binary finds its assets from where it was installed, so the install can
 # be moved (DESTDIR, a .deb) without rebuilding.
@@ -38,16 +38,16 @@ else()
   message(WARNING "objcopy or strip not found: the installed binary keeps its debug information")
 endif()
 
-file(STRINGS ${CMAKE_SOURCE_DIR}/assets/packed.txt STEEL_PACKED_ASSETS REGEX "^[^#]")
+file(STRINGS ${PROJECT_SOURCE_DIR}/assets/packed.txt STEEL_PACKED_ASSETS REGEX "^[^#]")
 foreach(dir ${STEEL_PACKED_ASSETS})
-  install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/${dir} DESTINATION ${STEEL_DATA_DIR}/assets COMPONENT game)
+  install(DIRECTORY ${PROJECT_SOURCE_DIR}/assets/${dir} DESTINATION ${STEEL_DATA_DIR}/assets COMPONENT game)
 endforeach()
 
 install(FILES ${STEEL_DESKTOP_DIR}/${STEEL_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications
         COMPONENT game)
 install(FILES ${STEEL_DESKTOP_DIR}/${STEEL_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo
         COMPONENT game)
-file(GLOB STEEL_ICONS ${CMAKE_SOURCE_DIR}/assets/icons/icon_*.png)
+file(GLOB STEEL_ICONS ${PROJECT_SOURCE_DIR}/assets/icons/icon_*.png)
 if(NOT STEEL_ICONS)
   message(FATAL_ERROR "no icons in assets/icons")
 endif()

@@ -3,7 +3,13 @@
 #include "game/autoplay/Autopilot.h"
 #include "game/scenes/Scenes.h"
 
+#if defined(__ANDROID__)
+// SDL's Android activity looks this symbol up in libmain.so and calls it.
+extern "C" __attribute__((visibility("default"))) int SDL_main(int argc, char** argv);
+extern "C" int SDL_main(int argc, char** argv) {
+#else
 int main(int argc, char** argv) {
+#endif
     engine::GameHooks hooks;
     hooks.registerContent = game::registerContent;
     hooks.applyOptions = game::applyOptions;

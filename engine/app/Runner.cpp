@@ -37,6 +37,10 @@ Runner::~Runner() {
     sdl::shutdown();
 }
 
+#ifndef STEEL_INSTALLED_ASSETS
+#define STEEL_INSTALLED_ASSETS "../share/steel-bastion/assets"
+#endif
+
 namespace {
 std::string findAssets(const RunOptions& o) {
     namespace fs = std::filesystem;
@@ -46,6 +50,10 @@ std::string findAssets(const RunOptions& o) {
     // Beside the binary, then where `cmake --install` puts them (relative to
     // the binary, so a DESTDIR or a moved prefix works), then the source tree
     // for a binary in a build folder.
+#if defined(__ANDROID__)
+    // The APK's assets folder: SDL reads relative paths from there.
+    return "";
+#endif
     for (const std::string& c : {base + "assets", base + STEEL_INSTALLED_ASSETS, base + "../assets",
                                  std::string(STEEL_SOURCE_ASSETS)})
         if (!c.empty() && fs::is_directory(c, ec)) return c;
@@ -71,7 +79,8 @@ bool Runner::init(int& status) {
         return false;
     }
     const std::string assets = findAssets(options_);
-    if (!std::filesystem::is_directory(assets)) Log::error("asset folder not found: " + assets);
+    if (assets.empty()) Log::info("assets: the application package");
+    else if (!std::filesystem::is_directory(assets)) Log::error("asset folder not found: " + assets);
     else Log::info("assets: " + assets);
     Assets::setRoot(assets);
     Assets::setReader(sdl::makeAssetReader(assets));
@@ -332,12 +341,10 @@ int runMain(int argc, char** argv, const GameHooks& hooks) {
         std::printf("%s %s\n", hooks.name.c_str(), STEEL_VERSION);
         return 0;
     }
-    Runner r(o, hooks);
-    int status = 0;
-    if (!r.init(status)) return status;
-    while (r.frame()) {
-    }
-    return r.finish();
+    // Shared by the callbacks: in a browser they outlive this call.
+    auto r = std::make_shared<Runner>(o, hooks);
+    return sdl::hostLoop([r](int& status) { return r->init(status); }, [r] { return r->frame(); },
+                         [r] { return r->finish(); });
 }
 
 } // namespace engine

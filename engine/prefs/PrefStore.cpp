@@ -261,6 +261,7 @@ bool PrefStore::save() {
     if (!m_lastError.empty()) Log::info("prefs: saved " + quoted(m_file) + " again");
     m_lastError.clear();
     m_dirty = false;
+    if (m_afterWrite) m_afterWrite();
     return true;
 }
 

@@ -12,6 +12,7 @@
 // destructor (the process-wide instance outlives the log at exit).
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <variant>
@@ -49,6 +50,9 @@ public:
     // memory, the store stays dirty (the next save retries), returns false.
     bool save();
     bool dirty() const { return m_dirty; }
+    // Called after every good write: a host whose files live in memory until
+    // copied out (a browser page and its IndexedDB) persists them here.
+    void setAfterWrite(std::function<void()> hook) { m_afterWrite = std::move(hook); }
     // dir/prefs.json; empty before open().
     const std::filesystem::path& file() const { return m_file; }
 
@@ -71,6 +75,7 @@ private:
     bool m_blocked = false;
     // Last save failure, so a folder that stays broken does not log every frame.
     std::string m_lastError;
+    std::function<void()> m_afterWrite;
 };
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 // Entry points of the SDL backend for the rest of the engine. This header
 // includes no SDL header, so the runner can use it.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -59,6 +60,8 @@ public:
 };
 
 namespace sdl {
+// Where a browser page keeps the preference store (an IndexedDB mount).
+inline constexpr const char* kWebPrefsDir = "/prefs";
 // SDL with no video (headless and tools): image decoding, fonts, files.
 bool initCore(std::string& error);
 void shutdown();
@@ -71,6 +74,14 @@ std::string prefPath();
 // Folder of the executable ("" if unknown).
 std::string basePath();
 std::string deviceLanguage();
+
+// Runs the program: `init` once (false: its status is the exit status), then
+// `frame` until it returns false, then `finish` for the exit status. On a
+// desktop and headless this is a plain loop. In a browser the page owns the
+// loop: each frame is one animation-frame callback, `init` waits until the
+// stored preferences are back from IndexedDB, and every write of the store is
+// copied back there.
+int hostLoop(std::function<bool(int&)> init, std::function<bool()> frame, std::function<int()> finish);
 } // namespace sdl
 
 } // namespace engine

@@ -99,7 +99,21 @@ void shutdown() {
 std::shared_ptr<AssetReader> makeAssetReader(const std::string& root) { return std::make_shared<SdlAssetReader>(root); }
 std::shared_ptr<ImageDecoder> makeImageDecoder() { return std::make_shared<PngDecoder>(); }
 
+#ifndef __EMSCRIPTEN__
+int hostLoop(std::function<bool(int&)> init, std::function<bool()> frame, std::function<int()> finish) {
+    int status = 0;
+    if (!init(status)) return status;
+    while (frame()) {
+    }
+    return finish();
+}
+#endif
+
 std::string prefPath() {
+#ifdef __EMSCRIPTEN__
+    // The IndexedDB-backed folder SdlWeb.cpp mounts.
+    return kWebPrefsDir;
+#endif
     char* p = SDL_GetPrefPath("SteelBastion", "SteelBastion");
     if (!p) return "";
     std::string s = p;
