@@ -169,6 +169,10 @@ Vec2 GameObject::up() const {
     return {-std::sin(r), std::cos(r)};
 }
 
+void GameObject::stillMoved() {
+    for (auto& s : world_->systems()) s->stillCollidersMoved(*this);
+}
+
 void GameObject::setParent(GameObject* parent, bool keepWorldPosition) {
     if (parent == parent_ || parent == this) return;
     const bool was = activeInHierarchy();
@@ -182,7 +186,12 @@ void GameObject::setParent(GameObject* parent, bool keepWorldPosition) {
                 break;
             }
     }
+    // The still colliders below move with this object to its new parent.
+    if (stillBelow_)
+        for (GameObject* a = parent_; a; a = a->parent_) a->stillBelow_ -= stillBelow_;
     parent_ = parent;
+    if (stillBelow_)
+        for (GameObject* a = parent_; a; a = a->parent_) a->stillBelow_ += stillBelow_;
     touch();
     if (parent_) parent_->children_.push_back(this);
     if (keepWorldPosition) {
@@ -207,6 +216,7 @@ void GameObject::attach(std::unique_ptr<Component> c) {
     c->gameObject_ = this;
     Component* raw = c.get();
     components_.push_back(std::move(c));
+    ++componentsVersion_;
     world_->onComponentAttached(raw);
 }
 

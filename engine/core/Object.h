@@ -237,14 +237,29 @@ public:
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // Grows whenever a component is attached: lets a cache of an object's
+    // components (the contact handlers of a collider) know it is stale.
+    uint32_t componentsVersion() const { return componentsVersion_; }
 
 private:
     friend class World;
+    friend class PhysicsSystem;
     GameObject(World* world, std::string name);
     void attach(std::unique_ptr<Component> c);
     // Versions come from one process-wide counter, so a chain's largest
     // version grows whenever any link changes.
-    void touch() { version_ = ++transformCounter_; }
+    void touch() {
+        version_ = ++transformCounter_;
+        if (stillBelow_) stillMoved();
+    }
+    // Tells the world's systems that this object, with still colliders on it
+    // or below it, moved (World::stillCollidersMoved).
+    void stillMoved();
+    // Still colliders switched on at this object or below it, kept by the
+    // physics system: walls cost nothing per physics step, yet one that is
+    // moved is still seen.
+    uint32_t stillBelow_ = 0;
+    uint32_t componentsVersion_ = 0;
     static inline uint64_t transformCounter_ = 0;
     uint64_t version_ = ++transformCounter_;
     void refreshActive(bool wasActive);

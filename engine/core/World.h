@@ -54,6 +54,9 @@ public:
     virtual void render(World&) {}           // step 5
     virtual void frameEnd(World&) {}         // after step 7
     virtual void sceneUnloaded(World&) {}
+    // An object with still colliders on it or below it changed its transform
+    // (or its parent); the physics system takes their boxes again.
+    virtual void stillCollidersMoved(GameObject&) {}
 };
 
 using SceneBuilder = std::function<void(World&)>;

@@ -37,31 +37,87 @@ void Collider::engineEnable() {
 
 void Collider::engineDisable() { world().system<PhysicsSystem>().remove(this); }
 
+void Collider::refresh() {
+    if (registered_ && !moving_) world().system<PhysicsSystem>().refresh(this);
+}
+
+void PhysicsSystem::countStill(Collider* c, int delta) {
+    for (GameObject* o = c->gameObject(); o; o = o->parent_)
+        o->stillBelow_ = static_cast<uint32_t>(static_cast<int64_t>(o->stillBelow_) + delta);
+}
+
 void PhysicsSystem::add(Collider* c) {
+    if (c->registered_) return;
+    c->registered_ = true;
     byId_[c->id_] = c;
-    order_.add(c);
     solver_.upsert(c->id_, c->worldBox(), c->moving_);
-    c->sentStamp_ = c->gameObject()->worldStamp();
-    c->sentSize_ = c->size;
-    c->sentOffset_ = c->offset;
+    if (c->moving_) {
+        c->listPos_ = static_cast<uint32_t>(moving_.size());
+        moving_.push_back(c);
+    } else {
+        c->listPos_ = Collider::kNotListed;
+        countStill(c, +1);
+    }
 }
 
 void PhysicsSystem::remove(Collider* c) {
+    if (!c->registered_) return;
+    c->registered_ = false;
     // Ends its contacts without exit callbacks.
     solver_.remove(c->id_);
     byId_.erase(c->id_);
-    order_.remove(c);
+    const uint32_t pos = c->listPos_;
+    c->listPos_ = Collider::kNotListed;
+    if (c->moving_) {
+        Collider* last = moving_.back();
+        moving_[pos] = last;
+        last->listPos_ = pos;
+        moving_.pop_back();
+    } else {
+        if (pos != Collider::kNotListed) moved_[pos] = nullptr;
+        countStill(c, -1);
+    }
+}
+
+void PhysicsSystem::refresh(Collider* c) {
+    if (c->listPos_ != Collider::kNotListed) return; // already waiting
+    c->listPos_ = static_cast<uint32_t>(moved_.size());
+    moved_.push_back(c);
+}
+
+void PhysicsSystem::stillCollidersMoved(GameObject& root) {
+    // Down the branches that hold still colliders only.
+    walk_.clear();
+    walk_.push_back(&root);
+    while (!walk_.empty()) {
+        GameObject* o = walk_.back();
+        walk_.pop_back();
+        for (const auto& comp : o->components())
+            if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->registered_ && !c->moving_) refresh(c);
+        for (GameObject* ch : o->children())
+            if (ch->stillBelow_) walk_.push_back(ch);
+    }
+}
+
+const std::vector<Behaviour*>& PhysicsSystem::handlers(Collider& c) {
+    const GameObject* o = c.gameObject();
+    if (c.handlersVersion_ != o->componentsVersion()) {
+        c.handlers_.clear();
+        for (const auto& comp : o->components())
+            if (auto* b = dynamic_cast<Behaviour*>(comp.get())) c.handlers_.push_back(b);
+        c.handlersVersion_ = o->componentsVersion();
+    }
+    return c.handlers_;
 }
 
 void PhysicsSystem::afterFixedUpdate(World&) {
-    for (Collider* c : order_) {
-        const uint64_t stamp = c->gameObject()->worldStamp();
-        if (!c->moving_ && stamp == c->sentStamp_ && c->size == c->sentSize_ && c->offset == c->sentOffset_) continue;
-        solver_.upsert(c->id_, c->worldBox(), c->moving_);
-        c->sentStamp_ = stamp;
-        c->sentSize_ = c->size;
-        c->sentOffset_ = c->offset;
+    for (Collider* c : moving_) solver_.upsert(c->id_, c->worldBox(), true);
+    for (Collider* c : moved_) {
+        if (!c) continue;
+        c->listPos_ = Collider::kNotListed;
+        solver_.upsert(c->id_, c->worldBox(), false);
     }
+    moved_.clear();
     solver_.step(events_);
     // Copy: callbacks may switch colliders off, which edits the solver.
     const std::vector<ContactEvent> events = events_;
@@ -76,10 +132,14 @@ void PhysicsSystem::afterFixedUpdate(World&) {
             Collider* other = otherRef.get();
             if (!self || !other) return;
             if (self->gameObject()->isDestroyed() || other->gameObject()->isDestroyed()) return;
-            const uint32_t selfId = self->contactId();
-            for (auto* b : self->gameObject()->getComponents<Behaviour>()) {
+            // A snapshot's worth: the list is gathered again only when this
+            // collider's object gains a component, which its next event sees.
+            const std::vector<Behaviour*>& hs = handlers(*self);
+            const size_t n = hs.size();
+            for (size_t k = 0; k < n; ++k) {
+                Behaviour* b = hs[k];
                 if (!b->isActiveAndEnabled() || !otherRef) continue;
-                if (byId_.find(selfId) == byId_.end()) return; // switched off by its own side
+                if (!self->registered_) return; // switched off by its own side
                 switch (e.phase) {
                 case ContactEvent::Phase::Enter: b->onTriggerEnter(*other); break;
                 case ContactEvent::Phase::Stay: b->onTriggerStay(*other); break;

@@ -2,29 +2,40 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/core/StableList.h"
 #include "engine/core/World.h"
 #include "engine/physics/ContactSolver.h"
 
 namespace engine {
 
+class Behaviour;
 class Collider;
 
 // Feeds the live colliders to the contact solver every physics step and
 // delivers enter/stay/exit to the behaviours on each collider's own object.
+// A step visits the moving colliders and the still ones moved since the last
+// step, never the whole field; contact handlers are gathered once per
+// collider, not per event.
 class PhysicsSystem : public System {
 public:
     explicit PhysicsSystem(World&) {}
     void afterFixedUpdate(World& w) override;
+    void stillCollidersMoved(GameObject& o) override;
     void add(Collider* c);
     void remove(Collider* c);
+    // Takes a still collider's box again at the next step.
+    void refresh(Collider* c);
     size_t colliderCount() const { return byId_.size(); }
     size_t contactCount() const { return solver_.pairCount(); }
 private:
+    const std::vector<Behaviour*>& handlers(Collider& c);
+    static void countStill(Collider* c, int delta);
+
     ContactSolver solver_;
     std::unordered_map<uint32_t, Collider*> byId_;
-    StableList<Collider> order_;
+    std::vector<Collider*> moving_;
+    std::vector<Collider*> moved_; // still colliders to take again (nulls: removed)
     std::vector<ContactEvent> events_;
+    std::vector<GameObject*> walk_;
 };
 
 } // namespace engine

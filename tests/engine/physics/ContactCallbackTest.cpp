@@ -135,3 +135,66 @@ TEST(Contacts, StillPairsAreNeverTested) {
     other->addComponent<Listener>("other");
     EXPECT_EQ(s.step(), V{});
 }
+
+// A still collider costs nothing per step, yet wherever its box goes the
+// contacts follow: moved itself, moved with its parent, taken to another
+// parent, or resized in place (with refresh()). The bullet waits at x = 100.
+TEST(Contacts, StillCollidersThatMoveAreSeenWhereTheyGo) {
+    struct Case {
+        const char* how;
+        void (*move)(Scene&);
+    };
+    const Case cases[] = {
+        {"itself", [](Scene& s) { s.wall->setPosition({100, 0, 0}); }},
+        {"with its parent", [](Scene& s) { s.wall->parent()->setPosition({100, 0, 0}); }},
+        {"to a new parent",
+         [](Scene& s) {
+             GameObject* far = s.w.createObject("far");
+             far->setPosition({100, 0, 0});
+             s.wall->setParent(far, false);
+         }},
+        {"grown in place",
+         [](Scene& s) {
+             auto* c = s.wall->getComponent<Collider>();
+             c->size = {240, 16};
+             c->refresh();
+         }},
+    };
+    for (const Case& c : cases) {
+        Scene s;
+        s.bullet->setPosition({100, 0, 0});
+        EXPECT_EQ(s.step(), V{}) << c.how;
+        c.move(s);
+        const std::string parent = std::string(c.how) == "to a new parent" ? "far" : "block";
+        EXPECT_EQ(s.step(), (V{"wall.enter:bullet/Bullet/-", "bullet.enter:part/wall/" + parent})) << c.how;
+        // And it has left the old place: nothing meets it there.
+        s.bullet->setPosition({0, 40, 0});
+        EXPECT_EQ(s.step(), (V{"wall.exit:bullet", "bullet.exit:part"})) << c.how;
+    }
+}
+
+// After moving with its old parent, a still collider taken to a new parent
+// no longer follows the old one, and follows the new one.
+TEST(Contacts, StillColliderFollowsOnlyItsCurrentParent) {
+    Scene s;
+    GameObject* old = s.wall->parent();
+    GameObject* next = s.w.createObject("next");
+    s.wall->setParent(next, true);
+    s.bullet->setPosition({100, 0, 0});
+    s.step();
+    old->setPosition({100, 0, 0});
+    EXPECT_EQ(s.step(), V{}) << "the old parent moved alone";
+    next->setPosition({100, 0, 0});
+    EXPECT_EQ(s.step(), (V{"wall.enter:bullet/Bullet/-", "bullet.enter:part/wall/next"}));
+}
+
+// A behaviour added to an object after its collider was switched on hears
+// the contacts too.
+TEST(Contacts, BehaviourAddedLaterHearsContacts) {
+    Scene s;
+    s.bullet->setPosition({0, 0, 0});
+    EXPECT_EQ(s.step().size(), 2u);
+    s.wall->addComponent<Listener>("late");
+    s.step(); // its start
+    EXPECT_EQ(s.step(), (V{"wall.stay:bullet", "late.stay:bullet", "bullet.stay:part"}));
+}
