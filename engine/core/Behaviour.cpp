@@ -10,23 +10,14 @@ void Behaviour::stopAllSequences() { world().stopSequencesOf(this); }
 
 void Behaviour::markSkip(uint8_t bit) {
     World& w = world();
-    if (registered_ && index_ < w.skipBits_.size()) {
-        w.skipBits_[index_] |= bit;
-        w.passListsDirty_ = true;
-    }
+    if (registered_ && index_ < w.skipBits_.size()) w.skipInPass(index_, bit);
 }
 
 void Behaviour::engineAwake() {
     if (awoken_) return;
     awoken_ = true;
     World& w = world();
-    if (!registered_) {
-        registered_ = true;
-        index_ = w.behaviours_.size();
-        w.behaviours_.push_back(this);
-        w.skipBits_.push_back(0);
-        w.passListsDirty_ = true;
-    }
+    if (!registered_) w.registerBehaviour(this);
     awake();
 }
 
@@ -61,6 +52,7 @@ void Behaviour::engineDetach() {
     if (registered_ && index_ < w.behaviours_.size() && w.behaviours_[index_] == this) {
         w.behaviours_[index_] = nullptr;
         ++w.behaviourIndexDirty_;
+        for (auto& stale : w.passStale_) ++stale; // a hole in every list it was in, or about as many
     }
     registered_ = false;
 }

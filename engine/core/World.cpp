@@ -41,25 +41,63 @@ bool World::callable(Behaviour* b) const {
     return b && b->live_ && !b->gameObject()->destroyed_;
 }
 
-void World::rebuildPassLists() {
-    const uint8_t bits[3] = {Behaviour::kSkipFixed, Behaviour::kSkipUpdate, Behaviour::kSkipLate};
-    for (int p = 0; p < 3; ++p) {
-        passLists_[p].clear();
-        for (size_t i = 0; i < behaviours_.size(); ++i)
-            if (behaviours_[i] && !(skipBits_[i] & bits[p])) passLists_[p].push_back(static_cast<uint32_t>(i));
+void World::registerBehaviour(Behaviour* b) {
+    b->registered_ = true;
+    b->index_ = behaviours_.size();
+    behaviours_.push_back(b);
+    skipBits_.push_back(0);
+    // Appended, so a pass under way (which ends at the size it started with)
+    // calls it from the next pass on.
+    for (auto& list : passLists_) list.push_back(static_cast<uint32_t>(b->index_));
+}
+
+void World::skipInPass(size_t index, uint8_t bit) {
+    if (skipBits_[index] & bit) return;
+    skipBits_[index] |= bit;
+    ++passStale_[passOf(bit)];
+}
+
+void World::squeezePassList(int pass) {
+    const uint8_t bit = pass == 0 ? Behaviour::kSkipFixed : pass == 1 ? Behaviour::kSkipUpdate : Behaviour::kSkipLate;
+    std::vector<uint32_t>& list = passLists_[pass];
+    std::erase_if(list, [&](uint32_t i) { return i >= behaviours_.size() || !behaviours_[i] || (skipBits_[i] & bit); });
+    passStale_[pass] = 0;
+}
+
+void World::compactBehaviours() {
+    // Old index to new, monotonic, so the pass lists keep their order.
+    std::vector<uint32_t> moved(behaviours_.size(), 0xFFFFFFFFu);
+    size_t out = 0;
+    for (size_t i = 0; i < behaviours_.size(); ++i) {
+        if (!behaviours_[i]) continue;
+        behaviours_[out] = behaviours_[i];
+        skipBits_[out] = skipBits_[i];
+        behaviours_[out]->index_ = out;
+        moved[i] = static_cast<uint32_t>(out);
+        ++out;
     }
-    passListsDirty_ = false;
+    behaviours_.resize(out);
+    skipBits_.resize(out);
+    behaviourIndexDirty_ = 0;
+    for (int p = 0; p < 3; ++p) {
+        std::vector<uint32_t>& list = passLists_[p];
+        size_t w = 0;
+        for (uint32_t i : list)
+            if (i < moved.size() && moved[i] != 0xFFFFFFFFu) list[w++] = moved[i];
+        list.resize(w);
+        squeezePassList(p);
+    }
 }
 
 void World::callAll(void (Behaviour::*fn)(), uint8_t skipBit) {
-    if (passListsDirty_) rebuildPassLists();
-    const int pass = skipBit == Behaviour::kSkipFixed ? 0 : skipBit == Behaviour::kSkipUpdate ? 1 : 2;
-    // The list is only rebuilt here, between passes, so it stands still while
-    // the pass runs: behaviours that join wait for the next pass; those that
+    const int pass = passOf(skipBit);
+    // Squeezed only here, between passes, so the list stands still while the
+    // pass runs: behaviours that join wait for the next pass; those that
     // leave read as null.
+    if (passStale_[pass] * 2 > passLists_[pass].size() + 64) squeezePassList(pass);
     const std::vector<uint32_t>& list = passLists_[pass];
     const size_t n = list.size();
-    for (size_t k = 0; k < n; ++k) {
+    for (size_t k = 0; k < n && k < list.size(); ++k) { // a scene loaded at once inside a pass squeezes it
         const uint32_t i = list[k];
         if (i >= behaviours_.size() || (skipBits_[i] & skipBit)) continue;
         Behaviour* b = behaviours_[i];

@@ -197,10 +197,20 @@ private:
     // beside the list so a pass skips them without touching the behaviour.
     std::vector<uint8_t> skipBits_;
     // Indices of the behaviours each pass calls (fixedUpdate, update,
-    // lateUpdate), rebuilt when a behaviour joins, leaves or opts out.
+    // lateUpdate), in registration order, kept up incrementally: a behaviour
+    // that joins is appended; one that opts out or leaves stays listed but is
+    // skipped, until the skipped entries are half its list and the list is
+    // squeezed (between passes); the behaviour list itself is squeezed once a
+    // quarter of it are holes, with the pass lists renumbered.
     std::vector<uint32_t> passLists_[3];
-    bool passListsDirty_ = true;
-    void rebuildPassLists();
+    uint32_t passStale_[3] = {0, 0, 0};
+    static int passOf(uint8_t skipBit) {
+        return skipBit == Behaviour::kSkipFixed ? 0 : skipBit == Behaviour::kSkipUpdate ? 1 : 2;
+    }
+    void registerBehaviour(Behaviour* b);
+    void skipInPass(size_t index, uint8_t bit);
+    void squeezePassList(int pass);
+    void compactBehaviours();
     std::vector<Behaviour*> startQueue_;
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> pendingLifecycle_;

@@ -159,20 +159,11 @@ void World::processDestroyed() {
             }
         objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
     }
-    if (behaviourIndexDirty_) {
-        size_t out = 0;
-        for (size_t i = 0; i < behaviours_.size(); ++i) {
-            if (!behaviours_[i]) continue;
-            behaviours_[out] = behaviours_[i];
-            skipBits_[out] = skipBits_[i];
-            behaviours_[out]->index_ = out;
-            ++out;
-        }
-        behaviours_.resize(out);
-        skipBits_.resize(out);
-        behaviourIndexDirty_ = 0;
-        passListsDirty_ = true;
-    }
+    // Holes cost a skipped entry per pass until a quarter of the list are
+    // holes: then one squeeze, so a frame that frees a bullet does not walk
+    // every behaviour of the field.
+    if (behaviourIndexDirty_ && static_cast<size_t>(behaviourIndexDirty_) * 4 > behaviours_.size() + 64)
+        compactBehaviours();
 }
 
 GameObject* World::findByName(const std::string& name) const {

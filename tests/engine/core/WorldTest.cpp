@@ -273,3 +273,60 @@ TEST(World, SceneLoadIsDeferredToTheEndOfTheFrame) {
     EXPECT_EQ(take(), (V{"s1.start", "s1.update", "s1.lateUpdate", "s1.onDisable", "s1.onDestroy",
                          "s2.awake", "s2.onEnable"}));
 }
+
+namespace {
+
+// Updates only; records its number. Half of them opt out of update by not
+// overriding it (Quiet), so the pass lists carry skipped entries.
+std::vector<int> gUpdated;
+struct Numbered : Behaviour {
+    int n;
+    explicit Numbered(int i) : n(i) {}
+    void update() override { gUpdated.push_back(n); }
+};
+struct Quiet : Behaviour {};
+
+} // namespace
+
+// Behaviours join, opt out and leave over many frames, enough for the pass
+// lists and the behaviour list to be squeezed several times: every frame's
+// update pass still calls exactly the live, started, updating behaviours, in
+// the order they were registered.
+TEST(World, PassesKeepRegistrationOrderThroughChurn) {
+    World w;
+    struct Live {
+        GameObject* o;
+        int n;
+        bool updates;
+    };
+    std::vector<Live> live;
+    uint32_t seed = 99;
+    auto next = [&seed](uint32_t below) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % below;
+    };
+    int count = 0;
+    for (int frame = 0; frame < 400; ++frame) {
+        // Destroyed ones get no more calls; new ones start in the frame.
+        const uint32_t kills = live.empty() ? 0 : next(4);
+        for (uint32_t k = 0; k < kills && !live.empty(); ++k) {
+            const size_t at = next(static_cast<uint32_t>(live.size()));
+            w.destroy(live[at].o);
+            live.erase(live.begin() + static_cast<std::ptrdiff_t>(at));
+        }
+        const uint32_t births = next(6);
+        for (uint32_t k = 0; k < births; ++k) {
+            GameObject* o = w.createObject("b");
+            const bool updates = next(2) == 0;
+            if (updates) o->addComponent<Numbered>(count);
+            else o->addComponent<Quiet>();
+            live.push_back({o, count++, updates});
+        }
+        std::vector<int> expected;
+        for (const Live& l : live)
+            if (l.updates) expected.push_back(l.n); // created before the frame: started in it
+        gUpdated.clear();
+        w.runFrame(0.01);
+        ASSERT_EQ(gUpdated, expected) << "frame " << frame;
+    }
+}
