@@ -155,7 +155,9 @@ static void BM_FrameFourHunters(benchmark::State& state) {
     state.counters["alive"] = G::AIAlive;
     state.counters["frames"] = static_cast<double>(frames);
 }
-BENCHMARK(BM_FrameFourHunters)->Unit(benchmark::kMicrosecond);
+// A fixed count of frames (50 s of play), so every run, and every instruction
+// count, measures the same frames.
+BENCHMARK(BM_FrameFourHunters)->Unit(benchmark::kMicrosecond)->Iterations(3000);
 
 // The frame a second into the level in which the spawner builds the level's
 // twenty tanks (inactive until their turn), against the frame just before it

@@ -12,7 +12,14 @@
 
 namespace engine {
 
-void RenderSystem::remove(Sprite* s) { sprites_.remove(s); }
+void RenderSystem::add(Sprite* s) {
+    sprites_.add(s);
+    if (s->reportsVisibility) reporting_.add(s);
+}
+void RenderSystem::remove(Sprite* s) {
+    sprites_.remove(s);
+    reporting_.remove(s);
+}
 void RenderSystem::remove(TextMesh* t) { texts_.remove(t); }
 void RenderSystem::remove(Camera* c) {
     const auto it = std::find(cameras_.begin(), cameras_.end(), c);
@@ -96,7 +103,7 @@ void RenderSystem::cull(World&) {
     // First find the changes, then call back: callbacks may switch sprites
     // off or create new ones.
     std::vector<Ref<Sprite>> changed;
-    for (Sprite* s : sprites_) {
+    for (Sprite* s : reporting_) {
         if (!s->reportsVisibility) continue;
         const Aabb b = s->worldBounds();
         bool seen = false;

@@ -54,7 +54,7 @@ public:
     void render(World& w) override;
 
     // Registration by the components themselves.
-    void add(Sprite* s) { sprites_.add(s); }
+    void add(Sprite* s);
     void remove(Sprite* s);
     void add(Camera* c) { cameras_.push_back(c); }
     void remove(Camera* c);
@@ -72,6 +72,7 @@ private:
     bool drawEveryFrame_ = false;
     std::vector<std::string> screenshots_;
     StableList<Sprite> sprites_;
+    StableList<Sprite> reporting_; // those of sprites_ that report visibility, for the culling
     std::vector<Camera*> cameras_; // a handful: a plain list
     StableList<TextMesh> texts_;
 };

@@ -26,8 +26,9 @@ public:
     int sortingLayer = 0; // drawn in layer order, then `order`, then creation
     int order = 0;
     // Tells the object's behaviours when no camera sees it any more (and when
-    // one sees it again). Scenery that never cares may switch it off, which
-    // spares the per-frame culling test.
+    // one sees it again). Scenery that never cares switches it off before the
+    // sprite is switched on (it is read then): culling visits only the
+    // sprites that report, so the field's walls cost it nothing.
     bool reportsVisibility = true;
 
     // World-space size actually drawn (before the object's scale).
