@@ -169,6 +169,12 @@ Vec2 GameObject::up() const {
     return {-std::sin(r), std::cos(r)};
 }
 
+void GameObject::setTag(std::string t) {
+    if (t == tag_) return;
+    if (!prototype_) world_->retag(this, tag_, t);
+    tag_ = std::move(t);
+}
+
 void GameObject::stillMoved() {
     for (auto& s : world_->systems()) s->stillCollidersMoved(*this);
 }

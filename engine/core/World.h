@@ -177,6 +177,11 @@ private:
     friend class Behaviour;
 
     void onComponentAttached(Component* c);
+    // Scene objects by tag, in creation order, so finding by tag (a frame's
+    // work for some behaviours) walks the objects of that tag, not the field.
+    // "Untagged" is not kept: finding it walks every object.
+    void retag(GameObject* o, const std::string& from, const std::string& to);
+    std::unordered_map<std::string, std::vector<GameObject*>> tagged_;
     void runLifecycle(Component* c);
     void activateTree(GameObject* o);
     void deactivateTree(GameObject* o);

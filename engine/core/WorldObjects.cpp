@@ -7,6 +7,10 @@
 
 namespace engine {
 
+namespace {
+const char* const kUntagged = "Untagged"; // every object's tag until set
+}
+
 GameObject* World::createObject(const std::string& name, GameObject* parent) {
     auto obj = std::unique_ptr<GameObject>(new GameObject(this, name));
     GameObject* raw = obj.get();
@@ -150,6 +154,14 @@ void World::processDestroyed() {
         pendingLifecycle_.erase(std::remove_if(pendingLifecycle_.begin(), pendingLifecycle_.end(),
                                                [](Component* c) { return c->gameObject()->destroyed_; }),
                                 pendingLifecycle_.end());
+        // Out of the tag lists before they are freed (each list once).
+        std::vector<std::vector<GameObject*>*> lists;
+        for (GameObject* o : tree)
+            if (o->tag_ != kUntagged)
+                if (auto it = tagged_.find(o->tag_); it != tagged_.end() &&
+                                                     std::find(lists.begin(), lists.end(), &it->second) == lists.end())
+                    lists.push_back(&it->second);
+        for (auto* list : lists) std::erase_if(*list, [](const GameObject* g) { return g->destroyed_; });
         std::sort(tree.begin(), tree.end());
         for (auto& up : objects_)
             if (up && std::binary_search(tree.begin(), tree.end(), up.get())) {
@@ -172,16 +184,48 @@ GameObject* World::findByName(const std::string& name) const {
     return nullptr;
 }
 
+void World::retag(GameObject* o, const std::string& from, const std::string& to) {
+    auto bySerial = [](const GameObject* a, const GameObject* b) { return a->serial() < b->serial(); };
+    if (from != kUntagged) {
+        auto it = tagged_.find(from);
+        if (it != tagged_.end()) {
+            auto& list = it->second;
+            const auto at = std::lower_bound(list.begin(), list.end(), o, bySerial);
+            if (at != list.end() && *at == o) list.erase(at);
+        }
+    }
+    if (to != kUntagged) {
+        auto& list = tagged_[to];
+        // Usually the newest object: it goes at the end.
+        if (list.empty() || list.back()->serial() < o->serial()) list.push_back(o);
+        else list.insert(std::lower_bound(list.begin(), list.end(), o, bySerial), o);
+    }
+}
+
 GameObject* World::findWithTag(const std::string& tag) const {
-    for (const auto& o : objects_)
-        if (o && !o->destroyed_ && o->tag_ == tag && o->activeInHierarchy()) return o.get();
+    if (tag == kUntagged) {
+        for (const auto& o : objects_)
+            if (o && !o->destroyed_ && o->tag_ == tag && o->activeInHierarchy()) return o.get();
+        return nullptr;
+    }
+    const auto it = tagged_.find(tag);
+    if (it == tagged_.end()) return nullptr;
+    for (GameObject* o : it->second)
+        if (!o->destroyed_ && o->activeInHierarchy()) return o;
     return nullptr;
 }
 
 std::vector<GameObject*> World::findAllWithTag(const std::string& tag) const {
     std::vector<GameObject*> out;
-    for (const auto& o : objects_)
-        if (o && !o->destroyed_ && o->tag_ == tag && o->activeInHierarchy()) out.push_back(o.get());
+    if (tag == kUntagged) {
+        for (const auto& o : objects_)
+            if (o && !o->destroyed_ && o->tag_ == tag && o->activeInHierarchy()) out.push_back(o.get());
+        return out;
+    }
+    const auto it = tagged_.find(tag);
+    if (it == tagged_.end()) return out;
+    for (GameObject* o : it->second)
+        if (!o->destroyed_ && o->activeInHierarchy()) out.push_back(o);
     return out;
 }
 

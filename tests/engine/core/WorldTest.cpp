@@ -330,3 +330,42 @@ TEST(World, PassesKeepRegistrationOrderThroughChurn) {
         ASSERT_EQ(gUpdated, expected) << "frame " << frame;
     }
 }
+
+// Finding by tag goes through an index kept by setTag: it must still give
+// the active scene objects of that tag in creation order, whatever order the
+// tags were set in, and forget retagged, inactive, destroyed and template
+// objects.
+TEST(World, FindByTagSeesCreationOrderThroughRetagsAndDestroys) {
+    World w;
+    w.registerTemplate("T", [](World& ww) {
+        GameObject* o = ww.createObject("tpl");
+        o->setTag("Blow");
+        return o;
+    });
+    std::vector<GameObject*> o;
+    for (int i = 0; i < 6; ++i) o.push_back(w.createObject("o" + std::to_string(i)));
+    for (int i : {4, 1, 5, 0, 3}) o[static_cast<size_t>(i)]->setTag("Blow"); // out of order
+    o[3]->setTag("Other");
+    o[5]->setActive(false);
+    w.destroy(o[0]);
+    w.templateObject("T");
+    auto names = [&](const std::string& tag) {
+        std::vector<std::string> out;
+        for (GameObject* g : w.findAllWithTag(tag)) out.push_back(g->name());
+        return out;
+    };
+    EXPECT_EQ(names("Blow"), (V{"o1", "o4"}));
+    EXPECT_EQ(w.findWithTag("Blow"), o[1]);
+    EXPECT_EQ(names("Other"), (V{"o3"}));
+    EXPECT_EQ(names("Untagged"), (V{"o2"}));
+    w.runFrame(0.01); // o0 freed
+    GameObject* placed = w.instantiate("T");
+    o[5]->setActive(true);
+    EXPECT_EQ(names("Blow"), (V{"o1", "o4", "o5", "tpl"}));
+    o[1]->setTag("Untagged");
+    EXPECT_EQ(names("Blow"), (V{"o4", "o5", "tpl"}));
+    w.destroy(placed);
+    w.runFrame(0.01);
+    EXPECT_EQ(names("Blow"), (V{"o4", "o5"}));
+    EXPECT_EQ(w.findWithTag("Nobody"), nullptr);
+}
