@@ -159,6 +159,48 @@ static void BM_FrameFourHunters(benchmark::State& state) {
 // count, measures the same frames.
 BENCHMARK(BM_FrameFourHunters)->Unit(benchmark::kMicrosecond)->Iterations(3000);
 
+// The dearest frame after a game over: the level is played by the game's
+// rules (the player idle) until the game is over, then every frame of the
+// next 8 simulated seconds is timed on its own (the clearing of the field
+// behind the curtain, the score screen, the way back to the menu). Timed:
+// the costliest of those frames over all iterations ("worst_us"; "at_s"
+// says how long after the game over it came). Not timed: the play before the
+// game over.
+static void BM_GameOverWorstFrame(benchmark::State& state) {
+    setUp();
+    double worst = 0, at = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto w = openLevel("3", 35);
+        double t = 0;
+        while (!G::gameOverState && t < 240) {
+            w->runFrame(1.0 / 60);
+            t += 1.0 / 60;
+        }
+        if (!G::gameOverState) {
+            state.SkipWithError("the game did not end");
+            break;
+        }
+        for (int i = 0; i < 8 * 60; ++i) {
+            const auto t0 = std::chrono::steady_clock::now();
+            {
+                bench::CountedRegion counted; // bench/instructions.sh: all the frames after the game over
+                w->runFrame(1.0 / 60);
+            }
+            const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+            if (us > worst) {
+                worst = us;
+                at = (i + 1) / 60.0;
+            }
+        }
+        w.reset();
+        state.ResumeTiming();
+    }
+    state.counters["worst_us"] = worst;
+    state.counters["at_s"] = at;
+}
+BENCHMARK(BM_GameOverWorstFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 // The frame a second into the level in which the spawner builds the level's
 // twenty tanks (inactive until their turn), against the frame just before it
 // on the same level. Timed: that one frame. Not timed: building the level

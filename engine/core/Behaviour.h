@@ -17,6 +17,8 @@ struct PointerEvent;
 
 class Behaviour : public Component {
 public:
+    Behaviour() { behaviour_ = true; }
+
     // Called once when the object is created (or first activated if it was
     // created inactive), after a template or scene has been fully built.
     virtual void awake() {}
@@ -88,5 +90,8 @@ private:
     bool listening_ = false;
     void connectLinks(bool on);
 };
+
+// The component as a Behaviour, or null: a flag test, not a dynamic_cast.
+inline Behaviour* asBehaviour(Component* c) { return c && c->isBehaviour() ? static_cast<Behaviour*>(c) : nullptr; }
 
 } // namespace engine

@@ -115,6 +115,9 @@ public:
     void setEnabled(bool on);
     // Enabled and its object active in the hierarchy.
     bool isActiveAndEnabled() const;
+    // A Behaviour (asBehaviour() in Behaviour.h casts): asked of thousands
+    // of components when a field is cleared, cheaper than a dynamic_cast.
+    bool isBehaviour() const { return behaviour_; }
 
 protected:
     // Engine hooks, called when isActiveAndEnabled changes (never twice in a row
@@ -131,7 +134,9 @@ protected:
 private:
     friend class GameObject;
     friend class World;
+    friend class Behaviour;
     GameObject* gameObject_ = nullptr;
+    bool behaviour_ = false;
     bool enabled_ = true;
     bool live_ = false;        // engineEnable has been called more recently than engineDisable
     bool attached_ = false;    // lifecycle begun (outside template construction)

@@ -85,7 +85,7 @@ void World::deactivateTree(GameObject* o) {
     for (auto& c : o->components_) comps.push_back(c.get());
     for (Component* c : comps) {
         if (c->live_) setLive(c, false);
-        if (auto* b = dynamic_cast<Behaviour*>(c)) stopSequencesOf(b);
+        if (auto* b = asBehaviour(c)) stopSequencesOf(b);
     }
     std::vector<GameObject*> kids = o->children_;
     for (GameObject* k : kids) deactivateTree(k);
@@ -101,7 +101,7 @@ void World::destroy(GameObject* obj) {
         o->destroyed_ = true;
         // Its sequences end now: a destroyed object gets no further callbacks.
         for (auto& c : o->components_)
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) stopSequencesOf(b);
+            if (auto* b = asBehaviour(c.get())) stopSequencesOf(b);
         for (auto* k : o->children_) stack.push_back(k);
     }
 }
@@ -135,12 +135,12 @@ void World::processDestroyed() {
         for (GameObject* o : tree)
             for (auto& c : o->components_) {
                 if (c->live_) setLive(c.get(), false);
-                if (auto* b = dynamic_cast<Behaviour*>(c.get())) stopSequencesOf(b);
+                if (auto* b = asBehaviour(c.get())) stopSequencesOf(b);
             }
         if (!tearingDown_)
             for (GameObject* o : tree)
                 for (auto& c : o->components_)
-                    if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->awoken_) b->onDestroy();
+                    if (auto* b = asBehaviour(c.get()); b && b->awoken_) b->onDestroy();
         for (GameObject* r : roots)
             if (r->parent_ && !r->parent_->destroyed_) {
                 auto& sib = r->parent_->children_;

@@ -104,7 +104,7 @@ const std::vector<Behaviour*>& PhysicsSystem::handlers(Collider& c) {
     if (c.handlersVersion_ != o->componentsVersion()) {
         c.handlers_.clear();
         for (const auto& comp : o->components())
-            if (auto* b = dynamic_cast<Behaviour*>(comp.get())) c.handlers_.push_back(b);
+            if (auto* b = asBehaviour(comp.get())) c.handlers_.push_back(b);
         c.handlersVersion_ = o->componentsVersion();
     }
     return c.handlers_;

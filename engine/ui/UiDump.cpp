@@ -58,7 +58,7 @@ GameObject* findUiObject(World& world, const std::string& name) {
     // Topmost first, as a finger would find it.
     for (auto it = named.rbegin(); it != named.rend(); ++it)
         for (const auto& c : (*it)->components())
-            if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->isActiveAndEnabled() && b->handlesPointer())
+            if (auto* b = asBehaviour(c.get()); b && b->isActiveAndEnabled() && b->handlesPointer())
                 return *it;
     if (!named.empty()) return named.back();
     for (GameObject* o : world.allObjects())

@@ -19,7 +19,7 @@ void visit(GameObject* o, const UiFrame& f, const std::function<void(GameObject*
 
 bool hasHandler(const GameObject* o) {
     for (const auto& c : o->components())
-        if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->isActiveAndEnabled() && b->handlesPointer())
+        if (auto* b = asBehaviour(c.get()); b && b->isActiveAndEnabled() && b->handlesPointer())
             return true;
     return false;
 }
@@ -32,7 +32,7 @@ void deliver(GameObject* o, const PointerEvent& e) {
     if (!o) return;
     std::vector<Ref<Behaviour>> handlers;
     for (const auto& c : o->components())
-        if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->isActiveAndEnabled() && b->handlesPointer())
+        if (auto* b = asBehaviour(c.get()); b && b->isActiveAndEnabled() && b->handlesPointer())
             handlers.emplace_back(b);
     for (auto& ref : handlers) {
         Behaviour* b = ref.get();

@@ -113,6 +113,12 @@ engine::Sequence GameLevelProgress::WaitTillClearGameOver() {
     clearField();
 }
 
+// The whole field goes in this one frame (some 3,000 objects on the densest
+// level), which is a long frame: about 1.8 ms there against a 16.7 ms frame
+// (bench-enemy_bench BM_GameOverWorstFrame), kept under 2 ms. It comes as
+// play has ended and the score screen takes the field's place, where one late
+// frame is no stutter of play; spreading it over frames would only leave a
+// half-cleared field on view for longer.
 void GameLevelProgress::clearField() {
     engine::World& w = world();
     LevelScope::clear(w);
