@@ -8,6 +8,7 @@
 #include "engine/ui/FocusNavigation.h"
 #include "game/match/InterfaceLevelsNDLifes.h"
 #include "game/menu/DisableMenuPause.h"
+#include "game/localisation/Localisation.h"
 #include "engine/ui/UIImage.h"
 #include "engine/ui/RectTransform.h"
 #include "game/player/BulletController.h"
@@ -646,4 +647,19 @@ TEST_F(MenuNavigation, ThePauseSoundPlaysThroughThePauseUnlessTheSoundIsOff) {
         EXPECT_TRUE(pause()->soundPause->ignoreListenerPause);
         pause()->UnPause();
     }
+}
+
+TEST_F(MenuNavigation, NoLoadingTextOverTheTallyUntilTheOverlayCoversIt) {
+    playing();
+    G::aiCount = 0; // the last enemy is gone
+    seconds(2.2);
+    ASSERT_TRUE(up("ScreenScore"));
+    for (int step = 0; step < 40 && !up("Loading"); ++step) {
+        EXPECT_FALSE(up("LoadingText")) << "no loading words while the tally counts";
+        seconds(0.25);
+    }
+    ASSERT_TRUE(up("Loading"));
+    EXPECT_EQ(label("LoadingText"), Localisation::GetString("Loading"));
+    EXPECT_NE(label("LoadingText"), "...");
+    EXPECT_EQ(findAny("Loading")->getComponent<UIImage>()->color.a, 1.f) << "the overlay hides the tally whole";
 }
