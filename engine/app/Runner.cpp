@@ -32,6 +32,10 @@ Runner::Runner(RunOptions options, GameHooks hooks) : options_(std::move(options
 Runner::~Runner() {
     if (dump_) std::fclose(dump_);
     if (recorder_) Input::setObserver(nullptr);
+    // The application must not keep pointing at the world and platform that
+    // go here: the next user in this process (a test, an in-process run)
+    // would call through them.
+    if (world_ || platform_) Application::install(nullptr, nullptr);
     world_.reset();
     platform_.reset();
     sdl::shutdown();

@@ -18,6 +18,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/app/App.h"
 #include "engine/app/Runner.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/World.h"
@@ -73,6 +74,21 @@ void runInProcess(engine::RunOptions o, std::set<std::string>& seen) {
     while (r.frame()) {
     }
     r.finish();
+}
+
+TEST(PackedAssets, AnInProcessRunLeavesNoWorldOrPlatformBehind) {
+    // A later test of this process that reaches the application (a pause
+    // vibrates through the platform) must not call into the finished run's.
+    const fs::path dir = fs::path(::testing::TempDir()) / ("inprocess_" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    engine::RunOptions o;
+    o.headless = true;
+    o.until = 0.5;
+    o.prefsDir = dir.string();
+    std::set<std::string> seen;
+    runInProcess(o, seen);
+    EXPECT_EQ(engine::Application::sceneIndex(), -1);
+    engine::Application::vibrate(1);
 }
 
 TEST(PackedAssets, EveryFileTheGameReadsIsPacked) {
