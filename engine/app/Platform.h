@@ -35,6 +35,8 @@ public:
     bool runInBackground() const { return runInBackground_; }
     // Between frames: wait for the display (vsync) or pace the loop.
     virtual void endFrame() {}
+    // How evenly frames were shown (desktop; "" elsewhere), for the log at exit.
+    virtual std::string pacingReport() const { return {}; }
 protected:
     bool runInBackground_ = false;
 };

@@ -327,6 +327,7 @@ int Runner::finish() {
         Log::error("screenshot at " + std::to_string(shot.first) + " s not taken: the run ended first");
     writeDumpLine();
     PrefStore::instance().save();
+    if (const std::string pacing = platform_->pacingReport(); !pacing.empty()) Log::info(pacing);
     return 0;
 }
 

@@ -11,6 +11,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/app/FramePacer.h"
 #include "engine/app/Platform.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/PngDecoder.h"
@@ -183,6 +184,27 @@ void loadMappings(const std::string& file) {
     else Log::info("gamepad mappings: " + std::to_string(n) + " read from " + file);
 }
 
+// The performance counter, and a sleep that ends on time: the system's sleep
+// for the most of it, the last moments spun (a sleep can overshoot by a
+// millisecond or more).
+class SdlClock : public FramePacer::Clock {
+public:
+    double now() override {
+        return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+    }
+    void sleepUntil(double t) override {
+        for (double left = t - now(); left > 0; left = t - now())
+            if (left > 0.002) SDL_Delay(static_cast<Uint32>((left - 0.0015) * 1000));
+    }
+};
+
+int refreshOf(SDL_Window* w) {
+    SDL_DisplayMode m{};
+    const int display = SDL_GetWindowDisplayIndex(w);
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &m) != 0) return 0;
+    return m.refresh_rate;
+}
+
 class SdlPlatform : public DesktopPlatform {
 public:
     bool open(const WindowOptions& o, std::string& error) {
@@ -230,6 +252,7 @@ public:
         SDL_GetRendererInfo(renderer_, &info);
         vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
         Log::info(std::string("renderer: ") + (info.name ? info.name : "?") + (vsync_ ? " (vsync)" : ""));
+        pacer_.configure(vsync_, refreshOf(window_));
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         if (auto icon = Assets::loadImage(o.iconAsset)) {
             SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(icon->rgba.data(), icon->width, icon->height, 32,
@@ -240,7 +263,6 @@ public:
             }
         }
         SdlMixerDevice::tryOpen(); // no sound card: silent, never fatal
-        last_ = SDL_GetPerformanceCounter();
         updateSize();
         Log::info("window " + std::to_string(windowed_.width) + "x" + std::to_string(windowed_.height) + " at " +
                   std::to_string(windowed_.x) + "," + std::to_string(windowed_.y) +
@@ -276,12 +298,9 @@ public:
         while (SDL_PollEvent(&e)) handle(world, e);
     }
 
-    double frameTime() override {
-        const Uint64 now = SDL_GetPerformanceCounter();
-        const double dt = static_cast<double>(now - last_) / static_cast<double>(SDL_GetPerformanceFrequency());
-        last_ = now;
-        return dt;
-    }
+    double frameTime() override { return pacer_.frameTime(); }
+    std::string pacingReport() const override { return pacer_.report(); }
+    const FramePacer& pacer() const { return pacer_; }
 
     bool drawsFrames() const override { return true; }
     int screenWidth() const override { return outW_; }
@@ -314,6 +333,15 @@ public:
     }
 
     void present(const DrawList& list) override {
+        draw(list);
+        // The picture is made before the wait, not in the present after it.
+        SDL_RenderFlush(renderer_);
+        pacer_.beforePresent();
+        SDL_RenderPresent(renderer_);
+        pacer_.presented();
+    }
+
+    void draw(const DrawList& list) {
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderSetClipRect(renderer_, nullptr);
         SDL_RenderClear(renderer_);
@@ -351,16 +379,9 @@ public:
             case DrawCmd::Kind::ClipReset: SDL_RenderSetClipRect(renderer_, nullptr); break;
             }
         }
-        SDL_RenderPresent(renderer_);
     }
 
-    void endFrame() override {
-        // Without vsync, pace to about 60 frames a second between frames.
-        if (vsync_) return;
-        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - last_) /
-                             static_cast<double>(SDL_GetPerformanceFrequency());
-        if (spent < 1.0 / 60) SDL_Delay(static_cast<Uint32>((1.0 / 60 - spent) * 1000));
-    }
+    void endFrame() override { pacer_.endFrame(); }
 
 private:
     static Uint8 channel(float v) { return static_cast<Uint8>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
@@ -451,6 +472,9 @@ private:
                 rememberWindow();
                 break;
             case SDL_WINDOWEVENT_MOVED: rememberWindow(); break;
+#if SDL_VERSION_ATLEAST(2, 0, 18)
+            case SDL_WINDOWEVENT_DISPLAY_CHANGED: pacer_.configure(vsync_, refreshOf(window_)); break;
+#endif
             default: break;
             }
             break;
@@ -696,6 +720,8 @@ private:
     bool maximised_ = false;
     bool background_ = false, minimised_ = false;
     Placement windowed_;
+    SdlClock clock_;
+    FramePacer pacer_{clock_};
     Vec2 stickOut_;
     std::array<bool, kPadButtons> padOut_{};
     std::unordered_set<SDL_Scancode> heldKeys_;
@@ -707,7 +733,6 @@ private:
     bool mouseDown_ = false;
     int outW_ = 1280, outH_ = 720;
     float pointScale_ = 1;
-    Uint64 last_ = 0;
     std::unordered_map<int, Gpu> gpu_;
     // Ordered, so the sticks add up the same way every time.
     std::map<SDL_JoystickID, Pad> pads_;

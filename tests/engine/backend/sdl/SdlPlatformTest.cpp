@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -421,6 +422,23 @@ TEST_F(SdlPlatformTest, TexturesAreMadeAgainAfterARenderDeviceReset) {
         platform->present(list);
         EXPECT_EQ(platform->gpuTextureCount(), 1) << "and made again from memory on the next frame";
     }
+}
+
+TEST_F(SdlPlatformTest, TheDummyDriversVsyncIsFoundOutAndFramesAreTimed) {
+    // The software renderer says vsync, but nothing waits for a display.
+    DrawList list;
+    for (int i = 0; i < 45; ++i) {
+        platform->frameTime();
+        platform->present(list);
+        platform->endFrame();
+    }
+    const std::string report = platform->pacingReport();
+    EXPECT_NE(report.find("frame pacing (timed"), std::string::npos) << report;
+    EXPECT_NE(report.find(" 44 frames"), std::string::npos) << report;
+    // Whole steps, not measurements (a loaded machine may make it two).
+    const double steps = platform->frameTime() * 60;
+    EXPECT_NEAR(steps, std::round(steps), 1e-9);
+    EXPECT_GE(steps, 1);
 }
 
 // ---- gamepads ----------------------------------------------------------------------
