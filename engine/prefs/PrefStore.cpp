@@ -83,6 +83,8 @@ PrefStore& PrefStore::instance() {
 bool PrefStore::open(const fs::path& dir) {
     m_values.clear();
     m_dirty = false;
+    m_scratch = false;
+    m_scratchSaved.clear();
     m_blocked = false;
     m_lastError.clear();
     m_dir = dir;
@@ -226,8 +228,24 @@ void PrefStore::deleteAll() {
     m_dirty = true;
 }
 
+void PrefStore::beginScratch() {
+    if (m_scratch) return;
+    m_scratch = true;
+    m_scratchSaved = m_values;
+    m_scratchDirty = m_dirty;
+}
+
+void PrefStore::endScratch() {
+    if (!m_scratch) return;
+    m_scratch = false;
+    m_values = std::move(m_scratchSaved);
+    m_scratchSaved.clear();
+    m_dirty = m_scratchDirty;
+}
+
 bool PrefStore::save() {
     if (!m_dirty) return true;
+    if (m_scratch) return true; // kept in memory only, and dropped at the end
     if (m_file.empty()) {
         reportSaveError("the store was never opened");
         return false;

@@ -49,6 +49,12 @@ public:
     // failure: one error line naming the file and the reason, values stay in
     // memory, the store stays dirty (the next save retries), returns false.
     bool save();
+    // A scratch session (the game's demonstration): from begin to end every
+    // change stays in memory and nothing reaches the file; the end puts back
+    // the values, and the unsaved state, as they were at the begin.
+    void beginScratch();
+    void endScratch();
+    bool inScratch() const { return m_scratch; }
     bool dirty() const { return m_dirty; }
     // Called after every good write: a host whose files live in memory until
     // copied out (a browser page and its IndexedDB) persists them here.
@@ -71,6 +77,9 @@ private:
     std::filesystem::path m_dir;
     std::filesystem::path m_file;
     bool m_dirty = false;
+    bool m_scratch = false;
+    std::map<std::string, Value> m_scratchSaved;
+    bool m_scratchDirty = false;
     // An unreadable store that could not be moved aside: we never write over it.
     bool m_blocked = false;
     // Last save failure, so a folder that stays broken does not log every frame.

@@ -37,6 +37,8 @@ void Autopilot::engage(AutoplaySkill skill, uint64_t seed) {
     skill_ = skill;
     player_ = skill == AutoplaySkill::Off ? nullptr : std::make_unique<ComputerPlayer>(skill, seed);
     fireHeld_ = holding_ = false;
+    serialAfterFeed_ = engine::Input::serial();
+    othersInput_ = false;
 }
 
 FieldView Autopilot::look(engine::World& world) {
@@ -116,6 +118,7 @@ void Autopilot::feed(const AutoplayDecision& d) {
 
 void Autopilot::frame(engine::World& world) {
     if (!player_) return;
+    othersInput_ = engine::Input::serial() != serialAfterFeed_;
     if (world.sceneIndex() != kGameScene) {
         letGo();
         serialAfterFeed_ = engine::Input::serial();

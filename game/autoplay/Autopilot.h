@@ -26,9 +26,9 @@ public:
     static void frame(engine::World& world);
     // The field as the computer player sees it now (tests, the benchmark).
     static FieldView look(engine::World& world);
-    // The input serial (engine::Input::serial()) after its own feeding this
-    // frame: a later change is somebody else's input.
-    static uint64_t serialAfterFeed() { return serialAfterFeed_; }
+    // Somebody else's input (a key, a button, the stick, a touch) came in
+    // since its own feeding of the frame before.
+    static bool othersInput() { return othersInput_; }
 
 private:
     static void feed(const AutoplayDecision& d);
@@ -38,6 +38,7 @@ private:
     static inline bool fireHeld_ = false;
     static inline bool holding_ = false;
     static inline uint64_t serialAfterFeed_ = 0;
+    static inline bool othersInput_ = false;
 };
 
 } // namespace game

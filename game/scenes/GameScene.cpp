@@ -18,6 +18,8 @@
 #include "game/scenes/InGameMenuScene.h"
 #include "game/scenes/PlayerScene.h"
 #include "game/scenes/Scenes.h"
+#include "game/scenes/UiParts.h"
+#include "game/frontend/AttractMode.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -115,6 +117,18 @@ void buildGameScene(World& w) {
     buildInGameMenu(w, roots);
     buildScreenFit(w, roots, c);
     buildCartridgeIntro(w, roots, c);
+
+    // The main menu's demonstration: its label in the left column under the
+    // menu button, clear of the field at every screen shape, and the watch
+    // that hands the menu back on the first input.
+    if (AttractMode::demoRunning) {
+        GameObject* demoCanvas = uiCanvas(w, "DemoCanvas", 40);
+        GameObject* corner = uiBox(w, "DemoCorner", demoCanvas, {0, 0}, {0, 0}, {0, 1});
+        UIText* label = keyLabel(w, "DemoLabel", corner, "Demo", {110, -165}, {200, 64}, 44);
+        label->color = Color::rgb8(0xf7, 0xcb, 0x45); // the menu's gold
+        auto* watch = w.createObject("DemoWatch")->addComponent<DemoWatch>();
+        watch->label = label->gameObject();
+    }
 }
 
 } // namespace game

@@ -28,6 +28,7 @@
 #include "game/menu/ControlsPanel.h"
 #include "game/match/GameLevelProgress.h"
 #include "game/match/LevelScope.h"
+#include "game/frontend/AttractMode.h"
 #include "game/scenes/ControlsScene.h"
 #include "game/scenes/Scenes.h"
 #include "game/scenes/UiParts.h"
@@ -124,6 +125,8 @@ void buildMenuScene(World& w) {
     auto* carousel = menuObj->addComponent<CartridgeMove>();
     auto* rateControl = menuObj->addComponent<RateMessageControl>();
     auto* focus = menuObj->addComponent<MenuFocus>();
+    // Twenty idle seconds here start the demonstration.
+    menuObj->addComponent<AttractMode>();
 
     // --- top: title, passed share, high score ---------------------------
     // The top and bottom rows keep to the screen's edges on a taller screen

@@ -346,3 +346,37 @@ TEST_F(PrefStoreTest, NoTemporaryFilesAreLeftBehind) {
     }
     EXPECT_EQ(listing(dir_), (std::set<std::string>{"prefs.json"}));
 }
+
+// A scratch session (the menu's demonstration) writes nothing and leaves the
+// values, and an unsaved change made before it, as they were.
+TEST_F(PrefStoreTest, AScratchSessionLeavesTheStoreAsItWas) {
+    PrefStore s;
+    ASSERT_TRUE(s.open(dir_));
+    s.setInt("PassedLevelsInt", 5);
+    s.setString("Sound", "01");
+    ASSERT_TRUE(s.save());
+    const std::string before = readBytes(dir_ / "prefs.json");
+    s.setInt("HiScore", 30000); // not saved yet when the session begins
+
+    s.beginScratch();
+    EXPECT_TRUE(s.inScratch());
+    s.setInt("PassedLevelsInt", 6);
+    s.setInt("11", 1);
+    s.deleteKey("Sound");
+    EXPECT_EQ(s.getInt("PassedLevelsInt"), 6) << "inside, the game reads its own changes";
+    EXPECT_TRUE(s.save());
+    EXPECT_EQ(readBytes(dir_ / "prefs.json"), before) << "nothing reaches the file";
+    s.endScratch();
+
+    EXPECT_FALSE(s.inScratch());
+    EXPECT_EQ(s.getInt("PassedLevelsInt"), 5);
+    EXPECT_FALSE(s.hasKey("11"));
+    EXPECT_EQ(s.getString("Sound"), "01");
+    EXPECT_EQ(s.getInt("HiScore"), 30000);
+    EXPECT_TRUE(s.dirty()) << "the change from before still waits to be saved";
+    ASSERT_TRUE(s.save());
+    PrefStore again;
+    ASSERT_TRUE(again.open(dir_));
+    EXPECT_EQ(again.getInt("HiScore"), 30000);
+    EXPECT_EQ(again.getInt("PassedLevelsInt"), 5);
+}

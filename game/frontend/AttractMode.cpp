@@ -1,0 +1,156 @@
+#include "game/frontend/AttractMode.h"
+
+#include <optional>
+
+#include "engine/app/App.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/prefs/PrefStore.h"
+#include "game/autoplay/Autopilot.h"
+#include "game/frontend/CartridgeMove.h"
+#include "game/frontend/InitializeMenu.h"
+#include "game/match/GameLevelProgress.h"
+#include "game/menu/MenuNavigate.h"
+#include "game/player/PlayerController.h"
+
+namespace game {
+
+namespace {
+
+using G = GameLevelProgress;
+
+constexpr int kMenuScene = 1;
+constexpr int kGameScene = 2;
+
+// What the menu and the next game read of the match state: kept aside for
+// the demonstration and put back after it.
+struct MatchState {
+    bool gameOverState, LevelSelected, sounds, RandomPermission, timeStop, adsPermission, newGameWithoutMenu;
+    std::string currWorld, lastWorld;
+    int32_t playerLifes, playerTankLevel, score, HiScore, gameHiScore, currLevel, AIalreadySpawned, aiCount,
+        AIAlive, FirstAIDead, SecondAIDead, ThirdAIDead, FourthAIDead, passedLevels, passedLevelsPrefs, adsCount;
+    int32_t currCartridge, currLevelSelected, currScore;
+
+    static MatchState take() {
+        return {G::gameOverState, G::LevelSelected, G::sounds, G::RandomPermission, G::timeStop, G::adsPermission,
+                G::newGameWithoutMenu, G::currWorld, G::lastWorld, G::playerLifes, G::playerTankLevel, G::score,
+                G::HiScore, G::gameHiScore, G::currLevel, G::AIalreadySpawned, G::aiCount, G::AIAlive,
+                G::FirstAIDead, G::SecondAIDead, G::ThirdAIDead, G::FourthAIDead, G::passedLevels,
+                G::passedLevelsPrefs, G::adsCount, CartridgeMove::currCartridge, MenuNavigate::currLevelSelected,
+                InitializeMenu::currScore};
+    }
+    void putBack() const {
+        G::gameOverState = gameOverState;
+        G::LevelSelected = LevelSelected;
+        G::sounds = sounds;
+        G::RandomPermission = RandomPermission;
+        G::timeStop = timeStop;
+        G::adsPermission = adsPermission;
+        G::newGameWithoutMenu = newGameWithoutMenu;
+        G::currWorld = currWorld;
+        G::lastWorld = lastWorld;
+        G::playerLifes = playerLifes;
+        G::playerTankLevel = playerTankLevel;
+        G::score = score;
+        G::HiScore = HiScore;
+        G::gameHiScore = gameHiScore;
+        G::currLevel = currLevel;
+        G::AIalreadySpawned = AIalreadySpawned;
+        G::aiCount = aiCount;
+        G::AIAlive = AIAlive;
+        G::FirstAIDead = FirstAIDead;
+        G::SecondAIDead = SecondAIDead;
+        G::ThirdAIDead = ThirdAIDead;
+        G::FourthAIDead = FourthAIDead;
+        G::passedLevels = passedLevels;
+        G::passedLevelsPrefs = passedLevelsPrefs;
+        G::adsCount = adsCount;
+        CartridgeMove::currCartridge = currCartridge;
+        MenuNavigate::currLevelSelected = currLevelSelected;
+        InitializeMenu::currScore = currScore;
+    }
+};
+
+std::optional<MatchState>& keptAside() {
+    static std::optional<MatchState> s;
+    return s;
+}
+
+} // namespace
+
+void AttractMode::start() {
+    idleFor_ = 0;
+    serial_ = engine::Input::serial();
+}
+
+void AttractMode::update() {
+    if (demoRunning) return;
+    const uint64_t now = engine::Input::serial();
+    if (now != serial_) {
+        serial_ = now;
+        idleFor_ = 0;
+        return;
+    }
+    // Real time: a menu paused by a dialog still counts as idle.
+    idleFor_ += engine::Time::unscaledDeltaTime();
+    if (idleFor_ >= kIdleSeconds) {
+        idleFor_ = 0;
+        beginDemo();
+    }
+}
+
+void AttractMode::beginDemo() {
+    if (demoRunning) return;
+    engine::Log::info("demonstration: no input for " + std::to_string(static_cast<int>(kIdleSeconds)) + " s");
+    keptAside() = MatchState::take();
+    engine::PrefStore::instance().beginScratch();
+    demoRunning = true;
+    // A fresh game on one of the first levels of a random world.
+    G::currWorld = std::to_string(engine::Random::range(1, 6));
+    G::currLevel = engine::Random::range(1, kDemoLevels + 1);
+    G::LevelSelected = true;
+    G::newGameWithoutMenu = true;
+    G::gameOverState = false;
+    G::playerLifes = 3;
+    G::playerTankLevel = 1;
+    G::score = 0;
+    G::AIalreadySpawned = 0;
+    G::aiCount = 20;
+    G::AIAlive = 0;
+    G::FirstAIDead = G::SecondAIDead = G::ThirdAIDead = G::FourthAIDead = 0;
+    G::timeStop = false;
+    G::RandomPermission = true;
+    Autopilot::engage(AutoplaySkill::Middle, static_cast<uint64_t>(engine::Random::range(0, 1 << 30)));
+    engine::Application::loadScene(kGameScene);
+}
+
+void AttractMode::endDemo() {
+    if (!demoRunning) return;
+    demoRunning = false;
+    Autopilot::engage(AutoplaySkill::Off, 0);
+    engine::PrefStore::instance().endScratch();
+    if (keptAside()) keptAside()->putBack();
+    keptAside().reset();
+    // A tap may have paused the game on its way out: the menu runs at full speed.
+    engine::Time::setTimeScale(1);
+    PlayerController::permissionActions = true;
+    engine::Application::loadScene(kMenuScene);
+}
+
+void DemoWatch::update() {
+    if (!AttractMode::demoRunning) return;
+    if (Autopilot::othersInput()) {
+        engine::Log::info("demonstration: input, back to the menu");
+        AttractMode::endDemo();
+        return;
+    }
+    const double dt = engine::Time::unscaledDeltaTime();
+    shown_ += dt;
+    // The level over (won, lost or the base gone), a short look at the end, then the menu.
+    if (G::gameOverState || G::playerLifes < 1) overFor_ += dt;
+    if (overFor_ >= AttractMode::kAfterEnd || shown_ >= AttractMode::kLongest) AttractMode::endDemo();
+}
+
+} // namespace game
