@@ -14,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
+#include "game/autoplay/Autopilot.h"
 #include "game/bonuses/BaseManager.h"
 #include "game/enemies/AIMovement.h"
 #include "game/enemies/AITrigger.h"
@@ -97,6 +98,51 @@ static void BM_WholeLevelHeadless(benchmark::State& state) {
     state.counters["x_real_time"] = simulated / real;
 }
 BENCHMARK(BM_WholeLevelHeadless)
+    ->ArgNames({"world", "level"})
+    ->Args({1, 1})
+    ->Args({3, 35})
+    ->Args({5, 35})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+// The same levels played by the computer player at its hardest (--autoplay
+// hard, as the runner drives it: a decision before each frame, fed to the
+// input as a stick and the fire key), until the level is won or lost or 240
+// simulated seconds pass: enemies fall to its shots, by the game's rules.
+// Timed: the frames and the computer player's decisions. Not timed: building
+// the level.
+static void BM_WholeLevelAutoplay(benchmark::State& state) {
+    setUp();
+    const std::string world = std::to_string(state.range(0));
+    const int level = static_cast<int>(state.range(1));
+    double simulated = 0, real = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto w = openLevel(world.c_str(), level);
+        Autopilot::engage(AutoplaySkill::Hard, 7);
+        state.ResumeTiming();
+        const auto t0 = std::chrono::steady_clock::now();
+        double t = 0;
+        {
+            bench::CountedRegion counted;
+            while (!G::gameOverState && t < 240) {
+                Autopilot::frame(*w);
+                w->runFrame(1.0 / 60);
+                t += 1.0 / 60;
+            }
+        }
+        real += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        simulated += t;
+        state.counters["seconds"] = t;
+        state.counters["enemies_left"] = G::aiCount;
+        state.PauseTiming();
+        Autopilot::engage(AutoplaySkill::Off, 0);
+        w.reset();
+        state.ResumeTiming();
+    }
+    state.counters["x_real_time"] = simulated / real;
+}
+BENCHMARK(BM_WholeLevelAutoplay)
     ->ArgNames({"world", "level"})
     ->Args({1, 1})
     ->Args({3, 35})
