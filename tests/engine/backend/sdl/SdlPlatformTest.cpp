@@ -616,6 +616,55 @@ TEST_F(SdlPlatformTest, TheWindowIsRememberedAndComesBack) {
     }
 }
 
+TEST_F(SdlPlatformTest, MovingAndResizingTheWindowIsRemembered) {
+    SDL_Window* window = nullptr;
+    for (Uint32 id = 1; id < 64 && !window; ++id) window = SDL_GetWindowFromID(id);
+    ASSERT_TRUE(window);
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        int x, y, w, h;
+    };
+    const Case cases[] = {
+        {"moved",
+         [&] {
+             SDL_SetWindowPosition(window, 100, 80);
+             push(windowEvent(SDL_WINDOWEVENT_MOVED)); // the dummy driver's window manager sends none
+         },
+         100, 80, 640, 360},
+        {"resized", [&] { SDL_SetWindowSize(window, 800, 450); }, 100, 80, 800, 450},
+        {"maximised: the window's own size is kept",
+         [&] {
+             push(windowEvent(SDL_WINDOWEVENT_MAXIMIZED));
+             pump();
+             SDL_SetWindowSize(window, 1024, 768);
+         },
+         100, 80, 800, 450},
+        {"restored and moved again",
+         [&] {
+             push(windowEvent(SDL_WINDOWEVENT_RESTORED));
+             pump();
+             SDL_SetWindowPosition(window, 20, 30);
+             push(windowEvent(SDL_WINDOWEVENT_MOVED));
+         },
+         20, 30, 1024, 768}, // the size it has as a window now
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.act();
+        pump(); // SDL sends the size-changed event itself
+        const PrefStore& p = PrefStore::instance();
+        EXPECT_EQ(p.getInt(WindowPrefKeys::kX), c.x);
+        EXPECT_EQ(p.getInt(WindowPrefKeys::kY), c.y);
+        EXPECT_EQ(p.getInt(WindowPrefKeys::kWidth), c.w);
+        EXPECT_EQ(p.getInt(WindowPrefKeys::kHeight), c.h);
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window, &w, &h);
+        EXPECT_EQ(platform->screenWidth(), w) << "the game draws for the window as it is";
+        EXPECT_EQ(platform->screenHeight(), h);
+    }
+}
+
 TEST(WindowPrefs, ASavedWindowIsTakenWithinReason) {
     struct Case {
         const char* what;
