@@ -1,5 +1,7 @@
 #include "game/frontend/AttractMode.h"
 
+#include "game/menu/ControlsPanel.h"
+
 #include <optional>
 
 #include "engine/app/App.h"
@@ -87,6 +89,12 @@ void AttractMode::start() {
 
 void AttractMode::update() {
     if (demoRunning) return;
+    // A player at the controls panel may think a while before pressing the
+    // key to bind: that is no idle menu.
+    if (ControlsPanel::isOpen()) {
+        idleFor_ = 0;
+        return;
+    }
     const uint64_t now = engine::Input::serial();
     if (now != serial_) {
         serial_ = now;

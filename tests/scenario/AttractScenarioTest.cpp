@@ -96,4 +96,17 @@ TEST(AttractScenario, TheDemoLeavesTheStoreByteForByteAsItWas) {
     EXPECT_EQ(last["match"]["gameHiScore"], 25000);
 }
 
+TEST(AttractScenario, TheControlsPanelHoldsTheDemonstrationOff) {
+    GameRun run;
+    run.writeFile("in.txt", "2 press ControlsButton\n");
+    ASSERT_EQ(run("--seed 3 --scene 1 --until 30 --input in.txt --dump d.jsonl --dump-every 1").status, 0);
+    const auto ls = sceneLines(slurp(run.dir / "d.jsonl"));
+    ASSERT_FALSE(ls.empty());
+    for (const Line& l : ls) EXPECT_EQ(l.scene, 1) << "no demonstration over the controls panel, t " << l.t;
+    const auto last = nlohmann::json::parse(lines(slurp(run.dir / "d.jsonl")).back());
+    bool panel = false;
+    for (const auto& t : last["ui"]["texts"]) panel = panel || t["name"] == "ControlsMessage";
+    EXPECT_TRUE(panel) << "the panel is still up, waiting for the player";
+}
+
 } // namespace
