@@ -294,6 +294,7 @@ public:
 
     void pumpEvents(World& world) override {
         refreshBindings();
+        if (windowPending_ && !PrefStore::instance().inScratch()) rememberWindow();
         SDL_Event e;
         while (SDL_PollEvent(&e)) handle(world, e);
     }
@@ -674,6 +675,10 @@ private:
     void rememberWindow() {
         if (!window_) return;
         PrefStore& prefs = PrefStore::instance();
+        // The demonstration's scratch store forgets what it is told: the
+        // window is written once it is over.
+        windowPending_ = prefs.inScratch();
+        if (windowPending_) return;
         const Uint32 f = SDL_GetWindowFlags(window_);
         if (!fullscreen_ && !maximised_ && !(f & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED))) {
             SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
@@ -718,6 +723,7 @@ private:
     bool vsync_ = false;
     bool fullscreen_ = false;
     bool maximised_ = false;
+    bool windowPending_ = false;
     bool background_ = false, minimised_ = false;
     Placement windowed_;
     SdlClock clock_;

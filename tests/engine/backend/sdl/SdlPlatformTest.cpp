@@ -665,6 +665,19 @@ TEST_F(SdlPlatformTest, MovingAndResizingTheWindowIsRemembered) {
     }
 }
 
+TEST_F(SdlPlatformTest, AWindowChangedDuringTheDemonstrationIsKept) {
+    // The demonstration runs on a scratch store that forgets everything.
+    PrefStore& prefs = PrefStore::instance();
+    prefs.beginScratch();
+    push(keyEvent(SDL_SCANCODE_F11, true));
+    pump();
+    ASSERT_TRUE(platform->placement().fullscreen);
+    prefs.endScratch();
+    EXPECT_EQ(prefs.getInt(WindowPrefKeys::kFullscreen), 0) << "the scratch store forgot it";
+    pump();
+    EXPECT_EQ(prefs.getInt(WindowPrefKeys::kFullscreen), 1) << "written once the demonstration is over";
+}
+
 TEST(WindowPrefs, ASavedWindowIsTakenWithinReason) {
     struct Case {
         const char* what;
