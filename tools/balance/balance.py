@@ -1,0 +1,232 @@
+#!/usr/bin/env python3
+"""Balance report: every level of every world played N times by the computer
+player (--autoplay, headless, one seed a game, games in parallel), written to
+docs/balance.md with a picture of each world's curve, docs/balance.png.
+
+    tools/balance/balance.py [--seeds N] [--skill middle] [--jobs J]
+                             [--worlds 1,2] [--levels 1-35] [--out docs/balance]
+
+Per level: the share of games won, the median time to win (seconds of game
+clock from the level's first frame), the lives lost on average and how many
+games the base was lost in. A game is won when the dump's passed count
+rises; lost when the match ends with enemies left (the base shot, or the
+last life gone); open when neither comes by --until (a stalemate).
+
+Reads the release binary (build/release/steel-bastion); build it first. All
+175 levels x 10 seeds took 470 s on two cores (taskset -c 0,1, --jobs 2): each
+game is stopped as soon as its dump shows the level decided.
+"""
+import argparse
+import concurrent.futures as cf
+import json
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+BINARY = os.path.join(ROOT, "build", "release", "steel-bastion")
+WORLD_NAMES = {1: "Classic", 2: "Rivers", 3: "Glacier", 4: "Ironworks", 5: "Wildwood"}
+
+sys.path.insert(0, os.path.join(ROOT, "tools", "art"))
+
+
+def play(world, level, seed, skill, until):
+    """One game; returns (world, level, seed, outcome, seconds, lives_lost)."""
+    folder = tempfile.mkdtemp(prefix="steel-balance-")
+    try:
+        dump = os.path.join(folder, "d.jsonl")
+        args = [BINARY, "--headless", "--seed", str(seed), "--world", str(world), "--level", str(level),
+                "--autoplay", skill, "--until", str(until), "--prefs-dir", folder, "--dump", dump,
+                "--dump-every", "0.5", "--dump-sections", "match,player"]
+        env = dict(os.environ, SDL_AUDIODRIVER="dummy", SDL_VIDEODRIVER="dummy")
+        # The dump is read as it is written, and the game stopped once the
+        # level is decided: a won level would otherwise play on into the next.
+        p = subprocess.Popen(args, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        state = {"outcome": "open", "when": None, "lives": 3, "lost": 0}
+        pending, f = "", None
+        while True:
+            running = p.poll() is None
+            if f is None and os.path.exists(dump):
+                f = open(dump, encoding="utf-8")
+            if f is not None:
+                pending += f.read()
+                *lines, pending = pending.split("\n")
+                if any(judge(json.loads(l), state) for l in lines if l):
+                    break
+            if not running:
+                break
+            time.sleep(0.02)
+        if p.poll() is None:
+            p.kill()
+        p.wait()
+        if f is not None:
+            f.close()
+        if p.returncode not in (0, -9) and state["outcome"] == "open":
+            return world, level, seed, "fault", None, 0
+        outcome, when, lost = state["outcome"], state["when"], state["lost"]
+        return world, level, seed, outcome, when, lost
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+def judge(j, state):
+    """Reads one dump line into `state`; True once the level is decided."""
+    m = j["match"]
+    lives = m["playerLifes"]
+    if m["passedLevels"] > 0:
+        state["outcome"], state["when"] = "win", j["t"]
+        return True
+    if lives < 0 or (m["gameOverState"] and m["aiCount"] > 0):
+        # The base fell with the tank still on the field; the last life gone
+        # takes the tank with it.
+        tank_alive = j.get("player", {}).get("active", False)
+        state["outcome"] = "base" if state["lives"] >= 2 or tank_alive else "lives"
+        if state["outcome"] == "lives":
+            state["lost"] += state["lives"]
+        state["when"] = j["t"]
+        return True
+    if lives < state["lives"]:
+        state["lost"] += state["lives"] - lives
+    state["lives"] = lives
+    return False
+
+
+def parse_range(text, top):
+    out = []
+    for part in text.split(","):
+        if "-" in part:
+            a, b = part.split("-")
+            out += range(int(a), int(b) + 1)
+        else:
+            out.append(int(part))
+    return [v for v in out if 1 <= v <= top]
+
+
+def summary(games):
+    wins = [g for g in games if g[3] == "win"]
+    times = [g[4] for g in wins]
+    return {
+        "n": len(games),
+        "win": len(wins) / len(games) if games else 0,
+        "median": statistics.median(times) if times else None,
+        "lives": sum(g[5] for g in games) / len(games) if games else 0,
+        "base": sum(1 for g in games if g[3] == "base"),
+        "open": sum(1 for g in games if g[3] == "open"),
+        "fault": sum(1 for g in games if g[3] == "fault"),
+    }
+
+
+COLOURS = {1: (235, 235, 235, 255), 2: (80, 150, 255, 255), 3: (140, 230, 255, 255), 4: (255, 150, 60, 255),
+           5: (90, 210, 90, 255)}
+
+
+def picture(table, worlds, path):
+    """One panel a world: its win share over the 35 levels, 0 to 100 %."""
+    import canvas
+    import pixfont
+    left, panel_h, gap, step = 70, 90, 34, 19
+    plot_w = 34 * step
+    w, h = left + plot_w + 30, 40 + len(worlds) * (panel_h + gap)
+    img = canvas.Image(w, h, (20, 22, 34, 255))
+    label = (200, 200, 210, 255)
+    pixfont.draw(img, left, 12, "WIN SHARE PER LEVEL", (247, 203, 69, 255), scale=2)
+    for row, world in enumerate(worlds):
+        top = 44 + row * (panel_h + gap)
+        c = COLOURS[world]
+        pixfont.draw(img, left, top - 14, f"WORLD {world}: {WORLD_NAMES[world].upper()}", c)
+        for k in (0, 50, 100):
+            y = top + panel_h - panel_h * k // 100
+            img.hline(left, left + plot_w, y, (60, 64, 84, 255) if k == 50 else (110, 114, 134, 255))
+            pixfont.draw(img, left - 8 - pixfont.text_width(f"{k}%"), y - 3, f"{k}%", label)
+        for lv in (1, 5, 10, 15, 20, 25, 30, 35):
+            x = left + (lv - 1) * step
+            img.vline(x, top, top + panel_h, (60, 64, 84, 255))
+            if row == len(worlds) - 1:
+                pixfont.draw(img, x - pixfont.text_width(str(lv)) // 2, top + panel_h + 8, str(lv), label)
+        pts = []
+        for lv in range(1, 36):
+            st = table.get((world, lv))
+            if st and st["n"]:
+                pts.append((left + (lv - 1) * step, top + panel_h - round(panel_h * st["win"])))
+        for (x0, y0), (x1, y1) in zip(pts, pts[1:]):
+            img.line(x0, y0, x1, y1, c)
+            img.line(x0, y0 + 1, x1, y1 + 1, c)
+        for x, y in pts:
+            img.rect(x - 2, y - 2, 5, 5, c)
+    with open(path, "wb") as f:
+        f.write(img.png_bytes())
+
+
+def report(table, worlds, args, seconds, path_md, png_name):
+    lines = ["# Balance report", "",
+             f"Every level played {args.seeds} times by the computer player at the `{args.skill}` skill",
+             f"(`tools/balance/balance.py --seeds {args.seeds} --skill {args.skill}`, seeds 1..{args.seeds},"
+             f" at most {args.until} s a game; {seconds:.0f} s on {args.jobs} cores).", "",
+             "Win share: games won. Median win: seconds of game clock to the passed level (the tally",
+             "included). Lives lost: on average a game. Base lost: games ended by a shot base. Open: neither",
+             "won nor lost in time.", "", f"![win share per level]({png_name})", ""]
+    for world in worlds:
+        rows = [table[(world, lv)] for lv in range(1, 36) if (world, lv) in table]
+        if not rows:
+            continue
+        total = summary([g for lv in range(1, 36) for g in table.get((world, lv), {}).get("games", [])])
+        lines += [f"## World {world}: {WORLD_NAMES[world]}", "",
+                  f"Won {total['win']:.0%} of {total['n']} games, base lost in {total['base']}.", "",
+                  "| level | win share | median win (s) | lives lost | base lost | open |",
+                  "|---:|---:|---:|---:|---:|---:|"]
+        for lv in range(1, 36):
+            s = table.get((world, lv))
+            if not s:
+                continue
+            med = f"{s['median']:.0f}" if s["median"] is not None else "-"
+            lines.append(f"| {lv} | {s['win']:.0%} | {med} | {s['lives']:.1f} | {s['base']} | {s['open']} |")
+        lines.append("")
+    with open(path_md, "w", encoding="utf-8") as f:
+        f.write("\n".join(lines))
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    ap.add_argument("--seeds", type=int, default=10)
+    ap.add_argument("--skill", default="middle", choices=["easy", "middle", "hard"])
+    ap.add_argument("--jobs", type=int, default=os.cpu_count() or 2)
+    ap.add_argument("--worlds", default="1-5")
+    ap.add_argument("--levels", default="1-35")
+    ap.add_argument("--until", type=float, default=300)
+    ap.add_argument("--out", default=os.path.join(ROOT, "docs", "balance"),
+                    help="writes OUT.md and OUT.png")
+    args = ap.parse_args()
+    if not os.path.exists(BINARY):
+        sys.exit(f"balance: {BINARY} is missing; build the release preset first")
+    worlds, levels = parse_range(args.worlds, 5), parse_range(args.levels, 35)
+    games = [(w, lv, s) for w in worlds for lv in levels for s in range(1, args.seeds + 1)]
+    t0 = time.monotonic()
+    results = []
+    with cf.ThreadPoolExecutor(args.jobs) as ex:
+        for r in ex.map(lambda g: play(*g, args.skill, args.until), games):
+            results.append(r)
+    seconds = time.monotonic() - t0
+    table = {}
+    for w in worlds:
+        for lv in levels:
+            gs = [r for r in results if r[0] == w and r[1] == lv]
+            s = summary(gs)
+            s["games"] = gs
+            table[(w, lv)] = s
+    faults = [r for r in results if r[3] == "fault"]
+    png_path = args.out + ".png"
+    picture(table, worlds, png_path)
+    report(table, worlds, args, seconds, args.out + ".md", os.path.basename(png_path))
+    print(f"balance: {len(results)} games in {seconds:.0f} s, {len(faults)} faults; "
+          f"wrote {args.out}.md and {png_path}")
+    for w in worlds:
+        print(f"  world {w}: " + " ".join(f"{table[(w, lv)]['win']:.0%}" for lv in levels))
+    return 1 if faults else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
