@@ -7,6 +7,7 @@
 
 #include "engine/app/App.h"
 #include "engine/app/Platform.h"
+#include "engine/ads/SimulatedAdNetwork.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/PngDecoder.h"
 #include "engine/backend/headless/HeadlessPlatform.h"
@@ -32,6 +33,9 @@ Runner::Runner(RunOptions options, GameHooks hooks) : options_(std::move(options
 Runner::~Runner() {
     if (dump_) std::fclose(dump_);
     if (recorder_) Input::setObserver(nullptr);
+    // Its hold handler points at this world.
+    if (ads_) ads_->setHoldHandler(nullptr);
+    ads::Ads::install(nullptr);
     // The application must not keep pointing at the world and platform that
     // go here: the next user in this process (a test, an in-process run)
     // would call through them.
@@ -123,6 +127,7 @@ bool Runner::init(int& status) {
     Random::seed(options_.seed);
     Input::clearAll();
     world_ = std::make_unique<World>();
+    installAds();
     Application::install(platform_.get(), world_.get());
     if (!options_.lang.empty()) Application::setLanguageOverride(options_.lang);
 
@@ -198,6 +203,7 @@ std::string Runner::recordHeader() const {
     if (o.world > 0) flags += " --world " + std::to_string(o.world) + " --level " + std::to_string(o.level);
     if (o.scene >= 0) flags += " --scene " + (o.scene == World::kDemoScene ? std::string("demo") : std::to_string(o.scene));
     if (!o.lang.empty()) flags += " --lang " + o.lang;
+    if (o.adsGiven) flags += " --ads " + o.ads;
     // The screen the pointers were given on.
     flags += " --window " + std::to_string(platform_->screenWidth()) + "x" + std::to_string(platform_->screenHeight());
     std::string h = "# seed " + std::to_string(o.seed) + " - recorded by " + hooks_.name + " " + STEEL_VERSION + "\n";
@@ -205,6 +211,37 @@ std::string Runner::recordHeader() const {
     if (!options_.headless)
         h += "# a window's frames vary in length: the replay follows the inputs frame by frame at --dt\n";
     return h;
+}
+
+void Runner::installAds() {
+    // The flag, else the desktop's stored setting, else every request fills.
+    ads::SimSettings s;
+    std::string mode = options_.ads;
+    if (!options_.adsGiven) {
+        const std::string stored = PrefStore::instance().getString("AdsMode");
+        ads::SimMode m;
+        if (!stored.empty() && !ads::simModeFromName(stored, m))
+            Log::error("ads: stored AdsMode \"" + stored + "\" is none of " + ads::simModeNames() + "; fill it is");
+        else if (!stored.empty())
+            mode = stored;
+    }
+    ads::simModeFromName(mode, s.mode);
+    s.seed = options_.seed;
+    // Headless, nobody is there to close a page: the simulated viewer does.
+    s.simulatedViewer = options_.headless;
+    ads_ = std::make_shared<ads::SimulatedAdNetwork>(s);
+    World* w = world_.get();
+    ads_->setHoldHandler([w, saved = false](bool on) mutable {
+        // As a phone holds an app under a full-screen ad: no game time, no game sound.
+        w->time().held = on;
+        if (on) {
+            saved = AudioListener::pause;
+            AudioListener::pause = true;
+        } else {
+            AudioListener::pause = saved;
+        }
+    });
+    ads::Ads::install(ads_);
 }
 
 void Runner::applyScriptEvents() {
@@ -301,6 +338,9 @@ bool Runner::frame() {
     auto& render = world_->system<RenderSystem>();
     render.setScreenSize(platform_->screenWidth(), platform_->screenHeight());
     const double dt = options_.headless ? options_.dt : platform_->frameTime();
+    // The ad network's answers come between frames, on this loop.
+    ads_->setScreen(platform_->screenWidth(), platform_->screenHeight());
+    ads_->pump(world_->time().unscaledTime);
     // A screenshot at T is taken by the frame that brings the clock to T.
     const double endClock = static_cast<double>(frames_ + 1) * options_.dt;
     while (!pendingShots_.empty() && pendingShots_.front().first <= endClock + 1e-9) {

@@ -20,6 +20,9 @@ namespace engine {
 
 class World;
 class Platform;
+namespace ads {
+class SimulatedAdNetwork;
+}
 
 struct GameHooks {
     // Registers scenes, templates and dump sections.
@@ -50,6 +53,7 @@ public:
 private:
     void applyScriptEvents();
     void writeDumpLine();
+    void installAds();
     RunOptions options_;
     GameHooks hooks_;
     std::unique_ptr<World> world_;
@@ -62,6 +66,7 @@ private:
     FILE* dump_ = nullptr;
     std::unique_ptr<InputRecorder> recorder_;
     std::string recordHeader() const;
+    std::shared_ptr<ads::SimulatedAdNetwork> ads_;
     bool quit_ = false;
 };
 

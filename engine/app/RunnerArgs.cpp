@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/ads/SimulatedAdNetwork.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -16,7 +17,7 @@ std::string usageText() {
            "                     [--prefs-dir DIR] [--assets DIR] [--lang NAME] [--scene I|demo]\n"
            "                     [--world W --level N] [--fullscreen] [--window WxH]\n"
            "                     [--autoplay [easy|middle|hard]] [--record FILE]\n"
-           "                     [--help] [--version]\n"
+           "                     [--ads fill|nofill|slow|failopen|noreward] [--help] [--version]\n"
            "Without --headless the game opens its window; with it, it runs on a fixed frame time\n"
            "with no display and no sound card (screenshots are drawn in software).\n";
 }
@@ -154,6 +155,15 @@ bool parseArguments(int argc, const char* const* argv, RunOptions& o, std::strin
             }
         } else if (flag == "--record") {
             if (!value(o.recordFile)) return false;
+        } else if (flag == "--ads") {
+            if (!value(v)) return false;
+            ads::SimMode m;
+            if (!ads::simModeFromName(v, m)) {
+                error = std::string("--ads: needs one of ") + ads::simModeNames() + ": " + v;
+                return false;
+            }
+            o.ads = v;
+            o.adsGiven = true;
         } else {
             error = "unknown flag: " + flag;
             return false;

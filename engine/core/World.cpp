@@ -113,7 +113,7 @@ void World::runFrame(double unscaledDt) {
     const double dt = std::clamp(unscaledDt, 0.0, t.maximumDeltaTime);
     t.unscaledDeltaTime = dt;
     t.unscaledTime += dt;
-    t.deltaTime = dt * t.timeScale;
+    t.deltaTime = t.held ? 0 : dt * t.timeScale;
     t.time += t.deltaTime;
 
     // 1. input, focus and pause
@@ -148,7 +148,7 @@ void World::runFrame(double unscaledDt) {
     }
 
     // 3. physics steps
-    if (t.timeScale > 0) {
+    if (t.timeScale > 0 && !t.held) {
         t.accumulator += t.deltaTime;
         int steps = 0;
         const double frameDelta = t.deltaTime;

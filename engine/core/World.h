@@ -41,6 +41,9 @@ struct TimeState {
     uint64_t stepCount = 0;
     bool inFixedStep = false;
     double accumulator = 0;
+    // The platform holds the game (a full-screen ad covers it): scaled time
+    // stands still whatever the time scale says, which keeps its value.
+    bool held = false;
 };
 
 // Engine subsystems that take part in the frame (contacts, animation, audio,

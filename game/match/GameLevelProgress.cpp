@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
+#include "game/ads/RewAd.h"
 #include "game/enemies/AIMovement.h"
 #include "game/match/LevelScope.h"
 #include "game/match/Usable.h"
@@ -73,23 +74,86 @@ engine::Sequence GameLevelProgress::WaitTillClear() {
     clearField();
 }
 
+bool GameLevelProgress::rewardedReady() const {
+    const RewAd* r = rewAd.get();
+    return r && r->ready();
+}
+
+bool GameLevelProgress::offerShown() const {
+    const engine::GameObject* o = adsMenu.get();
+    return o && o->activeSelf();
+}
+
 void GameLevelProgress::startGameOver() {
     engine::Log::info("GameOver!");
     if (playerLifes == 0 && rewardedReady() && adsCount > 0 && adsPermission) {
-        // The offer of an extra life belongs with the ad placements.
+        adsPermission = false;
+        if (engine::GameObject* o = adsMenu.get()) o->setActive(true);
+        else engine::Log::error("match: the offer panel is not set in the scene");
+        engine::Time::setTimeScale(0);
+        setMenuPauseUsable(false);
+        engine::AudioListener::volume = 0;
         return;
     }
     startSequence(noAdsCor());
 }
 
+void GameLevelProgress::adsYes() {
+    engine::Log::info("adsYes!");
+    engine::Time::setTimeScale(0);
+    if (engine::GameObject* o = adsMenu.get()) o->setActive(false);
+    setMenuPauseUsable(true);
+    engine::AudioListener::volume = 0;
+    RewAd* r = rewAd.get();
+    offerAccepted_ = true;
+    // The video went between the offer and the answer: the game must not
+    // stand still waiting for it.
+    if (!r || !r->ShowRewardedAd()) rewardedNotEarned("no video to show");
+}
+
+void GameLevelProgress::RewardedShown() {
+    offerAccepted_ = false;
+    engine::Time::setTimeScale(1);
+    engine::AudioListener::volume = 1;
+    if (pauseBtn) pauseBtn->invokeClick();
+    else engine::Log::error("match: the pause button is not set in the scene");
+    playerLifes = 1;
+    adsPermission = true;
+    adsCount -= 1;
+    startSequence(playerSpawn());
+}
+
+engine::Sequence GameLevelProgress::playerSpawn() {
+    co_await engine::seconds(0.5);
+    PlayerController::permissionActions = false;
+    if (PlayerTrigger* t = playerObject.get()) t->Respawn();
+    else engine::Log::error("match: no player tank to bring back after the reward");
+}
+
+void GameLevelProgress::rewardedNotEarned(const char* why) {
+    // Only an accepted offer waits on the video.
+    if (!offerAccepted_) return;
+    offerAccepted_ = false;
+    engine::Log::info(std::string("rewarded video ") + why + ": no extra life, the game is over");
+    adsNo();
+}
+
 void GameLevelProgress::adsNo() {
+    offerAccepted_ = false;
     engine::Time::setTimeScale(1);
     engine::AudioListener::volume = 1;
     adsCount = -1;
     adsPermission = true;
+    if (engine::GameObject* o = adsMenu.get()) o->setActive(false);
     setMenuPauseUsable(true);
     startSequence(noAdsCor());
 }
+
+void GameLevelProgress::onNonSkippableVideoLoaded() { engine::Log::info("Interstitial Loaded"); }
+void GameLevelProgress::onNonSkippableVideoFailedToLoad() { engine::Log::info("Interstitial Failed to Load"); }
+void GameLevelProgress::onNonSkippableVideoShown() { engine::Log::info("Interstitial Opened"); }
+void GameLevelProgress::onNonSkippableVideoFinished() { engine::Log::info("Interstitial Clicked"); }
+void GameLevelProgress::onNonSkippableVideoClosed() { RewardedShown(); }
 
 engine::Sequence GameLevelProgress::noAdsCor() {
     co_await engine::nextFrame();

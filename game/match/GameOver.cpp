@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/prefs/PrefStore.h"
+#include "game/ads/InterstitialAdShow.h"
 #include "game/frontend/InitializeMenu.h"
 #include "game/map/Block.h"
 #include "game/map/Loader.h"
@@ -40,7 +41,7 @@ Grid GameOver::loadPicture(const Loader* l, int id, const char* screen) {
 }
 
 void GameOver::start() {
-    // No interstitial placement in this build: the waits stay as they are.
+    interstitial = world().findObjectOfType<InterstitialAdShow>();
     show(ScreenScore, false);
     show(Scripts, false);
     map = loadPicture(loader.get(), kPicture, "game over");
@@ -79,6 +80,7 @@ engine::Sequence GameOver::WaitAndLoadMenu() {
     G::gameOverState = false;
     show(Loading, true);
     co_await engine::seconds(1.0);
+    if (InterstitialAdShow* ad = interstitial.get()) ad->ShowInterstitialAd();
     engine::Log::info("має показатися реклама");
     co_await engine::seconds(0.5);
     engine::Application::loadScene(1);

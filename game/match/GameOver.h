@@ -11,6 +11,8 @@
 
 namespace game {
 
+class InterstitialAdShow;
+
 class Loader;
 
 class GameOver : public engine::Behaviour {
@@ -30,6 +32,8 @@ public:
     static constexpr float kShift = 64; // the picture sits two cells right of the grid's origin
     static constexpr int32_t kRecordFloor = 20000;
 
+    // The scene's interstitial placement, looked up at start (none: no ad).
+    engine::Ref<InterstitialAdShow> interstitial;
     void start() override;
     engine::Sequence CreateMap();
     engine::Sequence showScore();

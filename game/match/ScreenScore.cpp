@@ -6,6 +6,7 @@
 #include "engine/input/Input.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/ui/UIText.h"
+#include "game/ads/InterstitialAdShow.h"
 #include "game/match/GameLevelProgress.h"
 #include "game/player/PlayerController.h"
 
@@ -20,6 +21,7 @@ void setText(engine::UIText* t, int v) {
 } // namespace
 
 void ScreenScore::start() {
+    interstitial = world().findObjectOfType<InterstitialAdShow>();
     engine::Input::resetAxes();
     setText(HiScore, G::HiScore);
     if (Interface) Interface->setActive(false);
@@ -104,6 +106,7 @@ engine::Sequence ScreenScore::WaitAndLoadLevel() {
         }
         if (Loading) Loading->setActive(true);
         co_await engine::seconds(1.0);
+        if (InterstitialAdShow* ad = interstitial.get()) ad->ShowInterstitialAd();
         engine::Log::info("має показатися реклама1");
         co_await engine::seconds(0.5);
         engine::Application::loadScene(1);
@@ -111,6 +114,7 @@ engine::Sequence ScreenScore::WaitAndLoadLevel() {
     }
     if (Loading) Loading->setActive(true);
     co_await engine::seconds(1.0);
+    if (InterstitialAdShow* ad = interstitial.get()) ad->ShowInterstitialAd();
     engine::Log::info("має показатися реклама2");
     co_await engine::seconds(0.5);
     engine::Application::loadScene(2);

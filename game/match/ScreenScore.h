@@ -11,6 +11,8 @@ class UIText;
 
 namespace game {
 
+class InterstitialAdShow;
+
 class ScreenScore : public engine::Behaviour {
 public:
     // Rows of the four grades: count and points texts (set in the scene).
@@ -32,6 +34,8 @@ public:
 
     int FirstAI = 0, SecondAI = 0, ThirdAI = 0, FourthAI = 0;
 
+    // The scene's interstitial placement, looked up at start (none: no ad).
+    engine::Ref<InterstitialAdShow> interstitial;
     void start() override;
 
     engine::Sequence StartDynamicChange();

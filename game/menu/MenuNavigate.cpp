@@ -2,6 +2,7 @@
 
 #include "game/menu/ControlsPanel.h"
 
+#include "engine/ads/Ads.h"
 #include "engine/app/App.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/World.h"
@@ -266,6 +267,8 @@ void MenuNavigate::update() {
     // Desktop keys for the two corner buttons, as a finger would press them:
     // P or the pad's Start pauses, M or the pad's North opens the menu.
     using engine::Input;
+    // A full-screen ad has the screen and the keys.
+    if (engine::ads::Ads::fullScreenShowing()) return;
     auto press = [](const engine::Ref<engine::Button>& b) {
         if (engine::Button* button = b.get())
             if (button->interactable && button->isActiveAndEnabled()) button->invokeClick();
@@ -298,7 +301,8 @@ void MenuNavigate::lateUpdate() {
     // pause then: the scene is leaving, and a pause would stop the waits that
     // load the next one (after a game over the pause button is locked, so the
     // game could not be resumed at all).
-    if (back && !G::gameOverState && !isShown(menuADS) && !isShown(Loading) && !ControlsPanel::takesKeys()) {
+    if (back && !G::gameOverState && !isShown(menuADS) && !isShown(Loading) && !ControlsPanel::takesKeys() &&
+        !engine::ads::Ads::fullScreenShowing()) {
         if (!paused())
             if (Pause* p = scriptPause.get()) p->PauseMethod();
         MenuBtnClicked();

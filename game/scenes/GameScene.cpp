@@ -10,6 +10,7 @@
 #include "game/map/Loader.h"
 #include "game/map/Map.h"
 #include "game/match/LevelScope.h"
+#include "game/scenes/AdScene.h"
 #include "game/scenes/BonusTemplates.h"
 #include "game/scenes/EnemyTemplates.h"
 #include "game/scenes/FieldTemplates.h"
@@ -76,6 +77,7 @@ void buildGameScene(World& w) {
         w.createObject("ResetBonuses")->addComponent<ResetBonuses>();
     }
 
+    buildAdStart(w);
     GameObject* cam = w.createObject("Main Camera");
     // Centred on the field; the room on both sides takes the controls and the HUD.
     cam->setPosition({416, 416, 0});
@@ -115,6 +117,7 @@ void buildGameScene(World& w) {
     buildBonusScene(w);
 
     buildInGameMenu(w, roots);
+    buildAdScene(w, roots);
     buildScreenFit(w, roots, c);
     buildCartridgeIntro(w, roots, c);
 

@@ -14,6 +14,7 @@ namespace game {
 class GameStart;
 class Loader;
 class InterfaceLevelsNDLifes;
+class GameLevelProgress;
 
 struct GameSceneRoots {
     engine::GameObject* scripts = nullptr;  // the gameplay root, hidden until the level begins
@@ -29,6 +30,7 @@ struct GameSceneRoots {
     GameStart* gameStart = nullptr;          // the level start screen (player's part)
     InterfaceLevelsNDLifes* hud = nullptr;   // lives and level (match part)
     engine::GameObject* loading = nullptr;   // the loading overlay (match part)
+    GameLevelProgress* progress = nullptr;   // the level endings and the offer (match part)
 };
 
 } // namespace game

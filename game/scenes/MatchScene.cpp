@@ -152,6 +152,7 @@ void buildMatchScene(World& w, GameSceneRoots& roots) {
     g->menuBtn = roots.menuButton;
     g->pauseBtn = roots.pauseButton;
     g->PlayController = roots.playControls;
+    roots.progress = g;
     buildGameOverScreens(w, roots, *g, *score);
 }
 

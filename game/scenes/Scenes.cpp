@@ -28,6 +28,7 @@ void registerContent(engine::World& world) {
     registerEnemyDumpSections();
     registerFrontendDumpSection();
     registerInGameMenuDumpSection();
+    registerAdDumpSection();
 }
 
 void applyOptions(engine::World&, const engine::RunOptions& o) {

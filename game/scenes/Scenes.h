@@ -21,4 +21,6 @@ void buildCartridgeIntro(engine::World& world, const GameSceneRoots& roots, engi
 void buildScreenFit(engine::World& world, const GameSceneRoots& roots, engine::Camera* mainCam);
 // The frontend dump section (menu state, rating, language, camera size).
 void registerFrontendDumpSection();
+// The ads dump section (the network, the placements, the page, the offer).
+void registerAdDumpSection();
 } // namespace game

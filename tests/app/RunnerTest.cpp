@@ -46,6 +46,8 @@ TEST(Runner, BadFlagsExitWithTwoAndNameTheFlag) {
         {"--world 1", {"--level"}},
         {"--lang 'Eng lish'", {"--lang"}},
         {"--window 10x10", {"--window"}},
+        {"--ads sometimes", {"--ads", "sometimes", "fill, nofill, slow, failopen, noreward"}},
+        {"--ads", {"--ads"}},
         {"--input missing.txt", {"missing.txt"}},
         {"--dump no/such/folder/d.jsonl --until 0.1", {"--dump"}},
         // Section names are known only once the game registered its own.
@@ -87,7 +89,7 @@ TEST(Runner, HelpAndVersionAnswerAndExitZero) {
         for (const char* flag : {"--headless", "--seed", "--dt", "--until", "--input", "--dump", "--dump-every",
                                  "--dump-sections",
                                  "--screenshot", "--prefs-dir", "--assets", "--lang", "--scene", "--world",
-                                 "--level"})
+                                 "--level", "--ads"})
             EXPECT_NE(help.out.find(flag), std::string::npos) << flag;
 
         const Result version = run("--version", headless);

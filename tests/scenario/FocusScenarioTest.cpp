@@ -95,12 +95,13 @@ TEST(FocusScenario, DuringTheTallyAndTheGameOverFocusIsIgnoredAndTheMenuComes) {
     // Holding the second fire button, the enemies take the base: the tally
     // counts the lost game, the game-over picture follows, then the main menu.
     const std::string lose = "7.00 pointer down 1610 890 id 1\n";
-    const Dumped calm = play(lose, 56);
+    // The interstitial page on the way to the menu holds the game 6 s more.
+    const Dumped calm = play(lose, 63);
     const Dumped restless = play(lose +
                                      "43.00 focus lost\n44.00 focus gained\n"
                                      "46.00 app background\n47.00 app foreground\n"
                                      "50.00 focus lost\n51.00 focus gained\n",
-                                 56);
+                                 63);
     auto menuAt = [](const Dumped& d) {
         for (const json& j : d.lines)
             if (j["scene"] == 1) return j["t"].get<double>();

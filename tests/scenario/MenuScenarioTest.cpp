@@ -33,9 +33,10 @@ TEST(MenuScenario, PauseMenuReplayLoseGameOverAndTheMainMenu) {
 4.50 press menuPlayLevelAgainYes
 # the tank neither moves nor fires: the enemies win within the minute
 )";
+    // No video fills, so losing the last life is the end: no offer to answer.
     const std::string d = dir.string();
     const std::string cmd = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + std::string(STEEL_BINARY) +
-                            " --headless --seed 1 --world 1 --level 1 --until 60 --dump-every 0.5 --input " + d +
+                            " --headless --seed 1 --ads nofill --world 1 --level 1 --until 60 --dump-every 0.5 --input " + d +
                             "/run.txt --dump " + d + "/d.jsonl --prefs-dir " + d + "/prefs > " + d + "/out.txt 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << "see " << d << "/out.txt";
     std::vector<json> lines;
@@ -66,5 +67,9 @@ TEST(MenuScenario, PauseMenuReplayLoseGameOverAndTheMainMenu) {
     EXPECT_NEAR(menuSeen - gameOverSeen, 3 + 1 + 0.5, 0.51) << "the main menu follows it";
     EXPECT_EQ(lines.back()["scene"], 1);
     EXPECT_EQ(lines.back()["match"]["score"], 0);
-    EXPECT_TRUE(lines.back()["errors"].empty()) << lines.back()["errors"].dump();
+    // The only errors: the network's empty answers.
+    for (const json& e : lines.back()["errors"]) {
+        const std::string s = e.get<std::string>();
+        EXPECT_TRUE(s.find("failed to load an ad with error : No fill") != std::string::npos) << s;
+    }
 }

@@ -1,0 +1,22 @@
+#include "game/ads/AdInitialize.h"
+
+#include "engine/ads/Ads.h"
+#include "engine/core/Log.h"
+
+namespace game {
+
+void AdInitialize::awake() {
+    using namespace engine::ads;
+    AdNetwork& net = Ads::network();
+    net.initialize([] {});
+    // Callbacks then touch the game's state between frames, without locks.
+    net.setEventsOnMainThread(true);
+    IsTestMode = IsTest;
+    RequestConfiguration c;
+    c.tagForChildDirectedTreatment =
+        isChildDirected ? RequestConfiguration::ChildDirected::True : RequestConfiguration::ChildDirected::False;
+    net.setRequestConfiguration(c);
+    engine::Log::info("Done initialized!");
+}
+
+} // namespace game

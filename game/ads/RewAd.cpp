@@ -1,0 +1,100 @@
+#include "game/ads/RewAd.h"
+
+#include <cstdio>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "game/ads/AdInitialize.h"
+#include "game/match/GameLevelProgress.h"
+
+namespace game {
+
+void RewAd::start() {
+    if (AdInitialize::IsTestMode) rewardID = AdUnits::kTestRewarded;
+    LoadRewardedAd();
+}
+
+void RewAd::LoadRewardedAd() {
+    if (rewardedAd) {
+        rewardedAd->destroy();
+        rewardedAd.reset();
+    }
+    engine::Log::info("Loading the rewarded ad.");
+    engine::ads::AdRequest request;
+    request.keywords.push_back(AdUnits::kRequestKeyword);
+    loading_ = true;
+    const uint64_t id = ++loadId_;
+    engine::Ref<RewAd> self = this;
+    engine::ads::Ads::network().loadRewarded(
+        rewardID, request, [self, id](std::shared_ptr<engine::ads::RewardedAd> ad, const engine::ads::AdError* error) {
+            RewAd* p = self.get();
+            if (!p) {
+                if (ad) ad->destroy(); // its scene is gone
+                return;
+            }
+            if (id != p->loadId_) return;
+            p->loading_ = false;
+            if (error || !ad) {
+                engine::Log::error("Rewarded ad failed to load an ad with error : " +
+                                   (error ? error->text() : std::string("no ad")));
+                return;
+            }
+            engine::Log::info("Rewarded ad loaded with response : " + ad->responseInfo().text);
+            p->rewardedAd = std::move(ad);
+        });
+}
+
+bool RewAd::ShowRewardedAd() {
+    if (!ready()) return false;
+    earned_ = false;
+    engine::Ref<RewAd> self = this;
+    rewardedAd->show([self](const engine::ads::Reward& r) {
+        if (RewAd* p = self.get()) p->GiveReward(r);
+    });
+    RegisterReloadHandler(*rewardedAd);
+    return true;
+}
+
+void RewAd::GiveReward(const engine::ads::Reward& reward) {
+    earned_ = true;
+    if (GameLevelProgress* g = world().findObjectOfType<GameLevelProgress>()) g->RewardedShown();
+    else engine::Log::error("rewarded ad: no level-ending behaviour in the scene to give the reward to");
+    char amount[32];
+    std::snprintf(amount, sizeof amount, "%g", reward.amount);
+    engine::Log::info("Rewarded ad rewarded the user. Type: " + reward.type + ", amount: " + amount + ".");
+}
+
+void RewAd::RegisterReloadHandler(engine::ads::RewardedAd& ad) {
+    engine::Ref<RewAd> self = this;
+    ad.onAdFullScreenContentClosed = [self] {
+        RewAd* p = self.get();
+        if (!p) return;
+        engine::Log::info("Rewarded Ad full screen content closed.");
+        if (!p->earned_) p->notEarned("closed before its end");
+        p->LoadRewardedAd();
+    };
+    ad.onAdFullScreenContentFailed = [self](const engine::ads::AdError& e) {
+        RewAd* p = self.get();
+        if (!p) return;
+        engine::Log::error("Rewarded ad failed to open full screen content with error : " + e.text());
+        p->notEarned("could not open");
+        p->LoadRewardedAd();
+    };
+}
+
+void RewAd::notEarned(const char* why) {
+    if (GameLevelProgress* g = world().findObjectOfType<GameLevelProgress>()) g->rewardedNotEarned(why);
+    else engine::Log::error("rewarded ad: no level-ending behaviour in the scene to end the offer");
+}
+
+void RewAd::onDestroy() {
+    if (rewardedAd) rewardedAd->destroy();
+    rewardedAd.reset();
+}
+
+RewAd::State RewAd::state() const {
+    if (rewardedAd) return rewardedAd->canShowAd() ? State::Held : State::Shown;
+    return loading_ ? State::Loading : State::Empty;
+}
+
+} // namespace game

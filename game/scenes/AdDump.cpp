@@ -1,0 +1,74 @@
+// The dump's "ads" section: the simulated network, each placement's state,
+// the banner's rectangle, the page that is up, the offer and its counters.
+#include <cmath>
+
+#include "engine/ads/SimulatedAdNetwork.h"
+#include "engine/app/Runner.h"
+#include "engine/core/World.h"
+#include "game/ads/AdInitialize.h"
+#include "game/ads/BannerAd.h"
+#include "game/ads/InterstitialAdShow.h"
+#include "game/ads/RewAd.h"
+#include "game/match/GameLevelProgress.h"
+#include "game/scenes/Scenes.h"
+
+namespace game {
+
+namespace {
+double round3(double v) {
+    const double r = std::round(v * 1000) / 1000;
+    return r == 0 ? 0 : r; // never -0
+}
+const char* rewardedName(RewAd::State s) {
+    switch (s) {
+    case RewAd::State::Empty: return "empty";
+    case RewAd::State::Loading: return "loading";
+    case RewAd::State::Held: return "held";
+    case RewAd::State::Shown: return "shown";
+    }
+    return "?";
+}
+} // namespace
+
+void registerAdDumpSection() {
+    engine::Dump::registerSection("ads", [](engine::World& w) {
+        using J = nlohmann::ordered_json;
+        using G = GameLevelProgress;
+        J j;
+        auto* sim = dynamic_cast<engine::ads::SimulatedAdNetwork*>(&engine::ads::Ads::network());
+        j["mode"] = sim ? J(engine::ads::simModeName(sim->settings().mode)) : J(nullptr);
+        j["initialized"] = sim && sim->initialized();
+        j["testMode"] = AdInitialize::IsTestMode;
+        const BannerAd* banner = w.findObjectOfType<BannerAd>();
+        J b;
+        b["state"] = banner ? banner->stateName() : "empty";
+        engine::ads::ScreenRect r;
+        if (sim && sim->bannerOnScreen(r))
+            b["rect"] = {round3(r.x), round3(r.y), round3(r.width), round3(r.height)};
+        else
+            b["rect"] = nullptr;
+        j["banner"] = std::move(b);
+        const InterstitialAdShow* inter = w.findObjectOfType<InterstitialAdShow>();
+        j["interstitial"] = InterstitialAdShow::stateName(inter ? inter->state() : InterstitialAdShow::State::Empty);
+        const RewAd* rew = w.findObjectOfType<RewAd>();
+        j["rewarded"] = rewardedName(rew ? rew->state() : RewAd::State::Empty);
+        J page;
+        const bool open = sim && sim->page().open;
+        page["open"] = open;
+        if (open) {
+            const engine::ads::SimPage& p = sim->page();
+            page["format"] = engine::ads::formatName(p.format);
+            page["remaining"] = round3(p.remaining());
+            page["canClose"] = p.canClose();
+            page["rewardEarned"] = p.rewardEarned;
+        }
+        j["page"] = std::move(page);
+        const G* g = w.findObjectOfType<G>();
+        j["offer"] = {{"shown", g && g->offerShown()}, {"accepted", g && g->offerOpen() && !g->offerShown()}};
+        j["adsCount"] = G::adsCount;
+        j["adsPermission"] = G::adsPermission;
+        return j;
+    });
+}
+
+} // namespace game
