@@ -66,6 +66,9 @@ struct Case {
     const char* logLine;  // expected in the run's log
 };
 
+// gtest prints a parameter with this instead of its bytes.
+void PrintTo(const Case& c, std::ostream* os) { *os << c.mode << " " << c.answer; }
+
 class AdsScenario : public ::testing::TestWithParam<Case> {};
 
 TEST_P(AdsScenario, LoseTheLastLifeAnswerTheOfferAndPlayOn) {
@@ -106,7 +109,8 @@ TEST_P(AdsScenario, LoseTheLastLifeAnswerTheOfferAndPlayOn) {
         const json& playing = r.at(resume + 1);
         EXPECT_EQ(playing["menu"]["paused"], false);
         EXPECT_EQ(playing["menu"]["timeScale"], 1);
-        EXPECT_EQ(playing["ads"]["rewarded"], "held") << "the next video is ready";
+        // The next video loads after the close (slow: 6 to 9 s).
+        EXPECT_EQ(r.at(resume + 9)["ads"]["rewarded"], "held") << "the next video is ready";
         EXPECT_TRUE(playing["player"]["active"].get<bool>() || playing["match"]["playerLifes"] == 0);
         return;
     }

@@ -11,7 +11,12 @@
 #include "engine/ads/SimulatedAdNetwork.h"
 #include "engine/audio/Audio.h"
 #include "engine/ui/Button.h"
+#include "engine/prefs/PrefStore.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/RectTransform.h"
 #include "game/ads/AdInitialize.h"
+#include "game/frontend/InitializeMenu.h"
 #include "game/ads/AdUnits.h"
 #include "game/ads/InterstitialAdShow.h"
 #include "game/ads/RewAd.h"
@@ -274,6 +279,52 @@ TEST_F(AdPlacements, TheEndingsWithoutAnOffer) {
         play(3.1);
         EXPECT_TRUE(findAny("ScreenScore")->activeSelf()) << "the tally of the lost game";
     }
+}
+
+TEST_F(AdPlacements, TheBannerKeepsOffTheFieldAndTheControlsAtEveryAspect) {
+    struct Case {
+        int width, height;
+        const char* layout; // the stored "Buttons": "01" big, "00" standard
+    };
+    for (const Case c : {Case{960, 720, "01"}, Case{1152, 720, "01"}, Case{1280, 720, "01"}, Case{1680, 720, "01"},
+                         Case{960, 720, "00"}, Case{1152, 720, "00"}, Case{1280, 720, "00"}, Case{1680, 720, "00"}}) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " buttons " + c.layout);
+        engine::PrefStore::instance().setString("Buttons", c.layout);
+        game::InitializeMenu::resetToProcessStart();
+        G::resetToProcessStart();
+        level(1, testing_game::standardRows());
+        G::currWorld = "1";
+        G::currLevel = 1;
+        G::LevelSelected = true;
+        w.reset();
+        network(SimMode::Fill); // its clock is the world's: a new world, a new network
+        w = std::make_unique<engine::World>();
+        w->system<engine::RenderSystem>().setScreenSize(c.width, c.height);
+        net->setScreen(c.width, c.height);
+        game::registerContent(*w);
+        w->loadSceneNow(2);
+        play(3);
+        engine::GameObject* banner = findAny("AdBanner");
+        ASSERT_TRUE(banner && banner->activeInHierarchy()) << "the banner shows";
+        const engine::Rect b = banner->getComponent<engine::RectTransform>()->screenRect();
+        ScreenRect r;
+        ASSERT_TRUE(net->bannerOnScreen(r));
+        EXPECT_NEAR(b.x, r.x, 0.5);
+        EXPECT_NEAR(b.w, r.width, 0.5);
+        // The field's border begins one cell left of column 0.
+        const auto* cam = findAny("Main Camera")->getComponent<engine::Camera>();
+        engine::Vec2 edge;
+        ASSERT_TRUE(w->system<engine::RenderSystem>().worldToScreen(*cam, {-32, 416, 0}, edge));
+        EXPECT_LT(b.x + b.w, edge.x) << "clear of the field";
+        EXPECT_GT(b.x, 0);
+        const engine::Rect menu = findAny("MenuButton")->getComponent<engine::RectTransform>()->screenRect();
+        const engine::Rect stick = findAny("Joystick")->getComponent<engine::RectTransform>()->screenRect();
+        // Screen rectangles have their origin at the top-left.
+        EXPECT_GT(b.y, menu.y + menu.h) << "below the menu button";
+        EXPECT_LT(b.y + b.h, stick.y) << "above the stick";
+    }
+    engine::PrefStore::instance().deleteAll();
+    game::InitializeMenu::resetToProcessStart();
 }
 
 TEST_F(AdPlacements, ANewSceneResetsTheRevives) {
