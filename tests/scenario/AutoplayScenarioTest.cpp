@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -50,8 +51,13 @@ TEST(AutoplayScenario, ABadSkillIsRefused) {
 // Middle skill, the first level of each world, a fixed set of seeds: won, as
 // the dump's match section tells (the level counted as passed).
 TEST(AutoplayScenario, MiddleSkillWinsTheFirstLevelOfEveryWorld) {
+#ifdef STEEL_SANITIZED
+    const std::vector<int> seeds = {3}; // a whole game per world is what the sanitizers need to see
+#else
+    const std::vector<int> seeds = {3, 8, 11};
+#endif
     for (int world = 1; world <= 5; ++world) {
-        for (int seed : {3, 8, 11}) {
+        for (int seed : seeds) {
             GameRun run;
             const std::string flags = "--seed " + std::to_string(seed) + " --world " + std::to_string(world) +
                                       " --level 1 --until 200 --autoplay middle --dump d.jsonl --dump-every 5";
