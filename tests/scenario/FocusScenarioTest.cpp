@@ -23,11 +23,12 @@ struct Dumped {
     }
 };
 
-Dumped play(const std::string& script, double until) {
+Dumped play(const std::string& script, double until, const std::string& level = "--world 1 --level 1",
+            const std::string& every = "0.5") {
     GameRun run;
     run.writeFile("run.txt", script);
-    const Result r = run("--seed 1 --world 1 --level 1 --until " + std::to_string(until) +
-                         " --dump-every 0.5 --input run.txt --dump d.jsonl");
+    const Result r = run("--seed 1 " + level + " --until " + std::to_string(until) + " --dump-every " + every +
+                         " --input run.txt --dump d.jsonl");
     EXPECT_EQ(r.status, 0) << r.err;
     Dumped d;
     for (const auto& l : lines(slurp(run.dir / "d.jsonl"))) d.lines.push_back(json::parse(l));
@@ -142,6 +143,46 @@ TEST(FocusScenario, AWindowThatGainsItsFocusAsTheLevelOpensPlaysOn) {
     for (const json& b : d.at(3.0)["ui"]["buttons"])
         if (b["name"] == "PauseButton") pauseUsable = b["interactable"];
     EXPECT_TRUE(pauseUsable);
+}
+
+TEST(FocusScenario, UnderTheRewardedOfferFocusAndBackgroundLoseNothing) {
+    // The densest level with the tank holding fire 2 in place: the enemies
+    // take the last life and the offer of a revive comes, with time stopped.
+    const std::string level = "--world 3 --level 35 --ads fill";
+    const std::string hold = "2.40 pointer down 1610 890 id 1\n";
+    const Dumped probe = play(hold, 45, level, "0.1");
+    double offer = -1;
+    for (const json& j : probe.lines)
+        if (j["scene"] == 2 && j["ads"]["offer"]["shown"] == true) {
+            offer = j["t"].get<double>();
+            break;
+        }
+    ASSERT_GT(offer, 0) << "the offer came";
+    const json& up = probe.at(offer);
+
+    // The player switches away and back twice while thinking, then takes it.
+    char script[256];
+    std::snprintf(script, sizeof script,
+                  "%.2f focus lost\n%.2f focus gained\n%.2f app background\n%.2f app foreground\n"
+                  "%.2f press adsYes\n%.2f press PauseButton\n",
+                  offer + 0.5, offer + 1.0, offer + 1.5, offer + 2.0, offer + 3.0, offer + 15.0);
+    const Dumped d = play(hold + script, offer + 25, level, "0.1");
+    for (double t : {offer + 0.7, offer + 1.7, offer + 2.5}) {
+        SCOPED_TRACE(t);
+        const json& j = d.at(t);
+        EXPECT_EQ(j["ads"]["offer"]["shown"], true) << "the offer stays up for its answer";
+        EXPECT_EQ(j["menu"]["timeScale"], 0);
+        EXPECT_EQ(j["menu"]["paused"], up["menu"]["paused"]) << "no second pause under the offer";
+        EXPECT_EQ(j["match"], up["match"]);
+    }
+    // The revive comes as it would have without the focus changes, and the
+    // resumed game runs.
+    EXPECT_EQ(d.at(offer + 14.5)["match"]["playerLifes"], 1);
+    EXPECT_EQ(d.at(offer + 14.5)["ads"]["adsCount"], 2);
+    const json& playing = d.at(offer + 16);
+    EXPECT_EQ(playing["menu"]["paused"], false);
+    EXPECT_EQ(playing["menu"]["timeScale"], 1);
+    EXPECT_TRUE(d.lines.back()["errors"].empty()) << d.lines.back()["errors"].dump();
 }
 
 } // namespace
