@@ -316,6 +316,9 @@ void MenuNavigate::lateUpdate() {
 void MenuNavigate::lostFocus() {
     if (Joystick* j = scriptJoystick.get()) j->Zero();
     if (paused() || G::gameOverState || isShown(Loading)) return;
+    // Nor under a full-screen ad: the game is held already, and a pause made
+    // now would be undone when the ad lets the game's sound go.
+    if (engine::ads::Ads::fullScreenShowing()) return;
     // Nor while the pause button is locked (the start screen's first second,
     // the rewarded offer): that pause could not be undone, and its waits on
     // scaled time would never unlock the button. A window that opens on a

@@ -109,7 +109,7 @@ void buildPages(World& w) {
     trt->setAnchoredPosition({30, 0});
     auto* bt = btext->addComponent<UIText>("");
     bt->font = uiFont();
-    bt->fontSize = 20;
+    bt->fontSize = 18;
     bt->sizeStep = 2;
     bt->color = Color::rgb8(0xe9, 0xeb, 0xf0);
     bt->alignment = TextAnchor::MiddleLeft;
