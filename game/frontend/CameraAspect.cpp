@@ -18,8 +18,8 @@ std::string CameraAspect::ratioText(float a) {
 }
 
 float CameraAspect::orthographicSizeFor(float a, float sceneSize) {
-    // Bounds are open unless a row says exactly; every constant is a float,
-    // so 1.6f is the float a 16:10 screen's 1600 / 1000 gives.
+    // Ranges exclude their ends; the exact shapes (3:2, 16:10, 2:1) are
+    // compared as floats, so 1.6f is what a 16:10 screen's 1600 / 1000 gives.
     if (a > 0.40f && a < 0.45f) return 670;
     if (a > 1.30f && a < 1.35f) return 610;
     if (a == 1.5f) return 540;

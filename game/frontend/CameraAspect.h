@@ -26,7 +26,7 @@ public:
     void start() override;
 
     // The size for screen ratio `a` (width over height), compared in 32-bit
-    // float; `sceneSize` where no row of the table holds.
+    // float; `sceneSize` for a shape none of the known ones matches.
     static float orthographicSizeFor(float a, float sceneSize);
     // The ratio as the log line and textA write it ("1.777778").
     static std::string ratioText(float a);
