@@ -19,13 +19,15 @@ Input::State& Input::state() {
 
 float Input::getAxis(const std::string& name) {
     State& s = state();
+    // A tap that went down and up again inside one frame still counts for
+    // that frame: a quick press turns the tank or moves the cursor once.
     auto held = [&](Key k) {
         const auto i = static_cast<size_t>(k);
-        return s.keys[i] && !s.suppressed[i] ? 1.f : 0.f;
+        return (s.keys[i] || s.keysDown[i]) && !s.suppressed[i] ? 1.f : 0.f;
     };
     auto pad = [&](PadButton b) {
         const auto i = static_cast<size_t>(b);
-        return s.pad[i] && !s.padSuppressed[i] ? 1.f : 0.f;
+        return (s.pad[i] || s.padDown[i]) && !s.padSuppressed[i] ? 1.f : 0.f;
     };
     const Vec2 stick = s.stickSuppressed ? Vec2{} : s.stick;
     float v = 0;

@@ -24,6 +24,8 @@ TEST(Input, AxesCombineKeysPadStickAndScriptsClamped) {
         {"stick diagonal", [] { Input::padStick(0.6f, -0.6f); }, 0.6f, -0.6f},
         {"stick plus key clamps", [] { Input::padStick(0.6f, 0); Input::keyEvent(Key::D, true); }, 1, 0},
         {"scripted axis", [] { Input::setAxis("Horizontal", -0.25f); }, -0.25f, 0},
+        {"a key tapped inside one frame", [] { Input::keyEvent(Key::Left, true); Input::keyEvent(Key::Left, false); }, -1, 0},
+        {"a pad button tapped inside one frame", [] { Input::padEvent(PadButton::DPadUp, true); Input::padEvent(PadButton::DPadUp, false); }, 0, 1},
     };
     for (const auto& c : cases) {
         Input::clearAll();
@@ -32,6 +34,11 @@ TEST(Input, AxesCombineKeysPadStickAndScriptsClamped) {
         EXPECT_FLOAT_EQ(Input::getAxis("Vertical"), c.v) << c.what;
     }
     EXPECT_EQ(Input::getAxis("Jump"), 0);
+    Input::clearAll();
+    Input::keyEvent(Key::Left, true);
+    Input::keyEvent(Key::Left, false);
+    Input::beginFrame();
+    EXPECT_EQ(Input::getAxis("Horizontal"), 0) << "a tap lasts its own frame only";
 }
 
 TEST(Input, ResetForgetsHeldDirectionsUntilReleasedAndEdgesLastOneFrame) {
