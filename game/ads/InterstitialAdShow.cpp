@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "game/ads/AdInitialize.h"
 #include "game/ads/AdUnits.h"
+#include "game/ads/FullScreenAdLoad.h"
 
 namespace game {
 
@@ -12,34 +13,13 @@ void InterstitialAdShow::start() {
 }
 
 void InterstitialAdShow::LoadInterstitialAd() {
-    if (interstitialAd_) {
-        interstitialAd_->destroy();
-        interstitialAd_.reset();
-    }
-    engine::Log::info("Loading the interstitial ad.");
-    engine::ads::AdRequest request;
-    request.keywords.push_back(AdUnits::kRequestKeyword);
-    loading_ = true;
-    const uint64_t id = ++loadId_;
-    engine::Ref<InterstitialAdShow> self = this;
-    engine::ads::Ads::network().loadInterstitial(
-        interstitialID, request,
-        [self, id](std::shared_ptr<engine::ads::InterstitialAd> ad, const engine::ads::AdError* error) {
-            InterstitialAdShow* p = self.get();
-            if (!p) {
-                if (ad) ad->destroy(); // its scene is gone
-                return;
-            }
-            if (id != p->loadId_) return;
-            p->loading_ = false;
-            if (error || !ad) {
-                engine::Log::error("interstitial ad failed to load an ad with error : " +
-                                   (error ? error->text() : std::string("no ad")));
-                return;
-            }
-            engine::Log::info("Interstitial ad loaded with response : " + ad->responseInfo().text);
-            p->interstitialAd_ = std::move(ad);
-        });
+    static const FullScreenAdSlot<InterstitialAdShow, engine::ads::InterstitialAd> slot{
+        &InterstitialAdShow::interstitialAd_, &InterstitialAdShow::loading_, &InterstitialAdShow::loadId_,
+        "Loading the interstitial ad.", "interstitial ad failed to load an ad with error : ",
+        "Interstitial ad loaded with response : "};
+    loadFullScreenAd(this, slot, [this](const engine::ads::AdRequest& request, auto done) {
+        engine::ads::Ads::network().loadInterstitial(interstitialID, request, std::move(done));
+    });
 }
 
 void InterstitialAdShow::ShowInterstitialAd() {

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "game/ads/AdInitialize.h"
+#include "game/ads/FullScreenAdLoad.h"
 #include "game/match/GameLevelProgress.h"
 
 namespace game {
@@ -15,33 +16,12 @@ void RewAd::start() {
 }
 
 void RewAd::LoadRewardedAd() {
-    if (rewardedAd) {
-        rewardedAd->destroy();
-        rewardedAd.reset();
-    }
-    engine::Log::info("Loading the rewarded ad.");
-    engine::ads::AdRequest request;
-    request.keywords.push_back(AdUnits::kRequestKeyword);
-    loading_ = true;
-    const uint64_t id = ++loadId_;
-    engine::Ref<RewAd> self = this;
-    engine::ads::Ads::network().loadRewarded(
-        rewardID, request, [self, id](std::shared_ptr<engine::ads::RewardedAd> ad, const engine::ads::AdError* error) {
-            RewAd* p = self.get();
-            if (!p) {
-                if (ad) ad->destroy(); // its scene is gone
-                return;
-            }
-            if (id != p->loadId_) return;
-            p->loading_ = false;
-            if (error || !ad) {
-                engine::Log::error("Rewarded ad failed to load an ad with error : " +
-                                   (error ? error->text() : std::string("no ad")));
-                return;
-            }
-            engine::Log::info("Rewarded ad loaded with response : " + ad->responseInfo().text);
-            p->rewardedAd = std::move(ad);
-        });
+    static const FullScreenAdSlot<RewAd, engine::ads::RewardedAd> slot{
+        &RewAd::rewardedAd, &RewAd::loading_, &RewAd::loadId_, "Loading the rewarded ad.",
+        "Rewarded ad failed to load an ad with error : ", "Rewarded ad loaded with response : "};
+    loadFullScreenAd(this, slot, [this](const engine::ads::AdRequest& request, auto done) {
+        engine::ads::Ads::network().loadRewarded(rewardID, request, std::move(done));
+    });
 }
 
 bool RewAd::ShowRewardedAd() {
