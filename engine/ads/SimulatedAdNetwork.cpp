@@ -223,9 +223,9 @@ std::string SimulatedAdNetwork::responseText(Format f, const std::string& unit, 
            ", keywords [" + kw + "], response " + std::to_string(++responses_) + " after " + seconds(lat) + " s";
 }
 
-void SimulatedAdNetwork::loadInterstitial(const std::string& unit, const AdRequest& request,
-                                          InterstitialLoadCallback done) {
-    requests_.push_back({Format::Interstitial, unit, request.keywords});
+template <class SimAd, class Done>
+void SimulatedAdNetwork::loadFullScreen(Format f, const std::string& unit, const AdRequest& request, Done done) {
+    requests_.push_back({f, unit, request.keywords});
     const double lat = latency();
     AdError err;
     if (!fills(unit, err)) {
@@ -234,30 +234,21 @@ void SimulatedAdNetwork::loadInterstitial(const std::string& unit, const AdReque
         });
         return;
     }
-    auto ad = std::make_shared<SimInterstitial>();
+    auto ad = std::make_shared<SimAd>();
     ad->st.net = weak_from_this();
-    ad->st.response.text = responseText(Format::Interstitial, unit, request, lat);
+    ad->st.response.text = responseText(f, unit, request, lat);
     schedule(lat, [done = std::move(done), ad] {
         if (done) done(ad, nullptr);
     });
 }
 
+void SimulatedAdNetwork::loadInterstitial(const std::string& unit, const AdRequest& request,
+                                          InterstitialLoadCallback done) {
+    loadFullScreen<SimInterstitial>(Format::Interstitial, unit, request, std::move(done));
+}
+
 void SimulatedAdNetwork::loadRewarded(const std::string& unit, const AdRequest& request, RewardedLoadCallback done) {
-    requests_.push_back({Format::Rewarded, unit, request.keywords});
-    const double lat = latency();
-    AdError err;
-    if (!fills(unit, err)) {
-        schedule(lat, [done = std::move(done), err] {
-            if (done) done(nullptr, &err);
-        });
-        return;
-    }
-    auto ad = std::make_shared<SimRewarded>();
-    ad->st.net = weak_from_this();
-    ad->st.response.text = responseText(Format::Rewarded, unit, request, lat);
-    schedule(lat, [done = std::move(done), ad] {
-        if (done) done(ad, nullptr);
-    });
+    loadFullScreen<SimRewarded>(Format::Rewarded, unit, request, std::move(done));
 }
 
 void SimulatedAdNetwork::schedule(double delay, std::function<void()> fn) {

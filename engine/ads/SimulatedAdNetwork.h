@@ -124,6 +124,9 @@ private:
     // The answer of a load: null error when it fills.
     bool fills(const std::string& unit, AdError& err) const;
     std::string responseText(Format f, const std::string& unit, const AdRequest& r, double lat);
+    // Both full-screen formats load alike: a filled ad or the error, after the latency.
+    template <class SimAd, class Done>
+    void loadFullScreen(Format f, const std::string& unit, const AdRequest& request, Done done);
     // Full-screen shows, from the ads.
     void show(const std::shared_ptr<FullScreenAd>& ad, std::function<void(const Reward&)> onReward);
     void endPage(bool closedByViewer);

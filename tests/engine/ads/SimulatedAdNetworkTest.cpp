@@ -68,7 +68,9 @@ TEST(SimulatedAdNetwork, EachModeAnswersALoadAsItsNameSays) {
             net.n->loadInterstitial("unit", {}, [&](std::shared_ptr<InterstitialAd> ad, const AdError* e) {
                 at = net.t;
                 filled = ad && !e;
-                if (e) EXPECT_FALSE(e->text().empty());
+                if (e) {
+                    EXPECT_FALSE(e->text().empty());
+                }
             });
             EXPECT_LT(at, 0) << "a completion never comes inside the load call";
             net.run(10);
