@@ -206,23 +206,23 @@ void buildInGameMenu(World& w, const GameSceneRoots& roots) {
     GameObject* ui = panel(w, "menuUI", canvasObj, {1240, 700}, "sprites/ui/panel_large");
     loc->Menu = text(w, "MenuTitle", ui, "", {0, 270}, {1000, 96}, 60, TextAnchor::MiddleCenter, kTitleFont);
     loc->Menu->color = kTitle;
-    const Vec2 key{540, 104};
-    const MenuButton resume = menuKey(w, "ButtonContinue", ui, "icon_continue", {-290, 140}, key,
+    const Vec2 keySize{540, 104};
+    const MenuButton resume = menuKey(w, "ButtonContinue", ui, "icon_continue", {-290, 140}, keySize,
                                       call(&MenuNavigate::ButtonContinue));
-    const MenuButton again = menuKey(w, "PlayAgainThisLevel", ui, "icon_replay", {-290, 20}, key,
+    const MenuButton again = menuKey(w, "PlayAgainThisLevel", ui, "icon_replay", {-290, 20}, keySize,
                                      call(&MenuNavigate::PlayAgainThisLevel));
-    const MenuButton levels = menuKey(w, "ChangeLevel", ui, "icon_levels", {-290, -100}, key,
+    const MenuButton levels = menuKey(w, "ChangeLevel", ui, "icon_levels", {-290, -100}, keySize,
                                       call(&MenuNavigate::ChangeLevel));
-    const MenuButton exit = menuKey(w, "closeGame", ui, "icon_exit", {-290, -220}, key, call(&MenuNavigate::closeGame));
-    const MenuButton sound = menuKey(w, "SoundToogle", ui, "icon_sound_on", {290, 140}, key,
+    const MenuButton exit = menuKey(w, "closeGame", ui, "icon_exit", {-290, -220}, keySize, call(&MenuNavigate::closeGame));
+    const MenuButton sound = menuKey(w, "SoundToogle", ui, "icon_sound_on", {290, 140}, keySize,
                                      call(&MenuNavigate::SoundToogle));
-    const MenuButton vibro = menuKey(w, "VibroToogle", ui, "icon_vibro_on", {290, 20}, key,
+    const MenuButton vibro = menuKey(w, "VibroToogle", ui, "icon_vibro_on", {290, 20}, keySize,
                                      call(&MenuNavigate::VibroToogle));
-    const MenuButton big = menuKey(w, "bigButtons", ui, "icon_bigbuttons_on", {290, -100}, key,
+    const MenuButton big = menuKey(w, "bigButtons", ui, "icon_bigbuttons_on", {290, -100}, keySize,
                                    call(&MenuNavigate::bigButtons));
     // The controls panel in the corner the menu had free; the panel covers
     // the menu and gives it back when it closes.
-    const MenuButton controls = menuKey(w, "ControlsButton", ui, "icon_controls", {290, -220}, key, [] {});
+    const MenuButton controls = menuKey(w, "ControlsButton", ui, "icon_controls", {290, -220}, keySize, [] {});
     controls.label->text = "Controls";
     controls.label->gameObject()->addComponent<LocalisedUIText>()->AdditionalSettingForUIText.push_back(
         {Languages::Chinese, kChineseFont});
@@ -231,11 +231,11 @@ void buildInGameMenu(World& w, const GameSceneRoots& roots) {
         Ref<GameObject> menuPanel = ui;
         Ref<ControlsPanel> cp = controlsPanel;
         controls.button->onClick([menuPanel, cp] {
-            if (GameObject* m = menuPanel.get()) m->setActive(false);
+            if (GameObject* panel = menuPanel.get()) panel->setActive(false);
             if (ControlsPanel* p = cp.get()) p->Open();
         });
         controlsPanel->onClose = [menuPanel] {
-            if (GameObject* m = menuPanel.get()) m->setActive(true);
+            if (GameObject* panel = menuPanel.get()) panel->setActive(true);
         };
     }
     // The layout's switch also moves the pressed overlays on show (the menu
