@@ -102,7 +102,7 @@ void AttractMode::update() {
         return;
     }
     // Real time: a menu paused by a dialog still counts as idle.
-    idleFor_ += engine::Time::unscaledDeltaTime();
+    idleFor_ += static_cast<double>(engine::Time::unscaledDeltaTime());
     if (idleFor_ >= kIdleSeconds) {
         idleFor_ = 0;
         beginDemo();

@@ -39,12 +39,14 @@ TEST(DesktopRestart, TheWindowComesBackOnTheNextStart) {
         const Result b = run(common + c.second, false);
         ASSERT_EQ(b.status, 0) << b.err;
         EXPECT_NE(windowLine(b).find(c.want), std::string::npos) << windowLine(b);
-        if (std::string(c.first).find("--fullscreen") == std::string::npos)
+        if (std::string(c.first).find("--fullscreen") == std::string::npos) {
             EXPECT_EQ(windowLine(b).find("fullscreen"), std::string::npos) << windowLine(b);
+        }
         // Where it was, it is again (the dummy display is big enough).
         const std::string at = windowLine(a).substr(windowLine(a).find(" at "));
-        if (std::string(c.second).empty() && std::string(c.first).find("--fullscreen") == std::string::npos)
+        if (std::string(c.second).empty() && std::string(c.first).find("--fullscreen") == std::string::npos) {
             EXPECT_NE(windowLine(b).find(at), std::string::npos) << windowLine(a) << " then " << windowLine(b);
+        }
     }
 }
 

@@ -55,7 +55,9 @@ TEST(AttractScenario, IdleMenuPlaysTheDemoAndTheFirstInputBringsTheMenuBack) {
         const auto ls = sceneLines(slurp(run.dir / "d.jsonl"));
         bool demoSeen = false, back = false;
         for (const Line& l : ls) {
-            if (l.t < 19.9) EXPECT_EQ(l.scene, 1) << c.what << ": the menu before 20 idle seconds, t " << l.t;
+            if (l.t < 19.9) {
+                EXPECT_EQ(l.scene, 1) << c.what << ": the menu before 20 idle seconds, t " << l.t;
+            }
             if (l.t > 20.5 && l.t < 29.95) {
                 EXPECT_EQ(l.scene, 2) << c.what << ": the demonstration, t " << l.t;
                 EXPECT_TRUE(l.label) << c.what << ": the DEMO label, t " << l.t;

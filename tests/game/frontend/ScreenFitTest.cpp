@@ -37,7 +37,9 @@ TEST(ScreenFit, OrthographicSizeByRatioWithExactBounds) {
     for (const Case& c : cases) {
         EXPECT_EQ(CameraAspect::orthographicSizeFor(c.a, kScene), c.size) << c.a;
         // A ratio in no row keeps whatever the scene set.
-        if (c.size == kScene) EXPECT_EQ(CameraAspect::orthographicSizeFor(c.a, 123), 123) << c.a;
+        if (c.size == kScene) {
+            EXPECT_EQ(CameraAspect::orthographicSizeFor(c.a, 123), 123) << c.a;
+        }
     }
     EXPECT_EQ(CameraAspect::ratioText(16.f / 9.f), "1.777778");
     EXPECT_EQ(CameraAspect::ratioText(1.6f), "1.6");

@@ -27,7 +27,9 @@ protected:
     // Every text of the scene, shown or not, after the starts have run.
     void noUnknownText() {
         for (engine::GameObject* o : w->allObjects())
-            if (auto* t = o->getComponent<engine::UIText>()) EXPECT_NE(t->text, Localisation::kUnknown) << o->name();
+            if (auto* t = o->getComponent<engine::UIText>()) {
+                EXPECT_NE(t->text, Localisation::kUnknown) << o->name();
+            }
     }
     void startEverything() {
         // Hidden screens localise when they first show: show them once.
