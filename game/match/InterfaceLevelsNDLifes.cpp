@@ -11,7 +11,14 @@
 
 namespace game {
 
-void InterfaceLevelsNDLifes::fixedUpdate() {
+void InterfaceLevelsNDLifes::fixedUpdate() { refresh(); }
+
+// Also every frame: while time stands still (the offer of one more life after
+// the last one is lost) no physics step comes, and the counter would still
+// show the life just lost.
+void InterfaceLevelsNDLifes::update() { refresh(); }
+
+void InterfaceLevelsNDLifes::refresh() {
     // -1 marks a game that is over; the player has simply no lives left.
     if (PlayerLifes) PlayerLifes->text = std::to_string(std::max(0, GameLevelProgress::playerLifes));
     if (CurrentLevel) CurrentLevel->text = std::to_string(GameLevelProgress::currLevel);

@@ -19,9 +19,13 @@ public:
     engine::Ref<MenuNavigate> ButtonClicked; // the scene's menu
 
     void fixedUpdate() override;
+    void update() override;
     // Plays the level whose number the label shows. A label that is not a
     // decimal number is a logged error and changes nothing.
     void ButtonClick(engine::UIText* label);
+
+private:
+    void refresh();
 };
 
 } // namespace game

@@ -174,6 +174,9 @@ TEST_F(AdPlacements, TheOfferStopsTimeAndTheRewardGivesALifeAndAPause) {
     ASSERT_TRUE(rew().ready());
     loseLastLife();
     ASSERT_TRUE(offerUp());
+    play(0.1);
+    const std::string& lives = findAny("PlayerLifes")->getComponent<engine::TextMesh>()->text;
+    EXPECT_EQ(lives, "0") << "time stands still under the offer, the counter shows the life as lost";
     EXPECT_EQ(w->time().timeScale, 0);
     EXPECT_EQ(engine::AudioListener::volume, 0);
     EXPECT_FALSE(progress().menuBtn->interactable);
@@ -195,6 +198,7 @@ TEST_F(AdPlacements, TheOfferStopsTimeAndTheRewardGivesALifeAndAPause) {
     game::Pause* pause = w->findObjectOfType<game::Pause>();
     ASSERT_TRUE(pause->paused) << "the match goes on paused";
     play(2);
+    EXPECT_EQ(lives, "1") << "the life bought shows while the match is paused";
     EXPECT_FALSE(G::playerObject->gameObject()->activeSelf()) << "the tank waits for the player";
     progress().pauseBtn->invokeClick();
     play(0.4);
