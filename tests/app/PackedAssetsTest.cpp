@@ -125,9 +125,9 @@ TEST(PackedAssets, EveryFileTheGameReadsIsPacked) {
     GameRunPlan lost{"lost", base("lost")};
     lost.options.world = 1;
     lost.options.level = 1;
-    lost.options.until = 55;
-    lost.options.inputFile = golden + "hold_fire.txt";
-    for (double t : {5.0, 30.0, 45.0, 50.0, 54.0})
+    lost.options.until = 26;
+    lost.options.inputFile = golden + "shoot_base.txt";
+    for (double t : {3.0, 5.0, 10.0, 15.0, 25.0})
         lost.options.screenshots.push_back({t, (dir / ("lost_" + std::to_string(int(t)) + ".png")).string()});
     runs.push_back(lost);
     GameRunPlan demo{"demo", base("demo")};

@@ -52,9 +52,9 @@ TEST(AutoplayScenario, ABadSkillIsRefused) {
 // the dump's match section tells (the level counted as passed).
 TEST(AutoplayScenario, MiddleSkillWinsTheFirstLevelOfEveryWorld) {
 #ifdef STEEL_SANITIZED
-    const std::vector<int> seeds = {3}; // a whole game per world is what the sanitizers need to see
+    const std::vector<int> seeds = {8}; // a whole game per world is what the sanitizers need to see
 #else
-    const std::vector<int> seeds = {3, 8, 11};
+    const std::vector<int> seeds = {8, 11, 20};
 #endif
     for (int world = 1; world <= 5; ++world) {
         for (int seed : seeds) {

@@ -93,16 +93,16 @@ TEST(FocusScenario, WhilePausedFocusAndBackgroundChangeNothing) {
 }
 
 TEST(FocusScenario, DuringTheTallyAndTheGameOverFocusIsIgnoredAndTheMenuComes) {
-    // Holding the second fire button, the enemies take the base: the tally
-    // counts the lost game, the game-over picture follows, then the main menu.
-    const std::string lose = "7.00 pointer down 1610 890 id 1\n";
+    // The tank turns to its own base and shoots it: the tally counts the lost
+    // game, the game-over picture follows, then the main menu.
+    const std::string lose = "3.00 key down Right\n3.10 key up Right\n3.20 pointer down 1610 890 id 1\n";
     // The interstitial page on the way to the menu holds the game 6 s more.
-    const Dumped calm = play(lose, 63);
+    const Dumped calm = play(lose, 29);
     const Dumped restless = play(lose +
-                                     "43.00 focus lost\n44.00 focus gained\n"
-                                     "46.00 app background\n47.00 app foreground\n"
-                                     "50.00 focus lost\n51.00 focus gained\n",
-                                 63);
+                                     "8.50 focus lost\n9.50 focus gained\n"
+                                     "11.50 app background\n12.50 app foreground\n"
+                                     "15.50 focus lost\n16.50 focus gained\n",
+                                 29);
     auto menuAt = [](const Dumped& d) {
         for (const json& j : d.lines)
             if (j["scene"] == 1) return j["t"].get<double>();
@@ -123,8 +123,8 @@ TEST(FocusScenario, DuringTheTallyAndTheGameOverFocusIsIgnoredAndTheMenuComes) {
     };
     // The changes land where they are meant to: two in the tally, one on the
     // game-over picture.
-    EXPECT_TRUE(tallyUp(restless.at(43.0)) && tallyUp(restless.at(46.0)));
-    EXPECT_EQ(restless.at(50.0)["menu"]["gameOver"]["active"], true);
+    EXPECT_TRUE(tallyUp(restless.at(8.5)) && tallyUp(restless.at(11.5)));
+    EXPECT_EQ(restless.at(15.5)["menu"]["gameOver"]["active"], true);
     ASSERT_GT(menuAt(calm), 0) << "the main menu came";
     EXPECT_EQ(menuAt(restless), menuAt(calm)) << "focus changes did not hold the ending up";
     EXPECT_EQ(restless.lines.back()["match"], calm.lines.back()["match"]);

@@ -11,7 +11,8 @@ begun, and writes each step's best script as OUT.N as it goes.
 
     tools/golden/find_script.py build/release/steel-bastion 1 1 won.txt
 
-Environment: MAXT (seconds, default 400), LOOK (idle seconds, 6), BEAM (4).
+Environment: MAXT (seconds, default 400), LOOK (idle seconds, 6), BEAM (4),
+JOBS (games at once, default the number of processors).
 """
 import json
 import os
@@ -69,7 +70,7 @@ def value(m):
 
 def main():
     beam = [[]]
-    pool = ThreadPoolExecutor(os.cpu_count() or 2)
+    pool = ThreadPoolExecutor(int(os.environ.get('JOBS', 0)) or os.cpu_count() or 2)
     while True:
         cands = [b + [m] * rep for b in beam for m in MOVES for rep in (1, 3)]
         scored = sorted(zip(cands, pool.map(play, cands)), key=lambda c: -value(c[1]))
