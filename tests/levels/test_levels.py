@@ -153,23 +153,38 @@ class PictureChecks(unittest.TestCase):
 
 
 class DistinctLevels(unittest.TestCase):
-    def test_alike_levels_are_reported(self):
-        a = with_cells(blank_level(), [(10, c) for c in range(2, 8)], lk.BRICK)
-        few = with_cells(a, [(15, 3), (15, 4)], lk.STEEL)
-        many = with_cells(a, [(15, c) for c in range(0, 13)], lk.STEEL)
+    def test_levels_that_look_alike_are_reported(self):
+        walls = [(10, c) for c in range(2, 9)] + [(15, c) for c in range(4, 21)] + [(r, 20) for r in range(5, 13)]
+        a = with_cells(blank_level(), walls, lk.BRICK)
+        moved = with_cells(blank_level(), [(r, c + 1) for r, c in walls], lk.BRICK)
+        # a busy field: brick everywhere but in a few lanes, then 50 bricks taken out and put elsewhere
+        busy_cells = [(r, c) for r in range(4, 23) for c in range(26) if c % 6 not in (0, 1) and r != 12]
+        busy = with_cells(blank_level(), busy_cells, lk.BRICK)
+        shuffled = with_cells(with_cells(busy, busy_cells[:50], lk.FREE),
+                              [(12, c) for c in range(2, 24)] + [(r, c) for r in range(4, 18) for c in (0, 1)], lk.BRICK)
+        other = with_cells(blank_level(), [(r, c) for r in range(5, 22, 4) for c in range(1, 25) if c % 8 != 0], lk.STEEL)
+        other = with_cells(other, [(r, c) for r in range(3, 9) for c in range(16, 24)], lk.WOODS)
         cases = [
-            ("same level twice", a, "differs from level 2 in only 0 cells"),
-            ("two bricks moved", few, "differs from level 2 in only 2 cells"),
-            ("mirror image", lk.mirror(a), "mirror image of level 2"),
-            ("a different level", many, None),
+            ("same level twice", a, a, "only 0.0% of the field differs"),
+            ("two bricks moved", a, with_cells(a, [(15, 4), (15, 5)], lk.FREE), "of the field differs"),
+            ("mirror image", a, lk.mirror(a), "of the field differs"),
+            ("moved a cell sideways", a, moved, "of the field differs"),
+            ("busy field, fifty bricks moved", busy, shuffled, "every kind sits mostly in the same cells"),
+            ("a different level", a, other, None),
+            ("a different busy level", busy, other, None),
         ]
-        for what, other, complaint in cases:
+        for what, first, second, complaint in cases:
             with self.subTest(what):
-                problems = [p for _, p in validate.check_distinct({1: a, 2: other})]
+                problems = [p for _, p in validate.check_distinct({1: first, 2: second})]
                 if complaint is None:
                     self.assertEqual(problems, [])
                 else:
                     self.assertTrue(any(complaint in p for p in problems), problems)
+
+    def test_shipped_levels_with_one_theme_still_pass(self):
+        # two levels of one world that share their walls' kinds but not their layout
+        grids = {n: lk.read_source(make_levels.DEFAULT_SRC / make_levels.source_name(n))[1] for n in (1, 3, 143, 148)}
+        self.assertEqual(validate.check_distinct(grids), [])
 
 
 def png_with_filters(rgba_rows, filters):

@@ -5,8 +5,8 @@
 
 Every level must decode to 26x26 in key colours only, keep the fixed layout
 (three spawn points, the base in its ring, a free start for the player), let
-a 2x2 tank get from every spawn point to the player's start, differ from every
-other level (mirror images included) and match its text source. Exit status
+a 2x2 tank get from every spawn point to the player's start, look unlike every
+other level (mirror images and one-cell moves included) and match its text source. Exit status
 0 when everything holds, 1 otherwise.
 """
 
@@ -18,9 +18,17 @@ sys.path.insert(0, str(Path(__file__).resolve().parent))
 import levelkit as lk  # noqa: E402
 import make_levels  # noqa: E402
 
-# Two levels closer than this (in cells, also after mirroring) count as the
-# same level with a few bricks moved.
-MIN_CELL_DIFFERENCE = 12
+# Two levels count as one to the eye when, laid over each other as alike as
+# they go (either one mirrored, moved by up to ALIGN_SLACK cells), less than
+# MIN_FIELD_DIFFERENCE of the field differs, or when every kind of wall or
+# ground either has plenty of (KIND_CELLS) sits mostly in the same cells
+# (less than MIN_KIND_DIFFERENCE of that kind's cells differ): a busy level
+# with a few dozen bricks moved is still the same level. The fixed cells
+# (spawn footprints, base, ring) are left out, every level has them.
+MIN_FIELD_DIFFERENCE = 0.15
+MIN_KIND_DIFFERENCE = 0.5
+KIND_CELLS = 20
+ALIGN_SLACK = 1
 # A roster may be a little easier than the hardest one before it, not more.
 ROSTER_SLACK = 0.25
 ROSTER_COUNT, ROSTER_LENGTH = 35, 20
@@ -86,18 +94,81 @@ def check_image(data, source_grid, exact_size=True):
     return grid, problems
 
 
+# Grids as bit masks, one bit per cell, rows 32 bits apart so a sideways move
+# is a plain shift that cannot carry into the next row.
+_STRIDE = 32
+_ROW = (1 << lk.SIZE) - 1
+_FIELD = sum(_ROW << (_STRIDE * r) for r in range(lk.SIZE))
+
+
+def _fixed_cells():
+    cells = set(lk.BASE_CELLS) | set(lk.RING_CELLS)
+    for anchor in lk.SPAWN_ANCHORS:
+        cells |= set(lk.footprint(anchor))
+    return cells
+
+
+_FIXED = sum(1 << (_STRIDE * r + c) for r, c in _fixed_cells())
+
+
+def _kind_masks(grid):
+    masks = {}
+    for r, row in enumerate(grid):
+        for c, code in enumerate(row):
+            masks[code] = masks.get(code, 0) | (1 << (_STRIDE * r + c))
+    return {code: m & ~_FIXED for code, m in masks.items()}
+
+
+def _moved(mask, dy, dx):
+    """The mask moved dy rows up and dx columns right, cells off the field dropped."""
+    mask = mask << dx if dx >= 0 else mask >> -dx
+    mask = mask << (_STRIDE * dy) if dy >= 0 else mask >> (_STRIDE * -dy)
+    return mask & _FIELD
+
+
+def likeness(a, b):
+    """How far apart two level grids look: (share of the field that differs,
+    {kind: share of that kind's cells that differ}) at the alignment where the
+    field differs least, over b as it is and mirrored, moved by up to
+    ALIGN_SLACK cells. Kinds with fewer than KIND_CELLS cells in both are left
+    out of the second value."""
+    ma = _kind_masks(a)
+    best = None
+    for other in (b, lk.mirror(b)):
+        mb = _kind_masks(other)
+        for dy in range(-ALIGN_SLACK, ALIGN_SLACK + 1):
+            for dx in range(-ALIGN_SLACK, ALIGN_SLACK + 1):
+                moved = {code: _moved(m, dy, dx) for code, m in mb.items()}
+                area = _FIELD & ~_FIXED & ~_moved(_FIXED, dy, dx) & _moved(_FIELD, dy, dx)
+                same = sum((m & moved.get(code, 0) & area).bit_count() for code, m in ma.items())
+                field = 1 - same / area.bit_count()
+                if best is not None and field >= best[0]:
+                    continue
+                kinds = {}
+                for code in set(ma) | set(moved):
+                    if code == lk.FREE:
+                        continue
+                    x, y = ma.get(code, 0) & area, moved.get(code, 0) & area
+                    if max(x.bit_count(), y.bit_count()) >= KIND_CELLS:
+                        kinds[code] = 1 - (x & y).bit_count() / (x | y).bit_count()
+                best = (field, kinds)
+    return best
+
+
 def check_distinct(grids):
-    """grids: {level: grid}. Problems naming pairs that are (nearly) alike."""
+    """grids: {level: grid}. Problems naming pairs that look like one level."""
     problems = []
     items = sorted(grids.items())
     for i, (a, ga) in enumerate(items):
         for b, gb in items[i + 1:]:
-            same = lk.cell_difference(ga, gb)
-            mirrored = lk.cell_difference(ga, lk.mirror(gb))
-            if same < MIN_CELL_DIFFERENCE:
-                problems.append((a, f"differs from level {b} in only {same} cells"))
-            elif mirrored < MIN_CELL_DIFFERENCE:
-                problems.append((a, f"is a mirror image of level {b} but for {mirrored} cells"))
+            field, kinds = likeness(ga, gb)
+            if field < MIN_FIELD_DIFFERENCE:
+                problems.append((a, f"looks like level {b}: only {field:.1%} of the field differs "
+                                    f"(mirrored or moved a cell included), want {MIN_FIELD_DIFFERENCE:.0%}"))
+            elif kinds and max(kinds.values()) < MIN_KIND_DIFFERENCE:
+                names = ", ".join(f"{lk.CODE_TO_CHAR[k]} {v:.0%}" for k, v in sorted(kinds.items()))
+                problems.append((a, f"looks like level {b}: every kind sits mostly in the same cells "
+                                    f"(differing: {names}), want one at {MIN_KIND_DIFFERENCE:.0%}"))
     return problems
 
 
