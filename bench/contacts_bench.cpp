@@ -15,6 +15,9 @@
 // the physics system's walk over the colliders, the solver, and the delivery
 // of every enter/stay/exit to a behaviour on each side), so the cost of the
 // engine around the solver shows. Not timed: building the scene.
+// Every benchmark runs the same fixed number of steps, so the variants see
+// the same motion (and the same events) and bench/instructions.sh counts one
+// run only: its count is exact, not mixed with the library's trial runs.
 #include <benchmark/benchmark.h>
 
 #include "bench/Instructions.h"
@@ -193,10 +196,11 @@ void BM_Corridors_Engine(benchmark::State& s) { engineRun(s, Layout::Corridors);
 
 } // namespace
 
-BENCHMARK(BM_Packed_Engine)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Corridors_Engine)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Packed_Grid)->Arg(32)->Arg(64)->Arg(128)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Packed_GridResubmitWalls)->Arg(64)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Packed_AllPairs)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Corridors_Grid)->Arg(32)->Arg(64)->Arg(128)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Corridors_AllPairs)->Unit(benchmark::kMicrosecond);
+constexpr benchmark::IterationCount kSteps = 2000;
+BENCHMARK(BM_Packed_Engine)->Iterations(kSteps)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Corridors_Engine)->Iterations(kSteps)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Packed_Grid)->Arg(32)->Arg(64)->Arg(128)->Iterations(kSteps)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Packed_GridResubmitWalls)->Arg(64)->Iterations(kSteps)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Packed_AllPairs)->Iterations(kSteps)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Corridors_Grid)->Arg(32)->Arg(64)->Arg(128)->Iterations(kSteps)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Corridors_AllPairs)->Iterations(kSteps)->Unit(benchmark::kMicrosecond);

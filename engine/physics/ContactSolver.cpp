@@ -3,9 +3,15 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 #include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace engine {
 
@@ -49,11 +55,21 @@ Aabb normalized(Aabb b) {
 constexpr Aabb kEmptyBox{std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity(),
                          -std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity()};
 
-// Insertion sort for a handful of keys.
-void sortFew(uint64_t* first, uint64_t* last) {
-    if (last - first < 2) return;
-    for (uint64_t* i = first + 1; i < last; ++i)
-        for (uint64_t* j = i; j > first && j[-1] > j[0]; --j) std::swap(j[-1], j[0]);
+// Above every pair key: a pair's first id is below its second.
+constexpr uint64_t kAfterPairs = ~uint64_t{0};
+
+using LaneMask = int32_t __attribute__((vector_size(16)));
+
+// The event of pair key k: a and b in one store where the halves lie in
+// memory as the event holds them.
+inline void emit(ContactEvent* e, uint64_t k, ContactEvent::Phase phase) {
+    if constexpr (std::endian::native == std::endian::little && offsetof(ContactEvent, b) == 4) {
+        const uint64_t ab = std::rotl(k, 32);
+        std::memcpy(static_cast<void*>(e), &ab, sizeof ab);
+        e->phase = phase;
+    } else {
+        *e = {static_cast<uint32_t>(k >> 32), static_cast<uint32_t>(k), phase};
+    }
 }
 
 // The largest float below v (v itself for NaN and -inf).
@@ -95,6 +111,7 @@ uint32_t ContactSolver::allocSlot(uint32_t id) {
         state_.push_back(State::Free);
         listPos_.push_back(0);
         lastPair_.push_back(0);
+        firstAt_.push_back(kNone);
     }
     ids_[slot] = id;
     lastPair_[slot] = 0;
@@ -130,9 +147,11 @@ void ContactSolver::remove(uint32_t id) {
     // Only a box that had contacts last step needs its pairs dropped, so
     // clearing a scene of untouched walls stays linear.
     if (stepNo_ != 0 && lastPair_[slot] == stepNo_) {
-        std::erase_if(prev_, [id](uint64_t k) {
-            return static_cast<uint32_t>(k >> 32) == id || static_cast<uint32_t>(k) == id;
+        for (const Pair& p : prev_) firstAt_[p.slotA] = kNone;
+        std::erase_if(prev_, [id](const Pair& p) {
+            return static_cast<uint32_t>(p.key >> 32) == id || static_cast<uint32_t>(p.key) == id;
         });
+        for (size_t i = prev_.size(); i-- > 0;) firstAt_[prev_[i].slotA] = static_cast<uint32_t>(i);
     }
     detach(slot);
     slotOf_.erase(id);
@@ -177,9 +196,9 @@ void ContactSolver::detach(uint32_t slot) {
     case State::Oversized: unlist(oversized_); break;
     case State::Grid:
         gridErase(slot);
-        // Statics that move around leave empty cells behind; drop them once
-        // they dominate so the grid tracks the live set.
-        if (cells_.size() > 1024 && cells_.size() > 4 * nonEmptyCells_) rebuildGrid();
+        // Statics that move around leave empty hashed cells behind; drop them
+        // once they dominate so the grid tracks the live set.
+        if (!dense_ && cells_.size() > 1024 && cells_.size() > 4 * nonEmptyCells_) rebuildGrid();
         break;
     case State::Free: break;
     }
@@ -208,21 +227,26 @@ ContactSolver::CellRange ContactSolver::rangeOf(const Aabb& b) const {
     return {x0, y0, std::max(x0, cellOf(nextBelow(b.maxX))), std::max(y0, cellOf(nextBelow(b.maxY)))};
 }
 
-uint32_t ContactSolver::findCell(int32_t cx, int32_t cy) const {
-    if (tableKeys_.empty()) return kNone;
+ContactSolver::Cell* ContactSolver::findCell(int32_t cx, int32_t cy) {
+    if (dense_) {
+        if (cx < bounds_.x0 || cx > bounds_.x1 || cy < bounds_.y0 || cy > bounds_.y1) return nullptr;
+        return &cells_[denseIndex(cx, cy)];
+    }
+    if (tableKeys_.empty()) return nullptr;
     const uint64_t key = pack(cx, cy);
     const size_t mask = tableKeys_.size() - 1;
     size_t i = static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> tableShift_);
     for (;;) {
         const uint64_t k = tableKeys_[i];
-        if (k == key) return tableVals_[i];
-        if (k == kEmptyKey) return kNone;
+        if (k == key) return &cells_[tableVals_[i]];
+        if (k == kEmptyKey) return nullptr;
         i = (i + 1) & mask;
     }
 }
 
+// Sizes the table for the cells held and one more, at most a quarter full.
 void ContactSolver::growTable() {
-    const size_t capacity = std::max<size_t>(64, tableKeys_.size() * 2);
+    const size_t capacity = std::bit_ceil(std::max<size_t>(64, 4 * (cells_.size() + 1)));
     tableShift_ = 64 - static_cast<uint32_t>(std::countr_zero(capacity));
     tableKeys_.assign(capacity, kEmptyKey);
     tableVals_.assign(capacity, kNone);
@@ -236,58 +260,99 @@ void ContactSolver::growTable() {
     }
 }
 
-uint32_t ContactSolver::findOrAddCell(int32_t cx, int32_t cy) {
-    const uint32_t found = findCell(cx, cy);
-    if (found != kNone) return found;
+// Dense: the caller keeps to the bounds.
+ContactSolver::Cell& ContactSolver::findOrAddCell(int32_t cx, int32_t cy) {
+    if (dense_) return cells_[denseIndex(cx, cy)];
+    if (Cell* found = findCell(cx, cy)) return *found;
     // Keep the load at most one half: probes stay short.
     if ((cells_.size() + 1) * 2 > tableKeys_.size()) growTable();
     const uint32_t c = static_cast<uint32_t>(cells_.size());
-    cells_.push_back(Cell{cx, cy, 0, {}});
+    Cell& cell = cells_.emplace_back();
+    cell.first = emptyBlock();
+    cell.cx = cx;
+    cell.cy = cy;
     const uint64_t key = pack(cx, cy);
     const size_t mask = tableKeys_.size() - 1;
     size_t i = static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> tableShift_);
     while (tableKeys_[i] != kEmptyKey) i = (i + 1) & mask;
     tableKeys_[i] = key;
     tableVals_[i] = c;
-    return c;
+    tryDense_ = true;
+    return cell;
+}
+
+void ContactSolver::toDense() {
+    tryDense_ = false;
+    const CellRange& b = bounds_;
+    if (dense_ || b.x0 > b.x1) return;
+    const int64_t area = (int64_t{b.x1} - b.x0 + 1) * (int64_t{b.y1} - b.y0 + 1);
+    // A field of walls fills most of its bounds; a few boxes far apart
+    // would make a huge array of holes, and those stay hashed.
+    if (area > 4 * static_cast<int64_t>(nonEmptyCells_) + 4096) return;
+    std::vector<Cell> flat(static_cast<size_t>(area));
+    for (int32_t cy = b.y0; cy <= b.y1; ++cy) {
+        for (int32_t cx = b.x0; cx <= b.x1; ++cx) {
+            Cell& c = flat[denseIndex(cx, cy)];
+            c.first = emptyBlock();
+            c.cx = cx;
+            c.cy = cy;
+        }
+    }
+    for (Cell& c : cells_)
+        if (c.count != 0) flat[denseIndex(c.cx, c.cy)] = std::move(c);
+    cells_.swap(flat);
+    dense_ = true;
+}
+
+void ContactSolver::toHashed() {
+    std::vector<Cell> flat;
+    flat.swap(cells_);
+    dense_ = false;
+    for (Cell& c : flat)
+        if (c.count != 0) cells_.push_back(std::move(c));
+    growTable();
+    tryDense_ = true;
 }
 
 ContactSolver::Block ContactSolver::emptyBlock() {
     Block blk;
-    for (int l = 0; l < 4; ++l) setLane(blk, l, kEmptyBox, 0, 0);
+    for (int l = 0; l < 4; ++l) setLane(blk, l, kEmptyBox, 0);
     return blk;
 }
 
-void ContactSolver::setLane(Block& blk, int lane, const Aabb& b, uint32_t tag, uint32_t id) {
+void ContactSolver::setLane(Block& blk, int lane, const Aabb& b, uint32_t tag) {
     blk.minX[lane] = b.minX;
     blk.minY[lane] = b.minY;
     blk.maxX[lane] = b.maxX;
     blk.maxY[lane] = b.maxY;
     blk.tag[lane] = tag;
-    blk.id[lane] = id;
 }
 
 void ContactSolver::gridInsert(uint32_t slot) {
     const Aabb& b = boxes_[slot];
     const CellRange r = rangeOf(b);
+    if (dense_ && !inDense(r)) toHashed();
     for (int32_t cy = r.y0; cy <= r.y1; ++cy) {
         for (int32_t cx = r.x0; cx <= r.x1; ++cx) {
             const uint32_t tag =
                 slot | (cx == r.x0 ? kFirstCol : 0u) | (cy == r.y0 ? kFirstRow : 0u);
-            Cell& cell = cells_[findOrAddCell(cx, cy)];
+            Cell& cell = findOrAddCell(cx, cy);
             if (cell.count == 0) ++nonEmptyCells_;
-            if (cell.count % 4 == 0) cell.blocks.push_back(emptyBlock());
-            setLane(cell.blocks[cell.count / 4], cell.count % 4, b, tag, ids_[slot]);
+            const uint32_t blk = cell.count / 4, lane = cell.count % 4;
+            if (blk > 0 && lane == 0) cell.more.push_back(emptyBlock());
+            setLane(blockAt(cell, blk), static_cast<int>(lane), b, tag);
             ++cell.count;
         }
     }
     if (bounds_.x0 > bounds_.x1) {
         bounds_ = r;
-    } else {
+        tryDense_ = true;
+    } else if (!inDense(r)) {
         bounds_.x0 = std::min(bounds_.x0, r.x0);
         bounds_.y0 = std::min(bounds_.y0, r.y0);
         bounds_.x1 = std::max(bounds_.x1, r.x1);
         bounds_.y1 = std::max(bounds_.y1, r.y1);
+        tryDense_ = true;
     }
 }
 
@@ -295,21 +360,20 @@ void ContactSolver::gridErase(uint32_t slot) {
     const CellRange r = rangeOf(boxes_[slot]);
     for (int32_t cy = r.y0; cy <= r.y1; ++cy) {
         for (int32_t cx = r.x0; cx <= r.x1; ++cx) {
-            const uint32_t c = findCell(cx, cy);
-            if (c == kNone) continue;
-            Cell& cell = cells_[c];
-            for (uint32_t i = 0; i < cell.count; ++i) {
-                Block& blk = cell.blocks[i / 4];
+            Cell* const cell = findCell(cx, cy);
+            if (!cell) continue;
+            for (uint32_t i = 0; i < cell->count; ++i) {
+                Block& blk = blockAt(*cell, i / 4);
                 if ((blk.tag[i % 4] & kSlotMask) != slot) continue;
                 // Fill the hole with the last box; the last lane becomes empty.
-                const uint32_t last = cell.count - 1;
-                Block& end = cell.blocks[last / 4];
-                const uint32_t l = last % 4;
-                setLane(blk, i % 4, {end.minX[l], end.minY[l], end.maxX[l], end.maxY[l]}, end.tag[l],
-                        end.id[l]);
-                setLane(end, l, kEmptyBox, 0, 0);
-                if (l == 0) cell.blocks.pop_back();
-                if (--cell.count == 0) --nonEmptyCells_;
+                const uint32_t last = cell->count - 1;
+                Block& end = blockAt(*cell, last / 4);
+                const int l = static_cast<int>(last % 4);
+                setLane(blk, static_cast<int>(i % 4), {end.minX[l], end.minY[l], end.maxX[l], end.maxY[l]},
+                        end.tag[l]);
+                setLane(end, l, kEmptyBox, 0);
+                if (l == 0 && last > 0) cell->more.pop_back();
+                if (--cell->count == 0) --nonEmptyCells_;
                 break;
             }
         }
@@ -318,6 +382,7 @@ void ContactSolver::gridErase(uint32_t slot) {
 
 void ContactSolver::rebuildGrid() {
     cells_.clear();
+    dense_ = false;
     std::fill(tableKeys_.begin(), tableKeys_.end(), kEmptyKey);
     nonEmptyCells_ = 0;
     bounds_ = {1, 1, 0, 0};
@@ -328,9 +393,103 @@ void ContactSolver::rebuildGrid() {
 // ---- Steps ----------------------------------------------------------------
 
 void ContactSolver::addPair(uint32_t slotA, uint32_t slotB) {
-    cur_.push_back(pairKey(ids_[slotA], ids_[slotB]));
+    const uint32_t a = ids_[slotA], b = ids_[slotB];
+    if (curCount_ == cur_.size()) cur_.resize(2 * curCount_ + 64);
+    cur_[curCount_++] = {pairKey(a, b), a < b ? slotA : slotB, a < b ? slotB : slotA};
     lastPair_[slotA] = stepNo_;
     lastPair_[slotB] = stepNo_;
+}
+
+namespace {
+
+// Bit l set when lane l is.
+inline uint32_t laneBits(LaneMask m) {
+#if defined(__SSE2__)
+    return static_cast<uint32_t>(_mm_movemask_ps(std::bit_cast<__m128>(m)));
+#else
+    return static_cast<uint32_t>((m[0] & 1) | (m[1] & 2) | (m[2] & 4) | (m[3] & 8));
+#endif
+}
+
+} // namespace
+
+// The box of one query, in every lane.
+struct ContactSolver::Probe {
+    Lanes minX, minY, maxX, maxY;
+    explicit Probe(const Aabb& b)
+        : minX{b.minX, b.minX, b.minX, b.minX}, minY{b.minY, b.minY, b.minY, b.minY},
+          maxX{b.maxX, b.maxX, b.maxX, b.maxX}, maxY{b.maxY, b.maxY, b.maxY, b.maxY} {}
+};
+
+// Writes the slots of the block's boxes that overlap the probe and carry the
+// flags in need from out[0] on; returns how many. Without a branch on the
+// outcome: whether a wall overlaps is a coin toss the branch predictor keeps
+// losing, and so is whether a block holds one.
+inline size_t ContactSolver::testBlock(const Block& k, const Probe& p, const LaneBits& need, uint32_t* out) {
+    const LaneMask m = (p.minX < k.maxX) & (k.minX < p.maxX) & (p.minY < k.maxY) & (k.minY < p.maxY) &
+                       std::bit_cast<LaneMask>((k.tag & need) == need);
+    const uint32_t bits = laneBits(m);
+    size_t n = 0;
+    out[n] = k.tag[0] & kSlotMask;
+    n += bits & 1;
+    out[n] = k.tag[1] & kSlotMask;
+    n += (bits >> 1) & 1;
+    out[n] = k.tag[2] & kSlotMask;
+    n += (bits >> 2) & 1;
+    out[n] = k.tag[3] & kSlotMask;
+    n += bits >> 3;
+    return n;
+}
+
+// Appends to hits_ the slots of the grid's walls overlapping b in the cells
+// x0..x1, y0..y1 (within r, the cells of b); returns how many. A pair sharing
+// several cells is taken only in the first cell both cover: the column where
+// one of them starts, likewise the row.
+template <bool kDense>
+size_t ContactSolver::visitCells(const Aabb& b, const CellRange& r, int32_t x0, int32_t y0, int32_t x1,
+                                 int32_t y1) {
+    const Probe probe(b);
+    size_t hits = 0;
+    size_t room = hits_.size();
+    uint32_t* slots = hits_.data();
+    auto visit = [&](const Cell& cell, uint32_t need) {
+        const size_t lanes = 4 * (1 + cell.more.size());
+        if (room < hits + lanes) [[unlikely]] {
+            hits_.resize(2 * (hits + lanes));
+            room = hits_.size();
+            slots = hits_.data();
+        }
+        const LaneBits needs = {need, need, need, need};
+        size_t h = hits + testBlock(cell.first, probe, needs, slots + hits);
+        for (const Block& k : cell.more) h += testBlock(k, probe, needs, slots + h);
+        hits = h;
+    };
+    if constexpr (kDense) {
+        for (int32_t cy = y0; cy <= y1; ++cy) {
+            const Cell* const row = cells_.data() + denseIndex(x0, cy);
+            const uint32_t rowNeed = cy == r.y0 ? 0u : kFirstRow;
+            visit(row[0], rowNeed | (x0 == r.x0 ? 0u : kFirstCol));
+            for (int32_t i = 1; i <= x1 - x0; ++i) visit(row[i], rowNeed | kFirstCol);
+        }
+    } else {
+        auto needOf = [&r](const Cell& cell) {
+            return (cell.cx == r.x0 ? 0u : kFirstCol) | (cell.cy == r.y0 ? 0u : kFirstRow);
+        };
+        const int64_t span = (int64_t{x1} - x0 + 1) * (int64_t{y1} - y0 + 1);
+        if (span > static_cast<int64_t>(cells_.size())) {
+            // A box wider than the occupied grid: walking the cells that exist
+            // is cheaper than probing every coordinate.
+            for (const Cell& cell : cells_)
+                if (cell.cx >= x0 && cell.cx <= x1 && cell.cy >= y0 && cell.cy <= y1) visit(cell, needOf(cell));
+        } else {
+            for (int32_t cy = y0; cy <= y1; ++cy) {
+                for (int32_t cx = x0; cx <= x1; ++cx) {
+                    if (const Cell* cell = findCell(cx, cy)) visit(*cell, needOf(*cell));
+                }
+            }
+        }
+    }
+    return hits;
 }
 
 void ContactSolver::queryStatics(uint32_t slot) {
@@ -342,55 +501,25 @@ void ContactSolver::queryStatics(uint32_t slot) {
     const int32_t x0 = std::max(r.x0, bounds_.x0), x1 = std::min(r.x1, bounds_.x1);
     const int32_t y0 = std::max(r.y0, bounds_.y0), y1 = std::min(r.y1, bounds_.y1);
     if (x0 > x1 || y0 > y1) return;
-
-    // A pair sharing several cells is taken only in the first cell both
-    // cover: the column where one of them starts, likewise the row. Walls are
-    // tested four at a time; blocks without a hit (most) are skipped, and a
-    // block's hits appended without branching, since whether a wall overlaps
-    // is a coin toss the branch predictor keeps losing.
-    const uint32_t id = ids_[slot];
-    size_t hits = 0;
-    auto visit = [&](const Cell& cell) {
-        const uint32_t need = (cell.cx == r.x0 ? 0u : kFirstCol) | (cell.cy == r.y0 ? 0u : kFirstRow);
-        if (hits_.size() < hits + 4 * cell.blocks.size()) {
-            hits_.resize(2 * (hits + 4 * cell.blocks.size()));
-            hitKeys_.resize(hits_.size());
-        }
-        uint32_t* slots = hits_.data();
-        uint64_t* keys = hitKeys_.data();
-        for (const Block& k : cell.blocks) {
-            int32_t hit[4];
-            for (int l = 0; l < 4; ++l)
-                hit[l] = (b.minX < k.maxX[l]) & (k.minX[l] < b.maxX) & (b.minY < k.maxY[l]) &
-                         (k.minY[l] < b.maxY) & ((k.tag[l] & need) == need);
-            if ((hit[0] | hit[1] | hit[2] | hit[3]) == 0) continue; // the usual block
-            for (int l = 0; l < 4; ++l) {
-                slots[hits] = k.tag[l] & kSlotMask;
-                keys[hits] = pairKey(id, k.id[l]);
-                hits += static_cast<size_t>(hit[l]);
-            }
-        }
-    };
-    const int64_t span = (int64_t{x1} - x0 + 1) * (int64_t{y1} - y0 + 1);
-    if (span > static_cast<int64_t>(cells_.size())) {
-        // A box wider than the occupied grid: walking the cells that exist
-        // is cheaper than probing every coordinate.
-        for (const Cell& cell : cells_)
-            if (cell.cx >= x0 && cell.cx <= x1 && cell.cy >= y0 && cell.cy <= y1) visit(cell);
-    } else {
-        for (int32_t cy = y0; cy <= y1; ++cy) {
-            for (int32_t cx = x0; cx <= x1; ++cx) {
-                const uint32_t c = findCell(cx, cy);
-                if (c != kNone) visit(cells_[c]);
-            }
-        }
-    }
+    const size_t hits =
+        dense_ ? visitCells<true>(b, r, x0, y0, x1, y1) : visitCells<false>(b, r, x0, y0, x1, y1);
     if (hits == 0) return;
+
+    const uint32_t id = ids_[slot];
+    const uint32_t* const ids = ids_.data();
+    const uint32_t* const slots = hits_.data();
     uint64_t* const marks = lastPair_.data();
     const uint64_t now = stepNo_;
     marks[slot] = now;
-    for (size_t i = 0; i < hits; ++i) marks[hits_[i]] = now;
-    cur_.insert(cur_.end(), hitKeys_.begin(), hitKeys_.begin() + static_cast<std::ptrdiff_t>(hits));
+    const size_t at = curCount_;
+    if (cur_.size() < at + hits) cur_.resize(2 * (at + hits));
+    curCount_ = at + hits;
+    Pair* const out = cur_.data() + at;
+    for (size_t i = 0; i < hits; ++i) {
+        const uint32_t s = slots[i], other = ids[s];
+        marks[s] = now;
+        out[i] = {pairKey(id, other), id < other ? slot : s, id < other ? s : slot};
+    }
 }
 
 void ContactSolver::sweepMoving() {
@@ -416,7 +545,8 @@ void ContactSolver::sweepMoving() {
 
 void ContactSolver::step(std::vector<ContactEvent>& out) {
     ++stepNo_;
-    cur_.clear();
+    curCount_ = 0;
+    if (tryDense_) toDense();
     for (uint32_t m : moving_) queryStatics(m);
     sweepMoving();
     finishStep(out);
@@ -424,7 +554,7 @@ void ContactSolver::step(std::vector<ContactEvent>& out) {
 
 void ContactSolver::stepAllPairs(std::vector<ContactEvent>& out) {
     ++stepNo_;
-    cur_.clear();
+    curCount_ = 0;
     const uint32_t n = static_cast<uint32_t>(boxes_.size());
     for (uint32_t m : moving_) {
         const Aabb b = boxes_[m];
@@ -441,78 +571,77 @@ void ContactSolver::stepAllPairs(std::vector<ContactEvent>& out) {
 // Turns this step's pairs (cur_, unsorted) into events against last step's
 // (prev_, sorted). Sorting a few hundred pairs every step would cost as much
 // as finding them, yet from one step to the next most pairs stay: so each
-// pair is looked up in prev_ and marked there, only the new ones are sorted,
-// and one merge then yields the events and the next prev_. The lookup goes
-// through an index of prev_ by first id (ids of one scene lie close
-// together), else by binary search.
+// pair is looked up in prev_ (among the pairs of its box a, which start at
+// firstAt_[slot of a]) and marked there, only the new ones are sorted, and
+// one merge then yields the events, the next prev_ and its index. Lookup and
+// merge take no branch on whether a pair is new or ends: which pairs do is
+// news to the branch predictor every step.
 void ContactSolver::finishStep(std::vector<ContactEvent>& out) {
     const size_t np = prev_.size();
-    const uint64_t* const prev = prev_.data();
-    marks_.assign(np, 0);
-    fresh_.clear();
-    const uint32_t minA = np ? static_cast<uint32_t>(prev[0] >> 32) : 0;
-    const uint64_t range = np ? (prev[np - 1] >> 32) - minA + 1 : 0;
-    if (np != 0 && range <= 64 * np + 4096) {
-        if (firstAt_.size() < range) {
-            firstAt_.resize(range);
-            firstStamp_.resize(range, 0);
-        }
-        if (++stamp_ == 0) { // wrapped: old stamps could look current
-            std::fill(firstStamp_.begin(), firstStamp_.end(), 0u);
-            stamp_ = 1;
-        }
+    prev_.push_back({kAfterPairs, 0, 0}); // stops every scan below
+    marks_.assign(np + 1, 0);
+    fresh_.resize(curCount_ + 1);
+    size_t nf = 0;
+    {
         // Raw pointers: through the vectors, every store would make the
         // compiler reload their data pointers.
-        uint32_t* const firstAt = firstAt_.data();
-        uint32_t* const stamps = firstStamp_.data();
+        const Pair* const prev = prev_.data();
+        const uint32_t* const firstAt = firstAt_.data();
         uint8_t* const marks = marks_.data();
-        const uint32_t stamp = stamp_;
-        for (size_t i = np; i-- > 0;) { // backwards: the first of each id wins
-            const uint32_t a = static_cast<uint32_t>(prev[i] >> 32) - minA;
-            firstAt[a] = static_cast<uint32_t>(i);
-            stamps[a] = stamp;
+        Pair* const fresh = fresh_.data();
+        for (const Pair *c = cur_.data(), *end = c + curCount_; c != end; ++c) {
+            size_t i = std::min<size_t>(firstAt[c->slotA], np);
+            while (prev[i].key < c->key) ++i; // among the pairs of the same a
+            const bool found = prev[i].key == c->key;
+            marks[i] |= static_cast<uint8_t>(found);
+            fresh[nf] = *c;
+            nf += !found;
         }
-        for (uint64_t k : cur_) {
-            // Wraps below minA. A stale entry could not give a false match,
-            // only a long scan.
-            const uint32_t a = static_cast<uint32_t>(k >> 32) - minA;
-            size_t i = a < range && stamps[a] == stamp ? firstAt[a] : np;
-            while (i < np && prev[i] < k) ++i; // among the pairs of the same first id
-            if (i < np && prev[i] == k) marks[i] = 1;
-            else fresh_.push_back(k);
-        }
+    }
+    if (nf < 16) {
+        for (size_t i = 1; i < nf; ++i) // insertion sort for a handful
+            for (size_t j = i; j > 0 && fresh_[j - 1].key > fresh_[j].key; --j) std::swap(fresh_[j - 1], fresh_[j]);
     } else {
-        for (uint64_t k : cur_) {
-            const uint64_t* at = std::lower_bound(prev, prev + np, k);
-            if (at != prev + np && *at == k) marks_[static_cast<size_t>(at - prev)] = 1;
-            else fresh_.push_back(k);
-        }
+        std::sort(fresh_.begin(), fresh_.begin() + static_cast<std::ptrdiff_t>(nf),
+                  [](const Pair& x, const Pair& y) { return x.key < y.key; });
     }
-    if (fresh_.size() < 16) sortFew(fresh_.data(), fresh_.data() + fresh_.size());
-    else std::sort(fresh_.begin(), fresh_.end());
+    fresh_[nf] = {kAfterPairs, 0, 0};
 
-    out.resize(np + fresh_.size()); // an event per last step's pair and per new one
-    next_.resize(cur_.size());
+    // The index is taken down before the merge writes the new one.
+    uint32_t* const firstAt = firstAt_.data();
+    const Pair* const prev = prev_.data();
+    for (size_t i = 0; i < np; ++i) firstAt[prev[i].slotA] = kNone;
+
+    out.resize(np + nf); // an event per last step's pair and per new one
+    next_.resize(curCount_ + 1); // room for the store of a last pair that ends
     ContactEvent* o = out.data();
-    uint64_t* kept = next_.data();
-    using Phase = ContactEvent::Phase;
-    auto emit = [&o](uint64_t k, Phase phase) {
-        *o++ = {static_cast<uint32_t>(k >> 32), static_cast<uint32_t>(k), phase};
-    };
+    Pair* const kept = next_.data();
+    const Pair* fresh = fresh_.data();
     const uint8_t* const marks = marks_.data();
-    const uint64_t* const fresh = fresh_.data();
-    const size_t nf = fresh_.size();
-    size_t i = 0, j = 0;
-    while (i < np || j < nf) {
-        if (j == nf || (i < np && prev[i] < fresh[j])) {
-            emit(prev[i], marks[i] ? Phase::Stay : Phase::Exit);
-            if (marks[i]) *kept++ = prev[i];
-            ++i;
-        } else {
-            emit(fresh[j], Phase::Enter);
-            *kept++ = fresh[j++];
+    using Phase = ContactEvent::Phase;
+    uint32_t n = 0;
+    // Only a kept pair indexes its a (n | (m - 1) is kNone for one that
+    // ends), so every slot without pairs keeps kNone.
+    auto keep = [&](const Pair& p, uint32_t m) {
+        kept[n] = p; // overwritten unless kept
+        firstAt[p.slotA] = std::min(firstAt[p.slotA], n | (m - 1));
+        n += m;
+    };
+    for (size_t i = 0; i < np; ++i) {
+        const Pair& p = prev[i];
+        for (; fresh->key < p.key; ++fresh) {
+            emit(o++, fresh->key, Phase::Enter);
+            keep(*fresh, 1);
         }
+        const uint8_t m = marks[i];
+        emit(o++, p.key, m ? Phase::Stay : Phase::Exit);
+        keep(p, m);
     }
+    for (; fresh->key != kAfterPairs; ++fresh) {
+        emit(o++, fresh->key, Phase::Enter);
+        keep(*fresh, 1);
+    }
+    next_.resize(n);
     prev_.swap(next_);
 }
 

@@ -21,8 +21,10 @@ struct ContactEvent {
 // Keeps the boxes between steps and reports, per step, which pairs started,
 // kept or stopped overlapping. Only pairs with at least one moving box are
 // tested; overlap is strict (Aabb::overlaps). Static boxes live in a uniform
-// grid updated incrementally, so a field of thousands of walls re-submitted
-// every step costs a lookup and a comparison per wall.
+// grid updated incrementally (a flat array of cells while they lie close
+// together), so a field of thousands of walls costs a step nothing until a
+// moving box comes near, and re-submitting them unchanged costs a lookup and
+// a comparison per wall.
 class ContactSolver {
 public:
     // cellSize: grid cell edge in world units; must be positive and finite.
@@ -62,24 +64,34 @@ public:
 private:
     enum class State : uint8_t { Free, Grid, Oversized, Moving };
 
-    // Static boxes of one grid cell, four to a block, one array per field so
-    // the compiler tests the four at once. tag = slot | flags telling whether
-    // this cell is the box's first column / first row, which picks one cell
-    // per pair so a pair sharing several cells is reported once. Lanes past
-    // the cell's count hold an empty box (min +inf, max -inf) that overlaps
+    // Static boxes of one grid cell, four to a block, one vector per field so
+    // the four are tested at once. tag = slot | flags telling whether this
+    // cell is the box's first column / first row, which picks one cell per
+    // pair so a pair sharing several cells is reported once. Lanes past the
+    // cell's count hold an empty box (min +inf, max -inf) that overlaps
     // nothing.
+    using Lanes = float __attribute__((vector_size(16)));
+    using LaneBits = uint32_t __attribute__((vector_size(16)));
     struct Block {
-        float minX[4], minY[4], maxX[4], maxY[4];
-        uint32_t tag[4];
-        uint32_t id[4];
+        Lanes minX, minY, maxX, maxY;
+        LaneBits tag;
     };
+    // The first four boxes inline (a cell of a wall field rarely holds more),
+    // the rest in more.
     struct Cell {
-        int32_t cx, cy;
+        Block first;
+        std::vector<Block> more;
+        int32_t cx = 0, cy = 0;
         uint32_t count = 0;
-        std::vector<Block> blocks;
     };
     struct CellRange {
         int32_t x0, y0, x1, y1;
+    };
+    // A pair: its key (a << 32 | b, a < b) and the slots of its boxes; the
+    // slot of a finds last step's pairs again.
+    struct Pair {
+        uint64_t key;
+        uint32_t slotA, slotB;
     };
 
     static constexpr uint32_t kFirstCol = 1u << 31;
@@ -94,16 +106,30 @@ private:
 
     int32_t cellOf(float v) const;
     CellRange rangeOf(const Aabb& b) const;
-    uint32_t findCell(int32_t cx, int32_t cy) const;
-    uint32_t findOrAddCell(int32_t cx, int32_t cy);
+    bool inDense(const CellRange& r) const {
+        return r.x0 >= bounds_.x0 && r.x1 <= bounds_.x1 && r.y0 >= bounds_.y0 && r.y1 <= bounds_.y1;
+    }
+    size_t denseIndex(int32_t cx, int32_t cy) const {
+        return static_cast<size_t>(cy - bounds_.y0) * static_cast<size_t>(bounds_.x1 - bounds_.x0 + 1) +
+               static_cast<size_t>(cx - bounds_.x0);
+    }
+    Cell* findCell(int32_t cx, int32_t cy);
+    Cell& findOrAddCell(int32_t cx, int32_t cy);
     void growTable();
+    void toDense();
+    void toHashed();
     static Block emptyBlock();
-    static void setLane(Block& blk, int lane, const Aabb& b, uint32_t tag, uint32_t id);
+    static Block& blockAt(Cell& c, uint32_t b) { return b == 0 ? c.first : c.more[b - 1]; }
+    static void setLane(Block& blk, int lane, const Aabb& b, uint32_t tag);
     void gridInsert(uint32_t slot);
     void gridErase(uint32_t slot);
     void rebuildGrid();
 
     void addPair(uint32_t slotA, uint32_t slotB);
+    struct Probe;
+    static size_t testBlock(const Block& k, const Probe& p, const LaneBits& need, uint32_t* out);
+    template <bool kDense>
+    size_t visitCells(const Aabb& b, const CellRange& r, int32_t x0, int32_t y0, int32_t x1, int32_t y1);
     void queryStatics(uint32_t slot);
     void sweepMoving();
     void finishStep(std::vector<ContactEvent>& out);
@@ -124,8 +150,16 @@ private:
     std::vector<uint32_t> moving_;
     std::vector<uint32_t> oversized_; // statics covering too many cells
 
-    // Grid: open-addressed table from cell coordinates to an index in cells_.
+    // Grid, in one of two forms. Dense: cells_ is a flat array over bounds_,
+    // row by row, so a query walks its cells without hashing; the form of a
+    // field of walls. Hashed: cells_ holds the cells in use, found through an
+    // open-addressed table from cell coordinates to an index in cells_; the
+    // form while the walls are scattered too thinly for a flat array. A
+    // change that leaves the dense bounds goes hashed; a step goes dense
+    // again when the bounds allow.
     std::vector<Cell> cells_;
+    bool dense_ = false;
+    bool tryDense_ = false; // hashed cells changed since the last try
     std::vector<uint64_t> tableKeys_;
     std::vector<uint32_t> tableVals_;
     uint32_t tableShift_ = 64;
@@ -133,17 +167,16 @@ private:
     CellRange bounds_{1, 1, 0, 0}; // covers every grid entry; empty when x0 > x1
 
     uint64_t stepNo_ = 0;
-    std::vector<uint64_t> prev_; // sorted pair keys (a << 32 | b) of the last step
-    std::vector<uint64_t> cur_;     // this step's pairs, unsorted
-    std::vector<uint64_t> fresh_;   // those not in prev_
-    std::vector<uint64_t> next_;    // the next prev_
-    std::vector<uint8_t> marks_;    // per prev_ entry: found again
-    // Index of prev_ by first id: firstAt_[a - min] is live when
-    // firstStamp_[a - min] == stamp_.
-    std::vector<uint32_t> firstAt_, firstStamp_;
-    uint32_t stamp_ = 0;
-    std::vector<uint32_t> hits_;   // slots of the walls hit by one moving box
-    std::vector<uint64_t> hitKeys_; // and their pair keys
+    std::vector<Pair> prev_;   // last step's pairs, sorted by key
+    std::vector<Pair> cur_;    // this step's, unsorted: the first curCount_
+    size_t curCount_ = 0;
+    std::vector<Pair> fresh_;  // those not in prev_
+    std::vector<Pair> next_;   // the next prev_
+    std::vector<uint8_t> marks_; // per prev_ entry: found again
+    // Per slot: where the pairs whose box a it holds start in prev_ (they lie
+    // together), kNone when it has none.
+    std::vector<uint32_t> firstAt_;
+    std::vector<uint32_t> hits_; // slots of the walls hit by one moving box
     struct SweepItem {
         float minX;
         uint32_t slot;

@@ -286,19 +286,20 @@ struct Rng {
 
 // Positions and sizes often on multiples of 8, so edges land exactly on the
 // 32-unit grid lines and boxes touch each other.
-// Now and then far out, so the grid gets sparse and is compacted.
-float coord(Rng& r) {
-    if (r.chance(3)) return r.real(-6000, 6000);
+// Now and then far out, so the grid gets sparse and is compacted; never in a
+// compact field, which stays as close as a field of walls.
+float coord(Rng& r, bool compact) {
+    if (r.chance(3) && !compact) return r.real(-6000, 6000);
     return r.chance(50) ? 8.f * static_cast<float>(r.below(64) - 32) : r.real(-256, 256);
 }
-Aabb randomBox(Rng& r) {
+Aabb randomBox(Rng& r, bool compact) {
     static const float sizes[] = {8, 16, 32, 64};
     float w = sizes[r.below(4)], h = sizes[r.below(4)];
     if (r.chance(10)) w = r.real(0, 40);
     if (r.chance(3)) w = 0; // still overlaps what it lies inside
     if (r.chance(3)) { w = 320; h = 96; } // many cells
     if (r.chance(1)) { w = 4e6f; h = 4e6f; } // beyond the per-box cell limit
-    const float x = coord(r), y = coord(r);
+    const float x = coord(r, compact), y = coord(r, compact);
     if (r.chance(2)) return {x + w, y, x, y + h}; // inverted
     return {x, y, x + w, y + h};
 }
@@ -334,18 +335,26 @@ struct Model {
 };
 
 // Ids in creation order (close together, as the engine gives them), then
-// scattered over the whole 32-bit range, which the pair bookkeeping handles
-// another way.
-class RandomSteps : public ::testing::TestWithParam<uint32_t> {};
+// scattered over the whole 32-bit range. The compact field keeps its walls
+// close, as a level does, so the grid lies in a flat array, until a wall far
+// out sends it back to hashed cells.
+struct RandomCase {
+    const char* name;
+    uint32_t idFactor; // odd: ids stay distinct
+    bool compact;
+};
+void PrintTo(const RandomCase& c, std::ostream* os) { *os << c.name; }
+class RandomSteps : public ::testing::TestWithParam<RandomCase> {};
 
 TEST_P(RandomSteps, GridMatchesAllPairsAndTheRules) {
-    const uint32_t idFactor = GetParam(); // odd: ids stay distinct
+    const uint32_t idFactor = GetParam().idFactor;
+    const bool compact = GetParam().compact;
     Rng rng{20240611};
     ContactSolver grid(32.f), reference(32.f);
     Model model;
     std::map<uint32_t, std::pair<Aabb, bool>> present, gone;
     uint32_t created = 0;
-    auto add = [&](bool moving) { present[++created * idFactor] = {randomBox(rng), moving}; };
+    auto add = [&](bool moving) { present[++created * idFactor] = {randomBox(rng, compact), moving}; };
     for (int i = 0; i < 90; ++i) add(false);
     for (int i = 0; i < 20; ++i) add(true);
 
@@ -358,9 +367,9 @@ TEST_P(RandomSteps, GridMatchesAllPairsAndTheRules) {
                 const float dx = rng.chance(50) ? 4.f * static_cast<float>(rng.below(5) - 2) : rng.real(-6, 6);
                 const float dy = rng.chance(50) ? 4.f * static_cast<float>(rng.below(5) - 2) : rng.real(-6, 6);
                 bx = {bx.minX + dx, bx.minY + dy, bx.maxX + dx, bx.maxY + dy};
-                if (rng.chance(1)) bx = randomBox(rng);
+                if (rng.chance(1)) bx = randomBox(rng, compact);
             } else if (rng.chance(1)) {
-                bx = randomBox(rng);
+                bx = randomBox(rng, compact);
             }
             if (rng.chance(1)) moving = !moving;
             if (rng.chance(1)) {
@@ -379,6 +388,7 @@ TEST_P(RandomSteps, GridMatchesAllPairsAndTheRules) {
             gone.erase(it);
         }
         if (rng.chance(3)) add(rng.chance(30));
+        if (compact && stepNo == 1200) present[++created * idFactor] = {box(5000, -7000, 16, 16), false};
 
         // Everything is re-submitted every step, as the engine does.
         model.boxes = present;
@@ -402,9 +412,11 @@ TEST_P(RandomSteps, GridMatchesAllPairsAndTheRules) {
     EXPECT_GT(exits, 300u);
 }
 
-INSTANTIATE_TEST_SUITE_P(ContactSolver, RandomSteps, ::testing::Values(1u, 2654435761u),
-                         [](const ::testing::TestParamInfo<uint32_t>& p) {
-                             return p.param == 1 ? std::string("IdsInOrder") : std::string("IdsScattered");
-                         });
+INSTANTIATE_TEST_SUITE_P(ContactSolver, RandomSteps,
+                         ::testing::Values(RandomCase{"IdsInOrder", 1u, false},
+                                           RandomCase{"IdsScattered", 2654435761u, false},
+                                           RandomCase{"CompactField", 1u, true},
+                                           RandomCase{"CompactFieldIdsScattered", 2654435761u, true}),
+                         [](const ::testing::TestParamInfo<RandomCase>& p) { return std::string(p.param.name); });
 
 } // namespace
