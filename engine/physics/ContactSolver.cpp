@@ -147,11 +147,17 @@ void ContactSolver::remove(uint32_t id) {
     // Only a box that had contacts last step needs its pairs dropped, so
     // clearing a scene of untouched walls stays linear.
     if (stepNo_ != 0 && lastPair_[slot] == stepNo_) {
-        for (const Pair& p : prev_) firstAt_[p.slotA] = kNone;
-        std::erase_if(prev_, [id](const Pair& p) {
-            return static_cast<uint32_t>(p.key >> 32) == id || static_cast<uint32_t>(p.key) == id;
-        });
-        for (size_t i = prev_.size(); i-- > 0;) firstAt_[prev_[i].slotA] = static_cast<uint32_t>(i);
+        size_t n = 0;
+        for (size_t i = 0; i < prevKeys_.size(); ++i) {
+            const uint64_t k = prevKeys_[i];
+            firstAt_[prevSlotA_[i]] = kNone;
+            if (static_cast<uint32_t>(k >> 32) == id || static_cast<uint32_t>(k) == id) continue;
+            prevKeys_[n] = k;
+            prevSlotA_[n++] = prevSlotA_[i];
+        }
+        prevKeys_.resize(n);
+        prevSlotA_.resize(n);
+        for (size_t i = n; i-- > 0;) firstAt_[prevSlotA_[i]] = static_cast<uint32_t>(i);
     }
     detach(slot);
     slotOf_.erase(id);
@@ -392,10 +398,22 @@ void ContactSolver::rebuildGrid() {
 
 // ---- Steps ----------------------------------------------------------------
 
+// Looks the pair up among last step's: marks it there if found, else keeps
+// it as new. No branch on which: that is news to the predictor every step.
+inline void ContactSolver::notePair(uint64_t key, uint32_t slotA) {
+    const uint64_t* const prev = prevKeys_.data();
+    size_t i = std::min<size_t>(firstAt_[slotA], prevCount_);
+    while (prev[i] < key) ++i; // among the pairs of the same a; the end mark stops it
+    const bool found = prev[i] == key;
+    marks_[i] |= static_cast<uint8_t>(found);
+    fresh_[freshCount_] = {key, slotA};
+    freshCount_ += !found;
+}
+
 void ContactSolver::addPair(uint32_t slotA, uint32_t slotB) {
     const uint32_t a = ids_[slotA], b = ids_[slotB];
-    if (curCount_ == cur_.size()) cur_.resize(2 * curCount_ + 64);
-    cur_[curCount_++] = {pairKey(a, b), a < b ? slotA : slotB, a < b ? slotB : slotA};
+    if (fresh_.size() < freshCount_ + 2) fresh_.resize(2 * freshCount_ + 64);
+    notePair(pairKey(a, b), a < b ? slotA : slotB);
     lastPair_[slotA] = stepNo_;
     lastPair_[slotB] = stepNo_;
 }
@@ -505,21 +523,34 @@ void ContactSolver::queryStatics(uint32_t slot) {
         dense_ ? visitCells<true>(b, r, x0, y0, x1, y1) : visitCells<false>(b, r, x0, y0, x1, y1);
     if (hits == 0) return;
 
+    if (fresh_.size() < freshCount_ + hits + 1) fresh_.resize(2 * (freshCount_ + hits + 1));
+    // notePair() over the hits, through local pointers: through the members,
+    // every store would make the compiler reload them.
     const uint32_t id = ids_[slot];
     const uint32_t* const ids = ids_.data();
     const uint32_t* const slots = hits_.data();
-    uint64_t* const marks = lastPair_.data();
+    const uint32_t* const firstAt = firstAt_.data();
+    const uint64_t* const prev = prevKeys_.data();
+    const size_t np = prevCount_;
+    uint8_t* const marks = marks_.data();
+    Pair* const fresh = fresh_.data();
+    size_t nf = freshCount_;
+    uint64_t* const lastPair = lastPair_.data();
     const uint64_t now = stepNo_;
-    marks[slot] = now;
-    const size_t at = curCount_;
-    if (cur_.size() < at + hits) cur_.resize(2 * (at + hits));
-    curCount_ = at + hits;
-    Pair* const out = cur_.data() + at;
-    for (size_t i = 0; i < hits; ++i) {
-        const uint32_t s = slots[i], other = ids[s];
-        marks[s] = now;
-        out[i] = {pairKey(id, other), id < other ? slot : s, id < other ? s : slot};
+    lastPair[slot] = now;
+    for (size_t h = 0; h < hits; ++h) {
+        const uint32_t s = slots[h], other = ids[s];
+        lastPair[s] = now;
+        const uint64_t key = pairKey(id, other);
+        const uint32_t slotA = id < other ? slot : s;
+        size_t i = std::min<size_t>(firstAt[slotA], np);
+        while (prev[i] < key) ++i;
+        const bool found = prev[i] == key;
+        marks[i] |= static_cast<uint8_t>(found);
+        fresh[nf] = {key, slotA};
+        nf += !found;
     }
+    freshCount_ = nf;
 }
 
 void ContactSolver::sweepMoving() {
@@ -543,9 +574,17 @@ void ContactSolver::sweepMoving() {
     }
 }
 
-void ContactSolver::step(std::vector<ContactEvent>& out) {
+void ContactSolver::beginStep() {
     ++stepNo_;
-    curCount_ = 0;
+    prevCount_ = prevKeys_.size();
+    prevKeys_.push_back(kAfterPairs); // stops every scan among them
+    marks_.assign(prevCount_ + 1, 0);
+    freshCount_ = 0;
+    if (fresh_.empty()) fresh_.resize(64); // room for the end mark at least
+}
+
+void ContactSolver::step(std::vector<ContactEvent>& out) {
+    beginStep();
     if (tryDense_) toDense();
     for (uint32_t m : moving_) queryStatics(m);
     sweepMoving();
@@ -553,8 +592,7 @@ void ContactSolver::step(std::vector<ContactEvent>& out) {
 }
 
 void ContactSolver::stepAllPairs(std::vector<ContactEvent>& out) {
-    ++stepNo_;
-    curCount_ = 0;
+    beginStep();
     const uint32_t n = static_cast<uint32_t>(boxes_.size());
     for (uint32_t m : moving_) {
         const Aabb b = boxes_[m];
@@ -568,36 +606,15 @@ void ContactSolver::stepAllPairs(std::vector<ContactEvent>& out) {
     finishStep(out);
 }
 
-// Turns this step's pairs (cur_, unsorted) into events against last step's
-// (prev_, sorted). Sorting a few hundred pairs every step would cost as much
-// as finding them, yet from one step to the next most pairs stay: so each
-// pair is looked up in prev_ (among the pairs of its box a, which start at
-// firstAt_[slot of a]) and marked there, only the new ones are sorted, and
-// one merge then yields the events, the next prev_ and its index. Lookup and
-// merge take no branch on whether a pair is new or ends: which pairs do is
-// news to the branch predictor every step.
+// Turns this step's pairs into events against last step's (prevKeys_,
+// sorted). Sorting a few hundred pairs every step would cost as much as
+// finding them, yet from one step to the next most pairs stay: so each pair
+// was looked up in last step's as it was found (among the pairs of its box
+// a, which start at firstAt_[slot of a]) and marked there, only the new ones
+// are sorted here, and one merge yields the events, the next pairs and their
+// index.
 void ContactSolver::finishStep(std::vector<ContactEvent>& out) {
-    const size_t np = prev_.size();
-    prev_.push_back({kAfterPairs, 0, 0}); // stops every scan below
-    marks_.assign(np + 1, 0);
-    fresh_.resize(curCount_ + 1);
-    size_t nf = 0;
-    {
-        // Raw pointers: through the vectors, every store would make the
-        // compiler reload their data pointers.
-        const Pair* const prev = prev_.data();
-        const uint32_t* const firstAt = firstAt_.data();
-        uint8_t* const marks = marks_.data();
-        Pair* const fresh = fresh_.data();
-        for (const Pair *c = cur_.data(), *end = c + curCount_; c != end; ++c) {
-            size_t i = std::min<size_t>(firstAt[c->slotA], np);
-            while (prev[i].key < c->key) ++i; // among the pairs of the same a
-            const bool found = prev[i].key == c->key;
-            marks[i] |= static_cast<uint8_t>(found);
-            fresh[nf] = *c;
-            nf += !found;
-        }
-    }
+    const size_t np = prevCount_, nf = freshCount_;
     if (nf < 16) {
         for (size_t i = 1; i < nf; ++i) // insertion sort for a handful
             for (size_t j = i; j > 0 && fresh_[j - 1].key > fresh_[j].key; --j) std::swap(fresh_[j - 1], fresh_[j]);
@@ -605,44 +622,52 @@ void ContactSolver::finishStep(std::vector<ContactEvent>& out) {
         std::sort(fresh_.begin(), fresh_.begin() + static_cast<std::ptrdiff_t>(nf),
                   [](const Pair& x, const Pair& y) { return x.key < y.key; });
     }
-    fresh_[nf] = {kAfterPairs, 0, 0};
+    fresh_[nf] = {kAfterPairs, 0};
 
-    // The index is taken down before the merge writes the new one.
+    // Raw pointers: through the vectors, every store would make the compiler
+    // reload their data pointers.
     uint32_t* const firstAt = firstAt_.data();
-    const Pair* const prev = prev_.data();
-    for (size_t i = 0; i < np; ++i) firstAt[prev[i].slotA] = kNone;
+    const uint64_t* const prev = prevKeys_.data();
+    const uint32_t* const prevA = prevSlotA_.data();
+    // The index is taken down before the merge writes the new one.
+    for (size_t i = 0; i < np; ++i) firstAt[prevA[i]] = kNone;
 
     out.resize(np + nf); // an event per last step's pair and per new one
-    next_.resize(curCount_ + 1); // room for the store of a last pair that ends
+    nextKeys_.resize(np + nf + 1); // room for the store of a last pair that ends
+    nextSlotA_.resize(np + nf + 1);
     ContactEvent* o = out.data();
-    Pair* const kept = next_.data();
+    uint64_t* const keptKeys = nextKeys_.data();
+    uint32_t* const keptA = nextSlotA_.data();
     const Pair* fresh = fresh_.data();
     const uint8_t* const marks = marks_.data();
     using Phase = ContactEvent::Phase;
     uint32_t n = 0;
     // Only a kept pair indexes its a (n | (m - 1) is kNone for one that
     // ends), so every slot without pairs keeps kNone.
-    auto keep = [&](const Pair& p, uint32_t m) {
-        kept[n] = p; // overwritten unless kept
-        firstAt[p.slotA] = std::min(firstAt[p.slotA], n | (m - 1));
+    auto keep = [&](uint64_t key, uint32_t a, uint32_t m) {
+        keptKeys[n] = key; // overwritten unless kept
+        keptA[n] = a;
+        firstAt[a] = std::min(firstAt[a], n | (m - 1));
         n += m;
     };
     for (size_t i = 0; i < np; ++i) {
-        const Pair& p = prev[i];
-        for (; fresh->key < p.key; ++fresh) {
+        const uint64_t k = prev[i];
+        for (; fresh->key < k; ++fresh) {
             emit(o++, fresh->key, Phase::Enter);
-            keep(*fresh, 1);
+            keep(fresh->key, fresh->slotA, 1);
         }
         const uint8_t m = marks[i];
-        emit(o++, p.key, m ? Phase::Stay : Phase::Exit);
-        keep(p, m);
+        emit(o++, k, m ? Phase::Stay : Phase::Exit);
+        keep(k, prevA[i], m);
     }
     for (; fresh->key != kAfterPairs; ++fresh) {
         emit(o++, fresh->key, Phase::Enter);
-        keep(*fresh, 1);
+        keep(fresh->key, fresh->slotA, 1);
     }
-    next_.resize(n);
-    prev_.swap(next_);
+    nextKeys_.resize(n);
+    nextSlotA_.resize(n);
+    prevKeys_.swap(nextKeys_);
+    prevSlotA_.swap(nextSlotA_);
 }
 
 } // namespace engine

@@ -58,7 +58,7 @@ public:
     void stepAllPairs(std::vector<ContactEvent>& out);
 
     // Pairs overlapping as of the last step (minus those ended by remove).
-    size_t pairCount() const { return prev_.size(); }
+    size_t pairCount() const { return prevKeys_.size(); }
     float cellSize() const { return cellSize_; }
 
 private:
@@ -87,11 +87,11 @@ private:
     struct CellRange {
         int32_t x0, y0, x1, y1;
     };
-    // A pair: its key (a << 32 | b, a < b) and the slots of its boxes; the
-    // slot of a finds last step's pairs again.
+    // A new pair: its key (a << 32 | b, a < b) and the slot of its box a,
+    // which finds a pair among last step's.
     struct Pair {
         uint64_t key;
-        uint32_t slotA, slotB;
+        uint32_t slotA;
     };
 
     static constexpr uint32_t kFirstCol = 1u << 31;
@@ -125,6 +125,8 @@ private:
     void gridErase(uint32_t slot);
     void rebuildGrid();
 
+    void beginStep();
+    void notePair(uint64_t key, uint32_t slotA);
     void addPair(uint32_t slotA, uint32_t slotB);
     struct Probe;
     static size_t testBlock(const Block& k, const Probe& p, const LaneBits& need, uint32_t* out);
@@ -167,14 +169,18 @@ private:
     CellRange bounds_{1, 1, 0, 0}; // covers every grid entry; empty when x0 > x1
 
     uint64_t stepNo_ = 0;
-    std::vector<Pair> prev_;   // last step's pairs, sorted by key
-    std::vector<Pair> cur_;    // this step's, unsorted: the first curCount_
-    size_t curCount_ = 0;
-    std::vector<Pair> fresh_;  // those not in prev_
-    std::vector<Pair> next_;   // the next prev_
-    std::vector<uint8_t> marks_; // per prev_ entry: found again
-    // Per slot: where the pairs whose box a it holds start in prev_ (they lie
-    // together), kNone when it has none.
+    // Last step's pairs, sorted by key: keys and the slots of their boxes a;
+    // during a step, prevKeys_ ends in a mark above every key.
+    std::vector<uint64_t> prevKeys_;
+    std::vector<uint32_t> prevSlotA_;
+    size_t prevCount_ = 0;
+    std::vector<uint8_t> marks_; // per last step's pair: found again
+    std::vector<Pair> fresh_;    // this step's pairs not among last step's
+    size_t freshCount_ = 0;
+    std::vector<uint64_t> nextKeys_; // the next prevKeys_
+    std::vector<uint32_t> nextSlotA_;
+    // Per slot: where the pairs whose box a it holds start in prevKeys_
+    // (they lie together), kNone when it has none.
     std::vector<uint32_t> firstAt_;
     std::vector<uint32_t> hits_; // slots of the walls hit by one moving box
     struct SweepItem {
