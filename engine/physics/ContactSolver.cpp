@@ -471,6 +471,9 @@ size_t ContactSolver::visitCells(const Aabb& b, const CellRange& r, int32_t x0, 
     size_t room = hits_.size();
     uint32_t* slots = hits_.data();
     auto visit = [&](const Cell& cell, uint32_t need) {
+        // An empty cell of a flat array: corridors, open ground. The branch
+        // goes the same way cell after cell.
+        if (cell.count == 0) return;
         const size_t lanes = 4 * (1 + cell.more.size());
         if (room < hits + lanes) [[unlikely]] {
             hits_.resize(2 * (hits + lanes));

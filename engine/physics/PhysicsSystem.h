@@ -30,7 +30,9 @@ private:
     const std::vector<Behaviour*>& handlers(Collider& c);
     static void countStill(Collider* c, int delta);
 
-    ContactSolver solver_;
+    // Cells the size of a field tile: one holds a tile's wall parts (four
+    // bricks of 16), so a tank's query tests nine blocks of four.
+    ContactSolver solver_{32.f};
     std::unordered_map<uint32_t, Collider*> byId_;
     std::vector<Collider*> moving_;
     std::vector<Collider*> moved_; // still colliders to take again (nulls: removed)
