@@ -1,6 +1,8 @@
 #include "game/autoplay/Autopilot.h"
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -30,6 +32,30 @@ Facing facingOf(float degrees) {
 }
 
 bool onField(const engine::Vec3& p) { return p.x > -64 && p.y > -64 && p.x < kFieldEdge && p.y < kFieldEdge; }
+
+// A component of the objects of a list, found once per object and kept by
+// Ref: looking through an object's components every frame is most of what
+// reading the field would cost. Slot i belongs to the list's i-th object;
+// another object there (or a component gone) is looked up afresh.
+template <class C>
+struct ComponentCache {
+    std::vector<std::pair<engine::Ref<engine::GameObject>, engine::Ref<C>>> slots;
+    C* at(size_t i, const engine::Ref<engine::GameObject>& ref, engine::GameObject& o) {
+        if (slots.size() <= i) slots.resize(i + 1);
+        auto& s = slots[i];
+        C* c = s.first == ref ? s.second.get() : nullptr;
+        if (!c) {
+            c = o.getComponent<C>();
+            s = {ref, engine::Ref<C>(c)};
+        }
+        return c;
+    }
+};
+ComponentCache<AITrigger> enemyTriggers;
+ComponentCache<AIMovement> enemyMoves;
+ComponentCache<BulletController> bulletControllers;
+ComponentCache<WeaponController> guns;
+ComponentCache<PlayerController> drivers;
 } // namespace
 
 void Autopilot::engage(AutoplaySkill skill, uint64_t seed) {
@@ -39,11 +65,17 @@ void Autopilot::engage(AutoplaySkill skill, uint64_t seed) {
     fireHeld_ = holding_ = false;
     serialAfterFeed_ = engine::Input::serial();
     othersInput_ = false;
+    enemyTriggers.slots.clear();
+    enemyMoves.slots.clear();
+    bulletControllers.slots.clear();
+    guns.slots.clear();
+    drivers.slots.clear();
 }
 
 FieldView Autopilot::look(engine::World& world) {
     FieldView v;
     v.map = &Map::map;
+    v.floor = &Map::mapFPlayer;
     v.frameTime = engine::Time::deltaTime() > 0 ? engine::Time::deltaTime() : 1.f / 60.f;
     PlayerTrigger* pt = GameLevelProgress::playerObject.get();
     engine::GameObject* tank = pt ? pt->gameObject() : nullptr;
@@ -55,8 +87,11 @@ FieldView Autopilot::look(engine::World& world) {
     v.ax = PlayerController::playerX;
     v.ay = PlayerController::playerY;
     if (engine::GameObject* hull = part(tank, PlayerTankPart::Hull)) v.facing = facingOf(hull->rotation());
-    v.playing = PlayerController::permissionActions && engine::Time::timeScale() > 0 && !GameLevelProgress::gameOverState;
-    if (auto* gun = tank->getComponent<WeaponController>()) {
+    const bool running = engine::Time::timeScale() > 0 && !GameLevelProgress::gameOverState;
+    v.playing = PlayerController::permissionActions && running;
+    if (const auto* driver = drivers.at(0, engine::Ref<engine::GameObject>(tank), *tank))
+        v.sliding = driver->escalator && running;
+    if (auto* gun = guns.at(0, engine::Ref<engine::GameObject>(tank), *tank)) {
         const engine::GameObject* b1 = gun->bulletInUse.get();
         const bool flying = b1 && b1->activeSelf();
         v.gunReady = GameLevelProgress::playerTankLevel <= 2 ? gun->permissionFire && !flying
@@ -64,20 +99,22 @@ FieldView Autopilot::look(engine::World& world) {
     } else {
         v.gunReady = true; // the first press gives the tank its gun
     }
-    for (const auto& ref : SpawnManager::tanks) {
+    for (size_t i = 0; i < SpawnManager::tanks.size(); ++i) {
+        const auto& ref = SpawnManager::tanks[i];
         engine::GameObject* t = ref.get();
         if (!t || !t->activeInHierarchy()) continue;
-        const auto* tr = t->getComponent<AITrigger>();
-        const auto* m = t->getComponent<AIMovement>();
+        const auto* tr = enemyTriggers.at(i, ref, *t);
+        const auto* m = enemyMoves.at(i, ref, *t);
         if (!tr || !m || tr->dead) continue;
         const engine::Vec3 e = t->position();
         // The body picture is drawn facing down: half a turn from upright.
         v.enemies.push_back({e.x, e.y, facingOf(m->facing() + 180.f)});
     }
-    for (const auto& ref : AIMovement::bullets) {
+    for (size_t i = 0; i < AIMovement::bullets.size(); ++i) {
+        const auto& ref = AIMovement::bullets[i];
         engine::GameObject* b = ref.get();
         if (!b || !b->activeInHierarchy()) continue;
-        const auto* bc = b->getComponent<BulletController>();
+        const auto* bc = bulletControllers.at(i, ref, *b);
         if (!bc || !bc->AIOwner || bc->landing) continue;
         const engine::Vec3 q = b->position();
         v.enemyBullets.push_back({q.x, q.y, facingOf(b->rotation()), bc->bulletSpeed * 8.f});

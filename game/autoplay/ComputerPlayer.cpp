@@ -18,7 +18,14 @@ constexpr float kHitReach = 60.f;    // bullet half width + tank half width
 // Costs of the plan, in frames of driving at four cells a second (60 fps).
 constexpr int kMoveCost = 15;
 constexpr int kBrickCost = 24;       // a brick cell in the way: two shots and the wait for them
-constexpr int kIceCost = 30;         // a step onto ice: where the slide ends is luck
+// A step onto ice: from there every press slides the tank one to six cells,
+// steering gone until it stops, so a good player keeps off the ice unless
+// there is no other way.
+constexpr int kIceCost = 90;
+constexpr int kGoalOnIce = 300;      // a place to stand and shoot from, on ice
+// Every cost above is a multiple of this: the planner counts in these units.
+constexpr int kCostUnit = 3;
+static_assert(kMoveCost % kCostUnit == 0 && kBrickCost % kCostUnit == 0 && kIceCost % kCostUnit == 0);
 
 int dx(Facing f) { return f == Facing::Right ? 1 : f == Facing::Left ? -1 : 0; }
 int dy(Facing f) { return f == Facing::Up ? 1 : f == Facing::Down ? -1 : 0; }
@@ -40,6 +47,8 @@ bool open(int32_t code) {
 bool shotStopper(int32_t code) { return code == cell::kSteel || code == cell::kBaseWall || code == cell::kBase; }
 
 int index(int x, int y) { return (y - 1) * kN + x; }
+// The anchor index one step away in each of kFacings (up, left, down, right).
+constexpr int kIndexStep[4] = {kN, -1, -kN, 1};
 bool validAnchor(int x, int y) { return x >= 0 && x < kN && y >= 1 && y <= kN; }
 
 // The two cells a tank at anchor (x, y) enters when it steps toward `f`.
@@ -53,6 +62,15 @@ void leadingCells(int x, int y, Facing f, int r[2], int c[2]) {
 }
 
 int cellFloor(float v) { return static_cast<int>(std::floor(v / kCell)); }
+
+// Where an enemy stands as seen from the base: 0 nowhere near, 1 the lane's
+// far half, 2 the lane's near half, 3 beside the base. Its anchor in cells.
+int zoneOf(int ex, int ey) {
+    if (ex >= 9 && ex <= 15) return ey <= 14 ? 2 : 1;
+    return ey <= 4 ? 3 : 0;
+}
+constexpr int kZonePriority[4] = {0, 200, 400, 300};
+int anchorOf(float v) { return static_cast<int>(std::lround(v / kCell)); }
 
 } // namespace
 
@@ -76,17 +94,20 @@ const char* autoplaySkillName(AutoplaySkill s) {
 
 ComputerPlayer::Tuning ComputerPlayer::tuningFor(AutoplaySkill s) {
     switch (s) {
-    case AutoplaySkill::Easy: return {10, 0.f, false, false};
-    case AutoplaySkill::Hard: return {1, 1.f, true, true};
-    default: return {3, 0.6f, true, true};
+    case AutoplaySkill::Easy: return {10, 2, 0.f, false, false, false};
+    case AutoplaySkill::Hard: return {1, 12, 1.f, true, true, true};
+    default: return {3, 4, 0.6f, true, true, true};
     }
 }
 
 ComputerPlayer::ComputerPlayer(AutoplaySkill skill, uint64_t seed)
     : skill_(skill), tune_(tuningFor(skill)), rng_(seed * 0x9E3779B97F4A7C15ull + 0x2545F4914F6CDD1Dull) {
     cost_.assign(static_cast<size_t>(kN * kN), kUnreached);
+    toGoal_.assign(static_cast<size_t>(kN * kN), kUnreached);
     from_.assign(static_cast<size_t>(kN * kN), -1);
-    heap_.reserve(static_cast<size_t>(kN * kN * 4));
+    steps_.assign(static_cast<size_t>(kN * kN * 4), -1);
+    dirty_.assign(static_cast<size_t>(kN * kN), 0);
+    for (auto& b : buckets_) b.reserve(static_cast<size_t>(kN * 4));
 }
 
 uint32_t ComputerPlayer::nextRandom() {
@@ -97,52 +118,144 @@ uint32_t ComputerPlayer::nextRandom() {
     return static_cast<uint32_t>((z ^ (z >> 31)) >> 32);
 }
 
+void ComputerPlayer::stepsFrom(const Grid& g, const Grid& floor, int x, int y) {
+    for (int fi = 0; fi < 4; ++fi) {
+        const Facing f = kFacings[static_cast<size_t>(fi)];
+        int8_t& slot = steps_[static_cast<size_t>(index(x, y) * 4 + fi)];
+        slot = -1;
+        if (!validAnchor(x + dx(f), y + dy(f))) continue;
+        int r[2], cc[2];
+        leadingCells(x, y, f, r, cc);
+        int step = kMoveCost;
+        bool blocked = false;
+        for (int k = 0; k < 2; ++k) {
+            const int32_t code = codeAt(g, r[k], cc[k]);
+            if (code == cell::kBrick) step += kBrickCost;
+            else if (!open(code)) blocked = true;
+        }
+        if (blocked) continue;
+        // On ice a press slides the tank on for several cells, past the aim.
+        if (codeAt(floor, y + dy(f), x + dx(f)) == cell::kIce) step += kIceCost;
+        slot = static_cast<int8_t>(step / kCostUnit);
+    }
+}
+
 void ComputerPlayer::plan(const FieldView& v) {
     const Grid& g = *v.map;
-    std::fill(cost_.begin(), cost_.end(), kUnreached);
-    std::fill(from_.begin(), from_.end(), int16_t{-1});
-    heap_.clear();
+    const Grid& floor = v.floor ? *v.floor : g;
+    // What each step costs depends only on the grid: worked out again only
+    // round the cells that changed since the last plan (a tank moved, a
+    // brick fell). A step from anchor (x, y) reads columns x-1..x+2 and rows
+    // y-2..y+1, so a cell (r, c) touches anchors x in c-2..c+1, y in r-1..r+2.
+    if (g.rows != gridRows_ || g.cols != gridCols_ || (v.floor && v.floor->cells != floorCopy_)) {
+        gridRows_ = g.rows;
+        gridCols_ = g.cols;
+        gridCopy_ = g.cells;
+        if (v.floor) floorCopy_ = v.floor->cells;
+        for (int y = 1; y <= kN; ++y)
+            for (int x = 0; x < kN; ++x) stepsFrom(g, floor, x, y);
+    } else {
+        std::fill(dirty_.begin(), dirty_.end(), uint8_t{0});
+        bool any = false;
+        const size_t n = g.cells.size();
+        for (size_t k = 0; k < n; ++k) {
+            if (g.cells[k] == gridCopy_[k]) continue;
+            gridCopy_[k] = g.cells[k];
+            const int r = static_cast<int>(k) / g.cols, c = static_cast<int>(k) % g.cols;
+            for (int y = std::max(1, r - 1); y <= std::min(kN, r + 2); ++y)
+                for (int x = std::max(0, c - 2); x <= std::min(kN - 1, c + 1); ++x) dirty_[static_cast<size_t>(index(x, y))] = 1;
+            any = true;
+        }
+        if (any)
+            for (int i = 0; i < kN * kN; ++i)
+                if (dirty_[static_cast<size_t>(i)]) stepsFrom(g, floor, i % kN, i / kN + 1);
+    }
     const int sx = std::clamp(v.ax, 0, kN - 1), sy = std::clamp(v.ay, 1, kN);
-    cost_[static_cast<size_t>(index(sx, sy))] = 0;
-    heap_.push_back(static_cast<uint32_t>(index(sx, sy)));
-    auto greater = [](uint32_t a, uint32_t b) { return a > b; };
-    while (!heap_.empty()) {
-        std::pop_heap(heap_.begin(), heap_.end(), greater);
-        const uint32_t top = heap_.back();
-        heap_.pop_back();
-        const int i = static_cast<int>(top & 1023u);
-        const int c = static_cast<int>(top >> 10);
-        if (c != cost_[static_cast<size_t>(i)]) continue;
-        const int x = i % kN, y = i / kN + 1;
-        for (Facing f : kFacings) {
-            const int nx = x + dx(f), ny = y + dy(f);
-            if (!validAnchor(nx, ny)) continue;
-            int r[2], cc[2];
-            leadingCells(x, y, f, r, cc);
-            int step = kMoveCost;
-            bool blocked = false;
-            for (int k = 0; k < 2; ++k) {
-                const int32_t code = codeAt(g, r[k], cc[k]);
-                if (code == cell::kBrick) step += kBrickCost;
-                else if (!open(code)) blocked = true;
-            }
-            if (blocked) continue;
-            // On ice a press slides the tank on for several cells, past the aim.
-            if (codeAt(g, ny, nx) == cell::kIce) step += kIceCost;
-            const int n = index(nx, ny);
-            const int nc = c + step;
-            if (nc < cost_[static_cast<size_t>(n)]) {
-                cost_[static_cast<size_t>(n)] = nc;
-                from_[static_cast<size_t>(n)] = static_cast<int16_t>(i);
-                heap_.push_back((static_cast<uint32_t>(nc) << 10) | static_cast<uint32_t>(n));
-                std::push_heap(heap_.begin(), heap_.end(), greater);
+    planAx_ = sx;
+    planAy_ = sy;
+    flood(index(sx, sy), cost_, &from_);
+}
+
+void ComputerPlayer::flood(int start, std::vector<int32_t>& cost, std::vector<int16_t>* from) {
+    std::fill(cost.begin(), cost.end(), kUnreached);
+    if (from) std::fill(from->begin(), from->end(), int16_t{-1});
+    // Dijkstra over a ring of buckets: every step costs a whole number of
+    // units under kBuckets, so the open costs span less than the ring.
+    static_assert((kMoveCost + 2 * kBrickCost + kIceCost) / kCostUnit < kBuckets);
+    for (auto& b : buckets_) b.clear();
+    cost[static_cast<size_t>(start)] = 0;
+    buckets_[0].push_back(static_cast<int16_t>(start));
+    int pending = 1;
+    for (int u = 0; pending > 0; ++u) {
+        auto& bucket = buckets_[static_cast<size_t>(u % kBuckets)];
+        // Entries pushed into this bucket while it is walked have a greater
+        // cost: none, since every step costs at least one unit.
+        for (size_t k = 0; k < bucket.size(); ++k) {
+            const int i = bucket[k];
+            --pending;
+            if (cost[static_cast<size_t>(i)] != u * kCostUnit) continue;
+            const int8_t* st = &steps_[static_cast<size_t>(i * 4)];
+            for (int fi = 0; fi < 4; ++fi) {
+                if (st[fi] < 0) continue;
+                const int n = i + kIndexStep[fi];
+                const int nu = u + st[fi];
+                if (nu * kCostUnit < cost[static_cast<size_t>(n)]) {
+                    cost[static_cast<size_t>(n)] = nu * kCostUnit;
+                    if (from) (*from)[static_cast<size_t>(n)] = static_cast<int16_t>(i);
+                    buckets_[static_cast<size_t>(nu % kBuckets)].push_back(static_cast<int16_t>(n));
+                    ++pending;
+                }
             }
         }
+        bucket.clear();
     }
+}
+
+bool ComputerPlayer::onIce(const FieldView& v) const {
+    const Grid& floor = v.floor ? *v.floor : *v.map;
+    return codeAt(floor, v.ay, v.ax) == cell::kIce;
+}
+
+bool ComputerPlayer::slideChoice(const FieldView& v, Facing& out) {
+    // The way back from the goal (costs nearly the same both ways): what each
+    // place a slide may end on is worth.
+    flood(index(goalX_, goalY_), toGoal_, nullptr);
+    const Grid& g = *v.map;
+    const int here = index(v.ax, v.ay);
+    const int stay = toGoal_[static_cast<size_t>(here)];
+    double best = stay >= kUnreached ? 1e12 : static_cast<double>(stay) - kMoveCost;
+    bool any = false;
+    for (Facing f : kFacings) {
+        // A press slides the tank one to six cells, each as likely, stopped
+        // short by whatever blocks it: the cells it can reach, in order.
+        int ends[6], run = 0, x = v.ax, y = v.ay;
+        while (run < 6) {
+            int r[2], c[2];
+            leadingCells(x, y, f, r, c);
+            if (!validAnchor(x + dx(f), y + dy(f)) || !open(codeAt(g, r[0], c[0])) || !open(codeAt(g, r[1], c[1]))) break;
+            x += dx(f);
+            y += dy(f);
+            ends[run++] = index(x, y);
+        }
+        if (run == 0) continue;
+        double expected = 0;
+        for (int j = 0; j < run; ++j) {
+            const double p = j + 1 < run ? 1.0 / 6 : (6.0 - j) / 6;
+            const int c = toGoal_[static_cast<size_t>(ends[j])];
+            expected += p * (c >= kUnreached ? 1e6 : c);
+        }
+        if (expected < best) {
+            best = expected;
+            out = f;
+            any = true;
+        }
+    }
+    return any;
 }
 
 void ComputerPlayer::chooseGoal(const FieldView& v) {
     const Grid& g = *v.map;
+    const Grid& floor = v.floor ? *v.floor : g;
     int best = kUnreached;
     goalX_ = goalY_ = -1;
     auto offer = [&](int x, int y, int extra) {
@@ -152,7 +265,7 @@ void ComputerPlayer::chooseGoal(const FieldView& v) {
         // The top of the field is the enemies' ground: they enter there
         // shielded, and the base is left open behind.
         int total = c + extra + std::max(0, y - 12) * 10;
-        if (codeAt(g, y, x) == cell::kIce) total += 60; // no standing still on ice
+        if (codeAt(floor, y, x) == cell::kIce) total += kGoalOnIce; // no standing still on ice
         if (y >= 22 && (x <= 2 || (x >= 10 && x <= 14) || x >= 22)) total += 200;
         if (total < best) {
             best = total;
@@ -161,16 +274,12 @@ void ComputerPlayer::chooseGoal(const FieldView& v) {
         }
     };
     for (const FieldTank& e : v.enemies) {
-        const int ex = static_cast<int>(std::lround(e.x / kCell));
-        const int ey = static_cast<int>(std::lround(e.y / kCell));
+        const int ex = anchorOf(e.x);
+        const int ey = anchorOf(e.y);
         // An enemy lined up on the base, or close to it, comes first.
         int priority = 0;
-        bool lane = false;
-        if (tune_.defendsBase) {
-            lane = ex >= 9 && ex <= 15;
-            if (lane) priority = ey <= 14 ? 400 : 200;
-            else if (ey <= 4) priority = 300;
-        }
+        const bool lane = tune_.defendsBase && ex >= 9 && ex <= 15;
+        if (tune_.defendsBase) priority = kZonePriority[zoneOf(ex, ey)];
         // Four rays out from the enemy; a spot on one is a shot at it, with
         // the bricks between to shoot through first.
         for (Facing f : kFacings) {
@@ -228,17 +337,23 @@ void ComputerPlayer::chooseGoal(const FieldView& v) {
     }
 }
 
-bool ComputerPlayer::firstStep(Facing& out) const {
-    if (goalX_ < 0) return false;
-    int i = index(goalX_, goalY_);
-    const int start = index(std::clamp(lastAx_, 0, kN - 1), std::clamp(lastAy_, 1, kN));
-    if (i == start) return false;
-    int guard = kN * kN;
-    while (from_[static_cast<size_t>(i)] != start && from_[static_cast<size_t>(i)] >= 0 && --guard > 0)
+bool ComputerPlayer::firstStep(const FieldView& v, Facing& out, bool& onPath) const {
+    onPath = false;
+    if (goalX_ < 0 || planAx_ < 0) return false;
+    // Back from the goal along the plan until the tank's anchor: the plan
+    // holds while the tank keeps to it, wherever on it the tank stands.
+    const int here = index(std::clamp(v.ax, 0, kN - 1), std::clamp(v.ay, 1, kN));
+    int i = index(goalX_, goalY_), next = -1;
+    for (int guard = kN * kN; i >= 0 && guard > 0; --guard) {
+        if (i == here) break;
+        next = i;
         i = from_[static_cast<size_t>(i)];
-    if (from_[static_cast<size_t>(i)] != start) return false;
-    const int x = i % kN, y = i / kN + 1;
-    const int sx = start % kN, sy = start / kN + 1;
+    }
+    if (i != here) return false;
+    onPath = true;
+    if (next < 0) return false; // at the goal
+    const int x = next % kN, y = next / kN + 1;
+    const int sx = here % kN, sy = here / kN + 1;
     if (x > sx) out = Facing::Right;
     else if (x < sx) out = Facing::Left;
     else if (y > sy) out = Facing::Up;
@@ -372,9 +487,16 @@ AutoplayDecision ComputerPlayer::decide(const FieldView& v) {
     ++idleFrames_;
     AutoplayDecision d;
     if (!v.playing || !v.map || v.map->rows < kN + 1 || v.map->cols < kN + 1) {
+        // Sliding over ice the gun still works: an enemy the slide lines up is shot.
+        int bricks = 0;
+        if (v.sliding && tune_.readsIce && v.map && v.gunReady && frame_ % tune_.thinkEvery == 0 &&
+            enemyInLine(v, v.facing, bricks) && bricks <= 3) {
+            d.fire = true;
+            idleFrames_ = 0;
+        }
         held_ = {};
         stuckFrames_ = detourFrames_ = 0;
-        lastAx_ = -1;
+        planAx_ = -1;
         return d;
     }
     const bool steering = held_.horizontal != 0 || held_.vertical != 0;
@@ -394,12 +516,23 @@ AutoplayDecision ComputerPlayer::decide(const FieldView& v) {
         return d;
     }
 
-    if (v.ax != lastAx_ || v.ay != lastAy_ || --replanIn_ <= 0) {
-        lastAx_ = v.ax;
-        lastAy_ = v.ay;
+    // A fresh plan on a cadence, or when the tank has left the old one (a
+    // dodge, a detour, a slide): in between it follows the plan it has, as a
+    // person keeps to a route chosen a moment ago.
+    // An enemy come nearer the base than at the last plan changes what comes
+    // first: that is seen at once.
+    uint64_t zones = 0;
+    if (tune_.defendsBase)
+        for (const FieldTank& e : v.enemies) zones = zones * 4 + static_cast<uint64_t>(zoneOf(anchorOf(e.x), anchorOf(e.y)));
+    Facing step = Facing::Up;
+    bool stepping = false, onPath = false;
+    if (--replanIn_ > 0 && zones == planZones_) stepping = firstStep(v, step, onPath);
+    planZones_ = zones;
+    if (!onPath) {
         plan(v);
         chooseGoal(v);
-        replanIn_ = 8;
+        replanIn_ = tune_.replanEvery;
+        stepping = firstStep(v, step, onPath);
     }
 
     int bricks = 0;
@@ -445,8 +578,12 @@ AutoplayDecision ComputerPlayer::decide(const FieldView& v) {
         }
     }
 
-    Facing step;
-    if (firstStep(step)) {
+    // On ice a press is a slide of one to six cells: the press whose slide
+    // most likely ends nearer the goal, or none when standing is better.
+    const bool icy = tune_.readsIce && onIce(v);
+    if (icy && goalX_ >= 0) stepping = slideChoice(v, step);
+
+    if (stepping) {
         int r[2], c[2];
         leadingCells(v.ax, v.ay, step, r, c);
         const bool brickInWay = codeAt(*v.map, r[0], c[0]) == cell::kBrick || codeAt(*v.map, r[1], c[1]) == cell::kBrick;
@@ -474,7 +611,7 @@ AutoplayDecision ComputerPlayer::decide(const FieldView& v) {
                 break;
             }
         }
-        if (!turned && inLane && v.facing != Facing::Up) d.vertical = 1;
+        if (!turned && inLane && v.facing != Facing::Up && !icy) d.vertical = 1;
         held_ = {};
         return d;
     }

@@ -14,6 +14,7 @@
 //
 // Deterministic: its only randomness is its own generator, seeded by the
 // caller, so the same run gives the same decisions.
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -43,7 +44,9 @@ struct FieldBullet {
 // (row r, column c) covers x in [32c, 32c + 32), y in [32r, 32r + 32).
 struct FieldView {
     const Grid* map = nullptr;    // the live grid (Map::map)
+    const Grid* floor = nullptr;  // the level as loaded (Map::mapFPlayer): where the ice is; null: the live grid
     bool playing = false;         // the tank is on the field and may be steered
+    bool sliding = false;         // on its way across ice: no steering, but the gun works
     float px = 0, py = 0;         // the player's tank position
     int ax = 0, ay = 0;           // its anchor (PlayerController::playerX / playerY)
     Facing facing = Facing::Up;
@@ -77,9 +80,12 @@ public:
 private:
     struct Tuning {
         int thinkEvery;      // frames between fresh looks at the field
+        int replanEvery;     // looks between fresh plans (sooner when off the plan):
+                             // a fifth of a second at middle and hard
         float dodgeChance;   // share of seen bullets it reacts to
         bool takesBonuses;
         bool defendsBase;
+        bool readsIce;       // plans its slides on ice and shoots while sliding
     };
     static Tuning tuningFor(AutoplaySkill s);
 
@@ -88,10 +94,21 @@ private:
 
     // Single-source costs from the player's anchor over anchors (brick costs extra).
     void plan(const FieldView& v);
+    // Costs from anchor `start` over the step costs into `cost` (and the
+    // anchor each came from into `from`, when given).
+    void flood(int start, std::vector<int32_t>& cost, std::vector<int16_t>* from);
+    // The tank's anchor is on ice: a press slides it.
+    bool onIce(const FieldView& v) const;
+    // On ice: the press whose slide most likely ends nearer the goal, false
+    // when standing is better than any.
+    bool slideChoice(const FieldView& v, Facing& out);
+    // The step costs out of anchor (x, y) from the grid, into steps_.
+    void stepsFrom(const Grid& g, const Grid& floor, int x, int y);
     // The goal anchor of least cost: a firing spot on an enemy or a bonus.
     void chooseGoal(const FieldView& v);
-    // The first step from the player's anchor toward the goal; false when at it.
-    bool firstStep(Facing& out) const;
+    // The next step from the tank's anchor along the plan toward the goal;
+    // false when at the goal or off the plan (`onPath` tells which).
+    bool firstStep(const FieldView& v, Facing& out, bool& onPath) const;
     // An enemy bullet that will hit the tank soon: the answer to it, if any.
     bool answerBullet(const FieldView& v, AutoplayDecision& d);
     // The enemy bullet that would hit the tank soonest were it (ox, oy) world
@@ -109,11 +126,21 @@ private:
     uint64_t rng_;
     int frame_ = 0;
     AutoplayDecision held_;
-    int lastAx_ = -1, lastAy_ = -1;
+    int planAx_ = -1, planAy_ = -1; // the anchor the plan started from (-1: no plan)
     int replanIn_ = 0;
+    uint64_t planZones_ = 0;      // the enemies' places near the base at the last plan
     std::vector<int32_t> cost_;  // kAnchors * kAnchors, by anchor (y - 1) * 25 + x
     std::vector<int16_t> from_;  // the anchor each one was reached from
-    std::vector<uint32_t> heap_; // (cost << 10) | anchor
+    std::vector<int32_t> toGoal_; // costs from the goal, for the slides on ice
+    // The grid the step costs were worked out from, and the costs: per anchor
+    // and facing (kFacings order) in planner units, -1 where the way is shut.
+    std::vector<int32_t> gridCopy_;
+    int gridRows_ = 0, gridCols_ = 0;
+    std::vector<int8_t> steps_;
+    std::vector<uint8_t> dirty_;  // anchors whose steps a changed cell touches
+    std::vector<int32_t> floorCopy_;
+    static constexpr int kBuckets = 64;
+    std::array<std::vector<int16_t>, kBuckets> buckets_;
     int goalX_ = -1, goalY_ = -1;
     // Standing still while steering: after a while it shoots and tries another way.
     float lastPx_ = -1, lastPy_ = -1;

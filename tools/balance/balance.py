@@ -5,6 +5,7 @@ docs/balance.md with a picture of each world's curve, docs/balance.png.
 
     tools/balance/balance.py [--seeds N] [--skill middle] [--jobs J]
                              [--worlds 1,2] [--levels 1-35] [--out docs/balance]
+                             [--binary build/release/steel-bastion]
 
 Per level: the share of games won, the median time to win (seconds of game
 clock from the level's first frame), the lives lost on average and how many
@@ -190,6 +191,7 @@ def report(table, worlds, args, seconds, path_md, png_name):
 
 
 def main():
+    global BINARY
     ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     ap.add_argument("--seeds", type=int, default=10)
     ap.add_argument("--skill", default="middle", choices=["easy", "middle", "hard"])
@@ -197,9 +199,11 @@ def main():
     ap.add_argument("--worlds", default="1-5")
     ap.add_argument("--levels", default="1-35")
     ap.add_argument("--until", type=float, default=300)
+    ap.add_argument("--binary", default=BINARY, help="the game binary to play (another build, to compare)")
     ap.add_argument("--out", default=os.path.join(ROOT, "docs", "balance"),
                     help="writes OUT.md and OUT.png")
     args = ap.parse_args()
+    BINARY = args.binary
     if not os.path.exists(BINARY):
         sys.exit(f"balance: {BINARY} is missing; build the release preset first")
     worlds, levels = parse_range(args.worlds, 5), parse_range(args.levels, 35)

@@ -1,7 +1,7 @@
 // The computer player's decisions on small hand-made fields: it shoots what
 // it has in line, turns on an enemy beside it, shoots its way through brick,
-// never at its own base, answers a bullet it sees coming, and decides the
-// same from the same seed.
+// never at its own base, answers a bullet it sees coming, drives on ice by
+// the slide a press gives, and decides the same from the same seed.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,7 +14,7 @@ namespace game {
 namespace {
 
 // A 26 x 26 field from rows of text, top row first: '.' free, '#' brick,
-// '@' steel, 'o' base ring, 'E' base; missing rows and columns are free.
+// '@' steel, 'o' base ring, 'E' base, '-' ice; missing rows and columns are free.
 Grid field(const std::vector<std::string>& rowsTopFirst = {}) {
     Grid g(26, 26);
     for (size_t i = 0; i < rowsTopFirst.size(); ++i) {
@@ -22,7 +22,7 @@ Grid field(const std::vector<std::string>& rowsTopFirst = {}) {
         for (size_t c = 0; c < rowsTopFirst[i].size() && c < 26; ++c) {
             const char ch = rowsTopFirst[i][c];
             g(r, static_cast<int>(c)) = ch == '#' ? cell::kBrick : ch == '@' ? cell::kSteel : ch == 'o' ? cell::kBaseWall
-                                        : ch == 'E' ? cell::kBase : cell::kFree;
+                                        : ch == 'E' ? cell::kBase : ch == '-' ? cell::kIce : cell::kFree;
         }
     }
     return g;
@@ -153,6 +153,53 @@ TEST(ComputerPlayer, AnswersABulletComingAtIt) {
             const AutoplayDecision a = seeing.decide(v), b = blind.decide(without);
             EXPECT_TRUE(a.fire == b.fire && a.horizontal == b.horizontal && a.vertical == b.vertical) << "frame " << i;
         }
+    }
+}
+
+// A press on ice slides the tank one to six cells, steering gone until it
+// stops. The field: the base's ring at the bottom, free rows 3 and 4 above
+// it, ice from row 5 up to row 20.
+TEST(ComputerPlayer, OnIceItPressesForTheSlideThatEndsWellAndShootsWhileSliding) {
+    std::vector<std::string> rows(26, "..........................");
+    for (int r = 5; r <= 20; ++r) rows[static_cast<size_t>(25 - r)] = "--------------------------";
+    rows[25 - 2] = "...........oooo...........";
+    rows[25 - 1] = "...........oEEo...........";
+    rows[25 - 0] = "...........oEEo...........";
+    const Grid g = field(rows);
+    struct Case {
+        const char* what;
+        int ax, ay;
+        Facing facing;
+        float h, v; // the first press
+    } cases[] = {
+        // Nothing to hunt: back to the guard above the ring. A slide down ends
+        // there at the latest, the ring stops it; across or up it ends on ice.
+        {"above the guard", 12, 8, Facing::Up, 0, -1},
+        {"above the guard, facing away", 12, 9, Facing::Left, 0, -1},
+        // Beside the lane, the slide down ends on the free rows, where the
+        // tank can steer again.
+        {"beside the lane", 4, 7, Facing::Right, 0, -1},
+    };
+    for (const Case& c : cases) {
+        for (AutoplaySkill s : {AutoplaySkill::Middle, AutoplaySkill::Hard}) {
+            ComputerPlayer p(s, 2);
+            const AutoplayDecision d = firstAction(p, viewAt(g, c.ax, c.ay, c.facing));
+            EXPECT_FALSE(d.fire) << c.what << ", skill " << autoplaySkillName(s);
+            EXPECT_EQ(d.horizontal, c.h) << c.what << ", skill " << autoplaySkillName(s);
+            EXPECT_EQ(d.vertical, c.v) << c.what << ", skill " << autoplaySkillName(s);
+        }
+    }
+    // Mid-slide an enemy comes in line ahead: shot at (the gun works while
+    // sliding), except by the easy player, who does not think of it.
+    for (AutoplaySkill s : {AutoplaySkill::Easy, AutoplaySkill::Middle, AutoplaySkill::Hard}) {
+        ComputerPlayer p(s, 2);
+        FieldView v = viewAt(g, 12, 10, Facing::Up);
+        v.playing = false;
+        v.sliding = true;
+        addEnemy(v, 12, 18);
+        const AutoplayDecision d = firstAction(p, v);
+        EXPECT_EQ(d.fire, s != AutoplaySkill::Easy) << autoplaySkillName(s);
+        EXPECT_TRUE(d.horizontal == 0 && d.vertical == 0) << "no steering while sliding, skill " << autoplaySkillName(s);
     }
 }
 
