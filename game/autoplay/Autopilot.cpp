@@ -5,13 +5,16 @@
 #include <vector>
 
 #include "engine/core/World.h"
+#include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/ui/UiDump.h"
 #include "game/bonuses/BonusesManager.h"
 #include "game/enemies/AIMovement.h"
 #include "game/enemies/AITrigger.h"
 #include "game/enemies/SpawnManager.h"
 #include "game/map/Map.h"
 #include "game/match/GameLevelProgress.h"
+#include "game/menu/MenuNavigate.h"
 #include "game/player/BulletController.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerInput.h"
@@ -58,7 +61,10 @@ ComponentCache<WeaponController> guns;
 ComponentCache<PlayerController> drivers;
 } // namespace
 
-void Autopilot::engage(AutoplaySkill skill, uint64_t seed) {
+void Autopilot::engage(AutoplaySkill skill, uint64_t seed, bool demo) {
+    demo_ = demo;
+    readFrames_ = 0;
+    tookOffer_ = false;
     if (skill_ != AutoplaySkill::Off && skill == AutoplaySkill::Off) letGo();
     skill_ = skill;
     player_ = skill == AutoplaySkill::Off ? nullptr : std::make_unique<ComputerPlayer>(skill, seed);
@@ -153,11 +159,57 @@ void Autopilot::feed(const AutoplayDecision& d) {
     }
 }
 
+void Autopilot::tap(engine::World& world, const char* button) {
+    engine::GameObject* o = engine::findUiObject(world, button);
+    if (!o) {
+        engine::Log::error(std::string("autoplay: no button ") + button + " to tap");
+        return;
+    }
+    // A finger of its own, down and up at the button's centre, as a person's tap.
+    engine::PointerEvent p;
+    p.pointerId = 98;
+    p.screen = engine::screenCentre(o);
+    p.phase = engine::PointerEvent::Phase::Down;
+    engine::Input::pointerEvent(p);
+    p.phase = engine::PointerEvent::Phase::Up;
+    engine::Input::pointerEvent(p);
+}
+
+void Autopilot::answerPanels(engine::World& world) {
+    auto* progress = world.findObjectOfType<GameLevelProgress>();
+    const auto* menu = world.findObjectOfType<MenuNavigate>();
+    const bool offer = progress && progress->offerShown();
+    const bool rewardPause = !offer && tookOffer_ && menu && menu->paused();
+    if (!offer && !rewardPause) {
+        readFrames_ = 0;
+        return;
+    }
+    if (++readFrames_ < kReadFrames) return;
+    readFrames_ = 0; // looked at again if the tap did not take
+    if (offer) {
+        const bool take = player_->takesOffer() && !demo_;
+        tookOffer_ = take;
+        tap(world, take ? "adsYes" : "adsNo");
+    } else {
+        tookOffer_ = false;
+        tap(world, "PauseButton");
+    }
+}
+
 void Autopilot::frame(engine::World& world) {
     if (!player_) return;
     othersInput_ = engine::Input::serial() != serialAfterFeed_;
     if (world.sceneIndex() != kGameScene) {
         letGo();
+        tookOffer_ = false;
+        readFrames_ = 0;
+        serialAfterFeed_ = engine::Input::serial();
+        return;
+    }
+    if (engine::Time::timeScale() == 0) {
+        // Time stopped: a panel may be waiting for an answer.
+        letGo();
+        answerPanels(world);
         serialAfterFeed_ = engine::Input::serial();
         return;
     }

@@ -18,8 +18,9 @@ namespace game {
 class Autopilot {
 public:
     // Takes the controls at `skill` (Off hands them back), with its own
-    // generator seeded from `seed`.
-    static void engage(AutoplaySkill skill, uint64_t seed);
+    // generator seeded from `seed`. A demonstration (`demo`) never takes the
+    // rewarded offer: a video is for a person to watch.
+    static void engage(AutoplaySkill skill, uint64_t seed, bool demo = false);
     static AutoplaySkill skill() { return skill_; }
     // The runner's hook, before each frame: a decision in the game scene,
     // nothing held elsewhere.
@@ -30,8 +31,16 @@ public:
     // since its own feeding of the frame before.
     static bool othersInput() { return othersInput_; }
 
+    // Frames it looks at the rewarded offer (or the pause the reward leaves)
+    // before it taps its answer, as a person reads before a tap.
+    static constexpr int kReadFrames = 40;
+
 private:
     static void feed(const AutoplayDecision& d);
+    // With time stopped: the rewarded offer answered, by the skill, and the
+    // pause after the reward's life let go, both as taps on their buttons.
+    static void answerPanels(engine::World& world);
+    static void tap(engine::World& world, const char* button);
     static void letGo();
     static inline AutoplaySkill skill_ = AutoplaySkill::Off;
     static inline std::unique_ptr<ComputerPlayer> player_;
@@ -39,6 +48,9 @@ private:
     static inline bool holding_ = false;
     static inline uint64_t serialAfterFeed_ = 0;
     static inline bool othersInput_ = false;
+    static inline bool demo_ = false;
+    static inline int readFrames_ = 0;     // frames the panel now up has been looked at
+    static inline bool tookOffer_ = false; // the reward's pause is still to be let go
 };
 
 } // namespace game

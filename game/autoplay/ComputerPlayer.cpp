@@ -326,7 +326,7 @@ void ComputerPlayer::chooseGoal(const FieldView& v) {
     // Nobody worth the trip: wait above the base ring, covering the middle lane.
     // The longer nothing comes by, the more a hunt is worth than the wait.
     if (tune_.defendsBase) {
-        const int patience = 150 - std::min(idleFrames_ / 4, 600);
+        const int patience = 150 + std::min(idleFrames_ / 8, 900);
         offer(12, 4, patience);
         offer(12, 5, patience + 10);
     }

@@ -68,6 +68,9 @@ public:
 
     AutoplayDecision decide(const FieldView& view);
     AutoplaySkill skill() const { return skill_; }
+    // Answers yes to the rewarded offer of one more life: the easy and middle
+    // players take it, the hard one plays on its own lives.
+    bool takesOffer() const { return skill_ != AutoplaySkill::Hard; }
 
     // Anchors a tank may stand on: columns 0..24, rows 1..25.
     static constexpr int kAnchors = 25;

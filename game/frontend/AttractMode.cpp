@@ -130,7 +130,7 @@ void AttractMode::beginDemo() {
     G::FirstAIDead = G::SecondAIDead = G::ThirdAIDead = G::FourthAIDead = 0;
     G::timeStop = false;
     G::RandomPermission = true;
-    Autopilot::engage(AutoplaySkill::Middle, static_cast<uint64_t>(engine::Random::range(0, 1 << 30)));
+    Autopilot::engage(AutoplaySkill::Middle, static_cast<uint64_t>(engine::Random::range(0, 1 << 30)), true);
     engine::Application::loadScene(kGameScene);
 }
 

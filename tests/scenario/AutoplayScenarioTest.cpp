@@ -1,6 +1,7 @@
 // The computer player through the binary: --autoplay plays the game the same
 // way every time, wins the first level of every world at the middle skill,
-// and --record writes a script that replays its run byte for byte.
+// answers the rewarded offer, and --record writes a script that replays its
+// run byte for byte.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -50,33 +51,70 @@ TEST(AutoplayScenario, ABadSkillIsRefused) {
 
 // Middle skill, the first level of each world, a fixed set of seeds: won, as
 // the dump's match section tells (the level counted as passed). The seeds are
-// the first ones, the same for every world; seed 2 is left out because on
-// Ironworks' first level it ends in a stalemate at 200 s.
+// the first ones, the same for every world. The last life lost is not the
+// end: the middle player takes the rewarded offer of one more.
 TEST(AutoplayScenario, MiddleSkillWinsTheFirstLevelOfEveryWorld) {
 #ifdef STEEL_SANITIZED
     const std::vector<int> seeds = {8}; // a whole game per world is what the sanitizers need to see
 #else
-    const std::vector<int> seeds = {1, 3, 4};
+    const std::vector<int> seeds = {1, 2, 3};
 #endif
     for (int world = 1; world <= 5; ++world) {
         for (int seed : seeds) {
             GameRun run;
             const std::string flags = "--seed " + std::to_string(seed) + " --world " + std::to_string(world) +
-                                      " --level 1 --until 200 --autoplay middle --dump d.jsonl --dump-every 5";
+                                      " --level 1 --until 300 --autoplay middle --dump d.jsonl --dump-every 5";
             ASSERT_EQ(run(flags).status, 0);
             bool won = false;
-            std::string how = "not over by 200 s";
+            std::string how = "not over by 300 s";
             for (const std::string& l : lines(slurp(run.dir / "d.jsonl"))) {
                 const auto j = nlohmann::json::parse(l);
                 if (j["match"]["passedLevels"].get<int>() > 0) {
                     won = true;
                     break;
                 }
-                if (j["match"]["playerLifes"].get<int>() < 0) { how = "base lost at " + j["t"].dump() + " s"; break; }
-                if (j["match"]["playerLifes"].get<int>() == 0) { how = "lives lost by " + j["t"].dump() + " s"; break; }
+                if (j["match"]["playerLifes"].get<int>() < 0) { how = "game over at " + j["t"].dump() + " s"; break; }
             }
             EXPECT_TRUE(won) << "world " << world << ", seed " << seed << ": " << how;
         }
+    }
+}
+
+// The last life lost, the rewarded offer comes up and waits with time
+// stopped. The computer player answers it with a tap on one of its buttons,
+// as a person would: the easy player takes the life (the video, then the
+// pause the reward leaves, which it lets go), the hard one declines.
+TEST(AutoplayScenario, TheRewardedOfferIsAnsweredByTheSkill) {
+    struct Case {
+        const char* skill;
+        bool taken;
+    } cases[] = {{"easy", true}, {"hard", false}};
+    for (const Case& c : cases) {
+        GameRun run;
+        const std::string flags = std::string("--seed 1 --world 3 --level 17 --until 100 --autoplay ") + c.skill +
+                                  " --dump d.jsonl --dump-every 0.25 --dump-sections match,ads,menu";
+        ASSERT_EQ(run(flags).status, 0) << c.skill;
+        std::vector<nlohmann::json> ls;
+        for (const std::string& l : lines(slurp(run.dir / "d.jsonl"))) ls.push_back(nlohmann::json::parse(l));
+        size_t offer = 0;
+        while (offer < ls.size() && !ls[offer]["ads"]["offer"]["shown"].get<bool>()) ++offer;
+        ASSERT_LT(offer, ls.size()) << c.skill << ": the last life goes and the offer comes";
+        EXPECT_EQ(ls[offer]["match"]["playerLifes"], 0) << c.skill;
+        // Answered within a couple of seconds, not left standing.
+        size_t answered = offer;
+        while (answered < ls.size() && ls[answered]["ads"]["offer"]["shown"].get<bool>()) ++answered;
+        ASSERT_LT(answered, ls.size()) << c.skill << ": the offer is still up at the end";
+        EXPECT_LE(ls[answered]["t"].get<double>() - ls[offer]["t"].get<double>(), 2.0) << c.skill;
+        bool revived = false, resumed = false, over = false;
+        for (size_t i = answered; i < ls.size(); ++i) {
+            const auto& m = ls[i]["match"];
+            revived = revived || (m["playerLifes"] == 1 && ls[i]["ads"]["adsCount"] == 2);
+            resumed = resumed || (revived && ls[i]["menu"]["paused"] == false && ls[i]["menu"]["timeScale"] == 1);
+            over = over || m["playerLifes"] == -1;
+        }
+        EXPECT_EQ(revived, c.taken) << c.skill << ": one more life from the video";
+        EXPECT_EQ(resumed, c.taken) << c.skill << ": the reward's pause let go, the game plays on";
+        EXPECT_EQ(over, !c.taken) << c.skill << ": declined, the game is over";
     }
 }
 

@@ -8,10 +8,12 @@ docs/balance.md with a picture of each world's curve, docs/balance.png.
                              [--binary build/release/steel-bastion]
 
 Per level: the share of games won, the median time to win (seconds of game
-clock from the level's first frame), the lives lost on average and how many
-games the base was lost in. A game is won when the dump's passed count
-rises; lost when the match ends with enemies left (the base shot, or the
-last life gone); open when neither comes by --until (a stalemate).
+clock from the level's first frame), the lives lost on average, how many
+games the base was lost in and in how many the player took the rewarded
+offer of one more life (the easy and middle computer players take it). A game
+is won when the dump's passed count rises; lost when the match ends with
+enemies left (the base shot, or the last life gone and the offer declined);
+open when neither comes by --until (a stalemate).
 
 Reads the release binary (build/release/steel-bastion); build it first. All
 175 levels x 10 seeds took 470 s on two cores (taskset -c 0,1, --jobs 2): each
@@ -36,18 +38,18 @@ sys.path.insert(0, os.path.join(ROOT, "tools", "art"))
 
 
 def play(world, level, seed, skill, until):
-    """One game; returns (world, level, seed, outcome, seconds, lives_lost)."""
+    """One game; returns (world, level, seed, outcome, seconds, lives_lost, revives)."""
     folder = tempfile.mkdtemp(prefix="steel-balance-")
     try:
         dump = os.path.join(folder, "d.jsonl")
         args = [BINARY, "--headless", "--seed", str(seed), "--world", str(world), "--level", str(level),
                 "--autoplay", skill, "--until", str(until), "--prefs-dir", folder, "--dump", dump,
-                "--dump-every", "0.5", "--dump-sections", "match,player"]
+                "--dump-every", "0.5", "--dump-sections", "match,player,ads"]
         env = dict(os.environ, SDL_AUDIODRIVER="dummy", SDL_VIDEODRIVER="dummy")
         # The dump is read as it is written, and the game stopped once the
         # level is decided: a won level would otherwise play on into the next.
         p = subprocess.Popen(args, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        state = {"outcome": "open", "when": None, "lives": 3, "lost": 0}
+        state = new_state()
         pending, f = "", None
         while True:
             running = p.poll() is None
@@ -67,17 +69,28 @@ def play(world, level, seed, skill, until):
         if f is not None:
             f.close()
         if p.returncode not in (0, -9) and state["outcome"] == "open":
-            return world, level, seed, "fault", None, 0
-        outcome, when, lost = state["outcome"], state["when"], state["lost"]
-        return world, level, seed, outcome, when, lost
+            return world, level, seed, "fault", None, 0, 0
+        return world, level, seed, state["outcome"], state["when"], state["lost"], state["revived"]
     finally:
         shutil.rmtree(folder, ignore_errors=True)
+
+
+def new_state():
+    """What judge() knows of a game before its first dump line."""
+    return {"outcome": "open", "when": None, "lives": 3, "lost": 0, "revived": 0, "ads": None}
 
 
 def judge(j, state):
     """Reads one dump line into `state`; True once the level is decided."""
     m = j["match"]
     lives = m["playerLifes"]
+    # A taken offer spends one of the match's videos (a declined one sets the
+    # count to -1): one down is a life bought.
+    count = j.get("ads", {}).get("adsCount")
+    if count is not None:
+        if state["ads"] is not None and count == state["ads"] - 1:
+            state["revived"] += 1
+        state["ads"] = count
     if m["passedLevels"] > 0:
         state["outcome"], state["when"] = "win", j["t"]
         return True
@@ -118,6 +131,7 @@ def summary(games):
         "base": sum(1 for g in games if g[3] == "base"),
         "open": sum(1 for g in games if g[3] == "open"),
         "fault": sum(1 for g in games if g[3] == "fault"),
+        "revived": sum(1 for g in games if g[6] > 0),
     }
 
 
@@ -169,7 +183,7 @@ def report(table, worlds, args, seconds, path_md, png_name):
              f" at most {args.until} s a game; {seconds:.0f} s on {args.jobs} cores).", "",
              "Win share: games won. Median win: seconds of game clock to the passed level (the tally",
              "included). Lives lost: on average a game. Base lost: games ended by a shot base. Open: neither",
-             "won nor lost in time.", "", f"![win share per level]({png_name})", ""]
+             "won nor lost in time. Revived: games in which the rewarded offer's extra life was taken.", "", f"![win share per level]({png_name})", ""]
     for world in worlds:
         rows = [table[(world, lv)] for lv in range(1, 36) if (world, lv) in table]
         if not rows:
@@ -177,14 +191,15 @@ def report(table, worlds, args, seconds, path_md, png_name):
         total = summary([g for lv in range(1, 36) for g in table.get((world, lv), {}).get("games", [])])
         lines += [f"## World {world}: {WORLD_NAMES[world]}", "",
                   f"Won {total['win']:.0%} of {total['n']} games, base lost in {total['base']}.", "",
-                  "| level | win share | median win (s) | lives lost | base lost | open |",
-                  "|---:|---:|---:|---:|---:|---:|"]
+                  "| level | win share | median win (s) | lives lost | base lost | open | revived |",
+                  "|---:|---:|---:|---:|---:|---:|---:|"]
         for lv in range(1, 36):
             s = table.get((world, lv))
             if not s:
                 continue
             med = f"{s['median']:.0f}" if s["median"] is not None else "-"
-            lines.append(f"| {lv} | {s['win']:.0%} | {med} | {s['lives']:.1f} | {s['base']} | {s['open']} |")
+            lines.append(f"| {lv} | {s['win']:.0%} | {med} | {s['lives']:.1f} | {s['base']} | {s['open']} "
+                         f"| {s['revived']} |")
         lines.append("")
     with open(path_md, "w", encoding="utf-8") as f:
         f.write("\n".join(lines))
