@@ -557,6 +557,10 @@ void ContactSolver::queryStatics(uint32_t slot) {
 }
 
 void ContactSolver::sweepMoving() {
+    if (moving_.size() <= kFewMoving) {
+        pairsAmongFew();
+        return;
+    }
     // The order by min x barely changes between steps: keep it and repair it
     // by insertion, rebuilding only when the set of moving boxes changed.
     if (sweepStale_) {
@@ -574,6 +578,30 @@ void ContactSolver::sweepMoving() {
         const Aabb& bi = boxes_[sweep_[i].slot];
         for (size_t j = i + 1; j < sweep_.size() && sweep_[j].minX < bi.maxX; ++j)
             if (bi.overlaps(boxes_[sweep_[j].slot])) addPair(sweep_[i].slot, sweep_[j].slot);
+    }
+}
+
+// Every moving box against every later one, four at a time: for a few dozen
+// boxes cheaper than the sweep, whose loops end where the branch predictor
+// cannot guess.
+void ContactSolver::pairsAmongFew() {
+    const size_t n = moving_.size();
+    const size_t blocks = (n + 3) / 4;
+    few_.resize(blocks);
+    for (size_t b = 0; b < blocks; ++b) few_[b] = emptyBlock();
+    for (size_t i = 0; i < n; ++i) setLane(few_[i / 4], static_cast<int>(i % 4), boxes_[moving_[i]], 0);
+    for (size_t i = 0; i + 1 < n; ++i) {
+        const Probe probe(boxes_[moving_[i]]);
+        const int32_t after = static_cast<int32_t>(i);
+        for (size_t b = (i + 1) / 4; b < blocks; ++b) {
+            const Block& k = few_[b];
+            const int32_t j0 = static_cast<int32_t>(4 * b);
+            const LaneMask later = LaneMask{j0, j0 + 1, j0 + 2, j0 + 3} > after;
+            uint32_t bits = laneBits((probe.minX < k.maxX) & (k.minX < probe.maxX) & (probe.minY < k.maxY) &
+                                     (k.minY < probe.maxY) & later);
+            for (; bits != 0; bits &= bits - 1) // seldom: moving boxes rarely touch
+                addPair(moving_[i], moving_[4 * b + static_cast<size_t>(std::countr_zero(bits))]);
+        }
     }
 }
 
@@ -632,9 +660,6 @@ void ContactSolver::finishStep(std::vector<ContactEvent>& out) {
     uint32_t* const firstAt = firstAt_.data();
     const uint64_t* const prev = prevKeys_.data();
     const uint32_t* const prevA = prevSlotA_.data();
-    // The index is taken down before the merge writes the new one.
-    for (size_t i = 0; i < np; ++i) firstAt[prevA[i]] = kNone;
-
     out.resize(np + nf); // an event per last step's pair and per new one
     nextKeys_.resize(np + nf + 1); // room for the store of a last pair that ends
     nextSlotA_.resize(np + nf + 1);
@@ -645,12 +670,17 @@ void ContactSolver::finishStep(std::vector<ContactEvent>& out) {
     const uint8_t* const marks = marks_.data();
     using Phase = ContactEvent::Phase;
     uint32_t n = 0;
-    // Only a kept pair indexes its a (n | (m - 1) is kNone for one that
-    // ends), so every slot without pairs keeps kNone.
+    // The pairs of one a come together, so the first of them to be kept
+    // indexes a anew; one that ends before any is kept unindexes it, which is
+    // how a slot whose pairs all end goes back to kNone.
+    uint32_t lastA = kNone;
     auto keep = [&](uint64_t key, uint32_t a, uint32_t m) {
         keptKeys[n] = key; // overwritten unless kept
         keptA[n] = a;
-        firstAt[a] = std::min(firstAt[a], n | (m - 1));
+        const bool first = a != lastA;
+        const uint32_t at = m ? n : kNone;
+        firstAt[a] = first ? at : firstAt[a];
+        lastA = first && m ? a : lastA;
         n += m;
     };
     for (size_t i = 0; i < np; ++i) {

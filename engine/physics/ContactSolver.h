@@ -134,6 +134,7 @@ private:
     size_t visitCells(const Aabb& b, const CellRange& r, int32_t x0, int32_t y0, int32_t x1, int32_t y1);
     void queryStatics(uint32_t slot);
     void sweepMoving();
+    void pairsAmongFew();
     void finishStep(std::vector<ContactEvent>& out);
 
     float cellSize_;
@@ -188,6 +189,9 @@ private:
         uint32_t slot;
     };
     std::vector<SweepItem> sweep_; // moving boxes by min x, kept between steps
+    // Up to this many moving boxes are tested against each other directly.
+    static constexpr size_t kFewMoving = 64;
+    std::vector<Block> few_; // their boxes, four to a block
     bool sweepStale_ = false;
 };
 

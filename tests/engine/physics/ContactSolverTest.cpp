@@ -337,11 +337,13 @@ struct Model {
 // Ids in creation order (close together, as the engine gives them), then
 // scattered over the whole 32-bit range. The compact field keeps its walls
 // close, as a level does, so the grid lies in a flat array, until a wall far
-// out sends it back to hashed cells.
+// out sends it back to hashed cells. Many moving boxes are swept by x
+// against each other; a few dozen are tested pair by pair.
 struct RandomCase {
     const char* name;
     uint32_t idFactor; // odd: ids stay distinct
     bool compact;
+    int moving = 20;
 };
 void PrintTo(const RandomCase& c, std::ostream* os) { *os << c.name; }
 class RandomSteps : public ::testing::TestWithParam<RandomCase> {};
@@ -356,7 +358,7 @@ TEST_P(RandomSteps, GridMatchesAllPairsAndTheRules) {
     uint32_t created = 0;
     auto add = [&](bool moving) { present[++created * idFactor] = {randomBox(rng, compact), moving}; };
     for (int i = 0; i < 90; ++i) add(false);
-    for (int i = 0; i < 20; ++i) add(true);
+    for (int i = 0; i < GetParam().moving; ++i) add(true);
 
     Events a, b;
     size_t enters = 0, exits = 0;
@@ -416,7 +418,8 @@ INSTANTIATE_TEST_SUITE_P(ContactSolver, RandomSteps,
                          ::testing::Values(RandomCase{"IdsInOrder", 1u, false},
                                            RandomCase{"IdsScattered", 2654435761u, false},
                                            RandomCase{"CompactField", 1u, true},
-                                           RandomCase{"CompactFieldIdsScattered", 2654435761u, true}),
+                                           RandomCase{"CompactFieldIdsScattered", 2654435761u, true},
+                                           RandomCase{"ManyMoving", 1u, true, 150}),
                          [](const ::testing::TestParamInfo<RandomCase>& p) { return std::string(p.param.name); });
 
 } // namespace
