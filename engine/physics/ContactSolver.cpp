@@ -439,37 +439,39 @@ struct ContactSolver::Probe {
           maxX{b.maxX, b.maxX, b.maxX, b.maxX}, maxY{b.maxY, b.maxY, b.maxY, b.maxY} {}
 };
 
-// Writes the slots of the block's boxes that overlap the probe and carry the
-// flags in need from out[0] on; returns how many. Without a branch on the
-// outcome: whether a wall overlaps is a coin toss the branch predictor keeps
-// losing, and so is whether a block holds one.
-inline size_t ContactSolver::testBlock(const Block& k, const Probe& p, const LaneBits& need, uint32_t* out) {
+// Writes the block's boxes that overlap the probe and carry the flags in
+// need from out[0] on, each as mover | its slot; returns how many. Without a
+// branch on the outcome: whether a wall overlaps is a coin toss the branch
+// predictor keeps losing, and so is whether a block holds one.
+inline size_t ContactSolver::testBlock(const Block& k, const Probe& p, const LaneBits& need, uint64_t mover,
+                                       uint64_t* out) {
     const LaneMask m = (p.minX < k.maxX) & (k.minX < p.maxX) & (p.minY < k.maxY) & (k.minY < p.maxY) &
                        std::bit_cast<LaneMask>((k.tag & need) == need);
     const uint32_t bits = laneBits(m);
     size_t n = 0;
-    out[n] = k.tag[0] & kSlotMask;
+    out[n] = mover | (k.tag[0] & kSlotMask);
     n += bits & 1;
-    out[n] = k.tag[1] & kSlotMask;
+    out[n] = mover | (k.tag[1] & kSlotMask);
     n += (bits >> 1) & 1;
-    out[n] = k.tag[2] & kSlotMask;
+    out[n] = mover | (k.tag[2] & kSlotMask);
     n += (bits >> 2) & 1;
-    out[n] = k.tag[3] & kSlotMask;
+    out[n] = mover | (k.tag[3] & kSlotMask);
     n += bits >> 3;
     return n;
 }
 
-// Appends to hits_ the slots of the grid's walls overlapping b in the cells
-// x0..x1, y0..y1 (within r, the cells of b); returns how many. A pair sharing
-// several cells is taken only in the first cell both cover: the column where
-// one of them starts, likewise the row.
+// Appends to hits_ (from hitCount_ on) the walls overlapping the box of
+// slot, b, in the cells x0..x1, y0..y1 (within r, the cells of b). A pair
+// sharing several cells is taken only in the first cell both cover: the
+// column where one of them starts, likewise the row.
 template <bool kDense>
-size_t ContactSolver::visitCells(const Aabb& b, const CellRange& r, int32_t x0, int32_t y0, int32_t x1,
-                                 int32_t y1) {
+void ContactSolver::visitCells(uint32_t slot, const Aabb& b, const CellRange& r, int32_t x0, int32_t y0,
+                               int32_t x1, int32_t y1) {
     const Probe probe(b);
-    size_t hits = 0;
+    const uint64_t mover = uint64_t{slot} << 32;
+    size_t hits = hitCount_;
     size_t room = hits_.size();
-    uint32_t* slots = hits_.data();
+    uint64_t* out = hits_.data();
     auto visit = [&](const Cell& cell, uint32_t need) {
         // An empty cell of a flat array: corridors, open ground. The branch
         // goes the same way cell after cell.
@@ -478,11 +480,11 @@ size_t ContactSolver::visitCells(const Aabb& b, const CellRange& r, int32_t x0, 
         if (room < hits + lanes) [[unlikely]] {
             hits_.resize(2 * (hits + lanes));
             room = hits_.size();
-            slots = hits_.data();
+            out = hits_.data();
         }
         const LaneBits needs = {need, need, need, need};
-        size_t h = hits + testBlock(cell.first, probe, needs, slots + hits);
-        for (const Block& k : cell.more) h += testBlock(k, probe, needs, slots + h);
+        size_t h = hits + testBlock(cell.first, probe, needs, mover, out + hits);
+        for (const Block& k : cell.more) h += testBlock(k, probe, needs, mover, out + h);
         hits = h;
     };
     if constexpr (kDense) {
@@ -510,7 +512,7 @@ size_t ContactSolver::visitCells(const Aabb& b, const CellRange& r, int32_t x0, 
             }
         }
     }
-    return hits;
+    hitCount_ = hits;
 }
 
 void ContactSolver::queryStatics(uint32_t slot) {
@@ -522,16 +524,19 @@ void ContactSolver::queryStatics(uint32_t slot) {
     const int32_t x0 = std::max(r.x0, bounds_.x0), x1 = std::min(r.x1, bounds_.x1);
     const int32_t y0 = std::max(r.y0, bounds_.y0), y1 = std::min(r.y1, bounds_.y1);
     if (x0 > x1 || y0 > y1) return;
-    const size_t hits =
-        dense_ ? visitCells<true>(b, r, x0, y0, x1, y1) : visitCells<false>(b, r, x0, y0, x1, y1);
-    if (hits == 0) return;
+    if (dense_) visitCells<true>(slot, b, r, x0, y0, x1, y1);
+    else visitCells<false>(slot, b, r, x0, y0, x1, y1);
+}
 
+// notePair() for every wall hit by every moving box this step, in one loop
+// (one loop per moving box would end where the predictor cannot guess), and
+// through local pointers: through the members, every store would make the
+// compiler reload them.
+void ContactSolver::noteHits() {
+    const size_t hits = hitCount_;
     if (fresh_.size() < freshCount_ + hits + 1) fresh_.resize(2 * (freshCount_ + hits + 1));
-    // notePair() over the hits, through local pointers: through the members,
-    // every store would make the compiler reload them.
-    const uint32_t id = ids_[slot];
     const uint32_t* const ids = ids_.data();
-    const uint32_t* const slots = hits_.data();
+    const uint64_t* const found = hits_.data();
     const uint32_t* const firstAt = firstAt_.data();
     const uint64_t* const prev = prevKeys_.data();
     const size_t np = prevCount_;
@@ -540,18 +545,19 @@ void ContactSolver::queryStatics(uint32_t slot) {
     size_t nf = freshCount_;
     uint64_t* const lastPair = lastPair_.data();
     const uint64_t now = stepNo_;
-    lastPair[slot] = now;
     for (size_t h = 0; h < hits; ++h) {
-        const uint32_t s = slots[h], other = ids[s];
+        const uint32_t m = static_cast<uint32_t>(found[h] >> 32), s = static_cast<uint32_t>(found[h]);
+        const uint32_t id = ids[m], other = ids[s];
+        lastPair[m] = now;
         lastPair[s] = now;
         const uint64_t key = pairKey(id, other);
-        const uint32_t slotA = id < other ? slot : s;
+        const uint32_t slotA = id < other ? m : s;
         size_t i = std::min<size_t>(firstAt[slotA], np);
-        while (prev[i] < key) ++i;
-        const bool found = prev[i] == key;
-        marks[i] |= static_cast<uint8_t>(found);
+        while (prev[i] < key) ++i; // among the pairs of the same a; the end mark stops it
+        const bool old = prev[i] == key;
+        marks[i] |= static_cast<uint8_t>(old);
         fresh[nf] = {key, slotA};
-        nf += !found;
+        nf += !old;
     }
     freshCount_ = nf;
 }
@@ -617,7 +623,9 @@ void ContactSolver::beginStep() {
 void ContactSolver::step(std::vector<ContactEvent>& out) {
     beginStep();
     if (tryDense_) toDense();
+    hitCount_ = 0;
     for (uint32_t m : moving_) queryStatics(m);
+    noteHits();
     sweepMoving();
     finishStep(out);
 }

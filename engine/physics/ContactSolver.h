@@ -129,10 +129,12 @@ private:
     void notePair(uint64_t key, uint32_t slotA);
     void addPair(uint32_t slotA, uint32_t slotB);
     struct Probe;
-    static size_t testBlock(const Block& k, const Probe& p, const LaneBits& need, uint32_t* out);
+    static size_t testBlock(const Block& k, const Probe& p, const LaneBits& need, uint64_t mover, uint64_t* out);
     template <bool kDense>
-    size_t visitCells(const Aabb& b, const CellRange& r, int32_t x0, int32_t y0, int32_t x1, int32_t y1);
+    void visitCells(uint32_t slot, const Aabb& b, const CellRange& r, int32_t x0, int32_t y0, int32_t x1,
+                    int32_t y1);
     void queryStatics(uint32_t slot);
+    void noteHits();
     void sweepMoving();
     void pairsAmongFew();
     void finishStep(std::vector<ContactEvent>& out);
@@ -183,7 +185,9 @@ private:
     // Per slot: where the pairs whose box a it holds start in prevKeys_
     // (they lie together), kNone when it has none.
     std::vector<uint32_t> firstAt_;
-    std::vector<uint32_t> hits_; // slots of the walls hit by one moving box
+    // This step's walls hit by moving boxes: moving slot << 32 | wall slot.
+    std::vector<uint64_t> hits_;
+    size_t hitCount_ = 0;
     struct SweepItem {
         float minX;
         uint32_t slot;
