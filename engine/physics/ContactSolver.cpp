@@ -594,20 +594,22 @@ void ContactSolver::pairsAmongFew() {
     const size_t n = moving_.size();
     const size_t blocks = (n + 3) / 4;
     few_.resize(blocks);
-    for (size_t b = 0; b < blocks; ++b) few_[b] = emptyBlock();
+    if (n % 4 != 0) few_[blocks - 1] = emptyBlock();
     for (size_t i = 0; i < n; ++i) setLane(few_[i / 4], static_cast<int>(i % 4), boxes_[moving_[i]], 0);
+    // Lanes after lane l of a box's own block; the blocks after it take all.
+    static constexpr LaneMask kAfter[4] = {{0, -1, -1, -1}, {0, 0, -1, -1}, {0, 0, 0, -1}, {0, 0, 0, 0}};
+    auto test = [](const Probe& p, const Block& k) {
+        return (p.minX < k.maxX) & (k.minX < p.maxX) & (p.minY < k.maxY) & (k.minY < p.maxY);
+    };
     for (size_t i = 0; i + 1 < n; ++i) {
         const Probe probe(boxes_[moving_[i]]);
-        const int32_t after = static_cast<int32_t>(i);
-        for (size_t b = (i + 1) / 4; b < blocks; ++b) {
-            const Block& k = few_[b];
-            const int32_t j0 = static_cast<int32_t>(4 * b);
-            const LaneMask later = LaneMask{j0, j0 + 1, j0 + 2, j0 + 3} > after;
-            uint32_t bits = laneBits((probe.minX < k.maxX) & (k.minX < probe.maxX) & (probe.minY < k.maxY) &
-                                     (k.minY < probe.maxY) & later);
+        const size_t own = i / 4;
+        auto pairs = [&](size_t b, uint32_t bits) {
             for (; bits != 0; bits &= bits - 1) // seldom: moving boxes rarely touch
                 addPair(moving_[i], moving_[4 * b + static_cast<size_t>(std::countr_zero(bits))]);
-        }
+        };
+        pairs(own, laneBits(test(probe, few_[own]) & kAfter[i % 4]));
+        for (size_t b = own + 1; b < blocks; ++b) pairs(b, laneBits(test(probe, few_[b])));
     }
 }
 
