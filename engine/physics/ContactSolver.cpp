@@ -488,11 +488,20 @@ void ContactSolver::visitCells(uint32_t slot, const Aabb& b, const CellRange& r,
         hits = h;
     };
     if constexpr (kDense) {
-        for (int32_t cy = y0; cy <= y1; ++cy) {
-            const Cell* const row = cells_.data() + denseIndex(x0, cy);
-            const uint32_t rowNeed = cy == r.y0 ? 0u : kFirstRow;
-            visit(row[0], rowNeed | (x0 == r.x0 ? 0u : kFirstCol));
-            for (int32_t i = 1; i <= x1 - x0; ++i) visit(row[i], rowNeed | kFirstCol);
+        // The cells row by row in one loop: nested loops would end where the
+        // branch predictor cannot guess, a row and a box at a time.
+        const size_t w = static_cast<size_t>(x1 - x0) + 1, cells = w * static_cast<size_t>(y1 - y0 + 1);
+        const size_t stride = static_cast<size_t>(bounds_.x1 - bounds_.x0) + 1;
+        const Cell* row = cells_.data() + denseIndex(x0, y0);
+        uint32_t rowNeed = y0 == r.y0 ? 0u : kFirstRow;
+        const uint32_t colNeed = x0 == r.x0 ? 0u : kFirstCol;
+        size_t col = 0;
+        for (size_t c = 0; c < cells; ++c) {
+            visit(row[col], rowNeed | (col == 0 ? colNeed : kFirstCol));
+            const bool wrap = ++col == w;
+            col = wrap ? 0 : col;
+            row += wrap ? stride : 0;
+            rowNeed = wrap ? kFirstRow : rowNeed;
         }
     } else {
         auto needOf = [&r](const Cell& cell) {
@@ -553,7 +562,11 @@ void ContactSolver::noteHits() {
         const uint64_t key = pairKey(id, other);
         const uint32_t slotA = id < other ? m : s;
         size_t i = std::min<size_t>(firstAt[slotA], np);
-        while (prev[i] < key) ++i; // among the pairs of the same a; the end mark stops it
+        // Among the pairs of the same a (the end mark stops the scan): a wall
+        // under two moving boxes now and then makes it one, seldom more, so
+        // the first step is taken without a branch.
+        i += prev[i] < key;
+        while (prev[i] < key) ++i;
         const bool old = prev[i] == key;
         marks[i] |= static_cast<uint8_t>(old);
         fresh[nf] = {key, slotA};
