@@ -72,6 +72,7 @@ inline void emit(ContactEvent* e, uint64_t k, ContactEvent::Phase phase) {
     }
 }
 
+#if !defined(__SSE2__)
 // The largest float below v (v itself for NaN and -inf).
 float nextBelow(float v) {
     if (!(v > -std::numeric_limits<float>::infinity())) return v;
@@ -79,6 +80,7 @@ float nextBelow(float v) {
     const uint32_t u = std::bit_cast<uint32_t>(v);
     return std::bit_cast<float>(v > 0.f ? u - 1 : u + 1);
 }
+#endif
 
 } // namespace
 
@@ -212,6 +214,43 @@ void ContactSolver::detach(uint32_t slot) {
 
 // ---- Grid -----------------------------------------------------------------
 
+// The last cell is the one holding the largest float below maxX: under
+// strict overlap nothing can meet a box on its max edge, so a wall ending
+// exactly on a grid line stays out of the next cell. Two overlapping boxes
+// still always share a cell: each one's min lies below the other's max. A
+// box of zero width keeps its one cell.
+#if defined(__SSE2__)
+
+// The four edges at once, as the scalar code below takes them one by one,
+// to the same results: a query costs one of these per moving box.
+ContactSolver::CellRange ContactSolver::rangeOf(const Aabb& b) const {
+    auto select = [](__m128i mask, __m128i yes, __m128i no) {
+        return _mm_or_si128(_mm_and_si128(mask, yes), _mm_andnot_si128(mask, no));
+    };
+    const __m128 v = _mm_setr_ps(b.minX, b.minY, b.maxX, b.maxY);
+    // The largest float below each max: one step down in bits above zero,
+    // one up below it; -denorm_min for zero; NaN and -inf as they are.
+    const __m128i u = _mm_castps_si128(v);
+    const __m128i pos = _mm_castps_si128(_mm_cmpgt_ps(v, _mm_setzero_ps()));
+    const __m128i zero = _mm_castps_si128(_mm_cmpeq_ps(v, _mm_setzero_ps()));
+    const __m128i finite = _mm_castps_si128(_mm_cmpgt_ps(v, _mm_set1_ps(-std::numeric_limits<float>::infinity())));
+    __m128i below = _mm_add_epi32(u, _mm_or_si128(pos, _mm_set1_epi32(1))); // - 1 above zero, + 1 below
+    below = select(zero, _mm_set1_epi32(static_cast<int32_t>(0x80000001u)), below); // -denorm_min
+    below = select(finite, below, u);                                          // NaN and -inf stay
+    const __m128 edges = _mm_castsi128_ps(select(_mm_setr_epi32(0, 0, -1, -1), below, u));
+    // cellOf(): clamped (maxps yields its second operand for NaN), then floor.
+    const float limit = static_cast<float>(kCellLimit);
+    const __m128 t = _mm_min_ps(_mm_max_ps(_mm_mul_ps(edges, _mm_set1_ps(invCell_)), _mm_set1_ps(-limit)),
+                                _mm_set1_ps(limit));
+    const __m128i i = _mm_cvttps_epi32(t);
+    const __m128i cells = _mm_add_epi32(i, _mm_castps_si128(_mm_cmplt_ps(t, _mm_cvtepi32_ps(i))));
+    alignas(16) int32_t c[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(c), cells);
+    return {c[0], c[1], std::max(c[0], c[2]), std::max(c[1], c[3])};
+}
+
+#else
+
 int32_t ContactSolver::cellOf(float v) const {
     // Monotonic in v (rounding and clamping both are), which is what makes
     // overlapping boxes share a cell even at exact grid lines.
@@ -223,15 +262,12 @@ int32_t ContactSolver::cellOf(float v) const {
     return i - (t < static_cast<float>(i) ? 1 : 0);
 }
 
-// The last cell is the one holding the largest float below maxX: under
-// strict overlap nothing can meet a box on its max edge, so a wall ending
-// exactly on a grid line stays out of the next cell. Two overlapping boxes
-// still always share a cell: each one's min lies below the other's max. A
-// box of zero width keeps its one cell.
 ContactSolver::CellRange ContactSolver::rangeOf(const Aabb& b) const {
     const int32_t x0 = cellOf(b.minX), y0 = cellOf(b.minY);
     return {x0, y0, std::max(x0, cellOf(nextBelow(b.maxX))), std::max(y0, cellOf(nextBelow(b.maxY)))};
 }
+
+#endif
 
 ContactSolver::Cell* ContactSolver::findCell(int32_t cx, int32_t cy) {
     if (dense_) {

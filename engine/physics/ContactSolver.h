@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -36,11 +37,22 @@ public:
         // Inline fast path for the bulk of every step: the walls, re-submitted
         // unchanged in the same order as last step.
         const uint32_t next = hint_ + 1;
-        if (!moving && next < ids_.size() && ids_[next] == id &&
-            (state_[next] == State::Grid || state_[next] == State::Oversized) &&
-            std::memcmp(&boxes_[next], &box, sizeof(Aabb)) == 0) {
-            hint_ = next;
-            return;
+        if (next < ids_.size() && ids_[next] == id) {
+            const State s = state_[next];
+            if (!moving && (s == State::Grid || s == State::Oversized) &&
+                std::memcmp(&boxes_[next], &box, sizeof(Aabb)) == 0) {
+                hint_ = next;
+                return;
+            }
+            // And the moving boxes, also handed over in the same order.
+            if (moving && s == State::Moving) {
+                Aabb& b = boxes_[next];
+                b = box;
+                if (b.minX > b.maxX) std::swap(b.minX, b.maxX);
+                if (b.minY > b.maxY) std::swap(b.minY, b.maxY);
+                hint_ = next;
+                return;
+            }
         }
         upsertSlow(id, box, moving);
     }
