@@ -705,9 +705,17 @@ void ContactSolver::stepAllPairs(std::vector<ContactEvent>& out) {
 // index.
 void ContactSolver::finishStep(std::vector<ContactEvent>& out) {
     const size_t np = prevCount_, nf = freshCount_;
-    if (nf < 16) {
-        for (size_t i = 1; i < nf; ++i) // insertion sort for a handful
-            for (size_t j = i; j > 0 && fresh_[j - 1].key > fresh_[j].key; --j) std::swap(fresh_[j - 1], fresh_[j]);
+    if (nf <= kFewFresh) {
+        // A handful: each goes where the count of smaller keys puts it, found
+        // without a branch (keys are distinct), as an insertion sort's
+        // comparisons would not be.
+        Pair few[kFewFresh];
+        std::copy(fresh_.begin(), fresh_.begin() + static_cast<std::ptrdiff_t>(nf), few);
+        for (size_t i = 0; i < nf; ++i) {
+            size_t rank = 0;
+            for (size_t j = 0; j < nf; ++j) rank += few[j].key < few[i].key;
+            fresh_[rank] = few[i];
+        }
     } else {
         std::sort(fresh_.begin(), fresh_.begin() + static_cast<std::ptrdiff_t>(nf),
                   [](const Pair& x, const Pair& y) { return x.key < y.key; });

@@ -191,6 +191,7 @@ private:
     size_t prevCount_ = 0;
     std::vector<uint8_t> marks_; // per last step's pair: found again
     std::vector<Pair> fresh_;    // this step's pairs not among last step's
+    static constexpr size_t kFewFresh = 24; // sorted by rank up to this many
     size_t freshCount_ = 0;
     std::vector<uint64_t> nextKeys_; // the next prevKeys_
     std::vector<uint32_t> nextSlotA_;
