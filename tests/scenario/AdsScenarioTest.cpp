@@ -36,6 +36,8 @@ struct Dumped {
     }
 };
 
+// Only the sections the test reads: the full dump of this busy level every
+// tenth of a second costs far more than the game itself.
 Dumped play(const std::string& name, const std::string& mode, const std::string& script, double until) {
     const fs::path dir = fs::path(::testing::TempDir()) / ("ads_" + name + "_" + std::to_string(getpid()));
     fs::remove_all(dir);
@@ -44,7 +46,7 @@ Dumped play(const std::string& name, const std::string& mode, const std::string&
     const std::string d = dir.string();
     const std::string cmd = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + std::string(STEEL_BINARY) +
                             " --headless --seed 1 --ads " + mode + " --world 3 --level 35 --until " +
-                            std::to_string(until) + " --dump-every 0.1 --input " + d + "/run.txt --dump " + d +
+                            std::to_string(until) + " --dump-every 0.1 --dump-sections match,player,menu,ads --input " + d + "/run.txt --dump " + d +
                             "/d.jsonl --prefs-dir " + d + "/prefs > " + d + "/out.txt 2>&1";
     Dumped r;
     EXPECT_EQ(std::system(cmd.c_str()), 0) << "see " << d << "/out.txt";

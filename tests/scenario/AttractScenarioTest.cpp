@@ -50,7 +50,7 @@ TEST(AttractScenario, IdleMenuPlaysTheDemoAndTheFirstInputBringsTheMenuBack) {
     for (const Case& c : cases) {
         GameRun run;
         run.writeFile("in.txt", c.input);
-        ASSERT_EQ(run("--seed 3 --scene 1 --until 36 --input in.txt --dump d.jsonl --dump-every 0.1").status, 0)
+        ASSERT_EQ(run("--seed 3 --scene 1 --until 36 --input in.txt --dump d.jsonl --dump-every 0.1 --dump-sections ui").status, 0)
             << c.what;
         const auto ls = sceneLines(slurp(run.dir / "d.jsonl"));
         bool demoSeen = false, back = false;
@@ -86,7 +86,7 @@ TEST(AttractScenario, TheDemoLeavesTheStoreByteForByteAsItWas) {
 
     GameRun demo;
     demo.writeFile("prefs/prefs.json", kStore);
-    ASSERT_EQ(demo("--seed 7 --scene 1 --until 400 --dump d.jsonl --dump-every 1").status, 0);
+    ASSERT_EQ(demo("--seed 7 --scene 1 --until 400 --dump d.jsonl --dump-every 1 --dump-sections ui,match").status, 0);
     const auto ls = sceneLines(slurp(demo.dir / "d.jsonl"));
     int demos = 0;
     for (size_t i = 1; i < ls.size(); ++i) demos += ls[i].scene == 2 && ls[i - 1].scene == 1;
@@ -101,7 +101,7 @@ TEST(AttractScenario, TheDemoLeavesTheStoreByteForByteAsItWas) {
 TEST(AttractScenario, TheControlsPanelHoldsTheDemonstrationOff) {
     GameRun run;
     run.writeFile("in.txt", "2 press ControlsButton\n");
-    ASSERT_EQ(run("--seed 3 --scene 1 --until 30 --input in.txt --dump d.jsonl --dump-every 1").status, 0);
+    ASSERT_EQ(run("--seed 3 --scene 1 --until 30 --input in.txt --dump d.jsonl --dump-every 1 --dump-sections ui").status, 0);
     const auto ls = sceneLines(slurp(run.dir / "d.jsonl"));
     ASSERT_FALSE(ls.empty());
     for (const Line& l : ls) EXPECT_EQ(l.scene, 1) << "no demonstration over the controls panel, t " << l.t;

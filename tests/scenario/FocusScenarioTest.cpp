@@ -23,12 +23,14 @@ struct Dumped {
     }
 };
 
-Dumped play(const std::string& script, double until, const std::string& level = "--world 1 --level 1",
-            const std::string& every = "0.5") {
+// `sections`: the dump sections the test reads (a full dump of a busy level
+// every tenth of a second costs far more than the game itself).
+Dumped play(const std::string& script, double until, const std::string& sections,
+            const std::string& level = "--world 1 --level 1", const std::string& every = "0.5") {
     GameRun run;
     run.writeFile("run.txt", script);
     const Result r = run("--seed 1 " + level + " --until " + std::to_string(until) + " --dump-every " + every +
-                         " --input run.txt --dump d.jsonl");
+                         " --dump-sections " + sections + " --input run.txt --dump d.jsonl");
     EXPECT_EQ(r.status, 0) << r.err;
     Dumped d;
     for (const auto& l : lines(slurp(run.dir / "d.jsonl"))) d.lines.push_back(json::parse(l));
@@ -52,7 +54,7 @@ TEST(FocusScenario, WhilePlayingAFocusLossPausesAndLosesNothing) {
                               "9.00 " + std::string(c.away) + "\n" +
                               "11.00 " + c.back + "\n" +
                               "13.00 press PauseButton  # the player resumes\n",
-                              20);
+                              20, "match,player,enemies,menu,errors");
         const json& before = d.at(9.0);
         for (double t : {9.5, 10.5, 11.5, 12.5}) {
             SCOPED_TRACE(t);
@@ -81,7 +83,7 @@ TEST(FocusScenario, WhilePausedFocusAndBackgroundChangeNothing) {
                           "5.00 app foreground\n"
                           "5.50 focus gained\n"
                           "7.00 press PauseButton\n",
-                          10);
+                          10, "player,menu");
     for (double t : {3.5, 4.5, 5.5, 6.5}) {
         SCOPED_TRACE(t);
         EXPECT_EQ(d.at(t)["menu"]["paused"], true);
@@ -97,12 +99,13 @@ TEST(FocusScenario, DuringTheTallyAndTheGameOverFocusIsIgnoredAndTheMenuComes) {
     // game, the game-over picture follows, then the main menu.
     const std::string lose = "3.00 key down Right\n3.10 key up Right\n3.20 pointer down 1610 890 id 1\n";
     // The interstitial page on the way to the menu holds the game 6 s more.
-    const Dumped calm = play(lose, 29);
+    const char* sections = "objects,match,menu";
+    const Dumped calm = play(lose, 29, sections);
     const Dumped restless = play(lose +
                                      "8.50 focus lost\n9.50 focus gained\n"
                                      "11.50 app background\n12.50 app foreground\n"
                                      "15.50 focus lost\n16.50 focus gained\n",
-                                 29);
+                                 29, sections);
     auto menuAt = [](const Dumped& d) {
         for (const json& j : d.lines)
             if (j["scene"] == 1) return j["t"].get<double>();
@@ -133,7 +136,7 @@ TEST(FocusScenario, DuringTheTallyAndTheGameOverFocusIsIgnoredAndTheMenuComes) {
 TEST(FocusScenario, AWindowThatGainsItsFocusAsTheLevelOpensPlaysOn) {
     // A desktop window opened on a level gets its focus in the first frames,
     // before the pause button unlocks: the level still begins.
-    const Dumped d = play("0.05 focus gained\n0.50 focus lost\n0.60 focus gained\n", 6);
+    const Dumped d = play("0.05 focus gained\n0.50 focus lost\n0.60 focus gained\n", 6, "objects,ui,menu");
     bool began = false;
     for (const json& o : d.at(3.0)["objects"]) began = began || o["name"] == "Scripts";
     EXPECT_TRUE(began);
@@ -150,7 +153,8 @@ TEST(FocusScenario, UnderTheRewardedOfferFocusAndBackgroundLoseNothing) {
     // take the last life and the offer of a revive comes, with time stopped.
     const std::string level = "--world 3 --level 35 --ads fill";
     const std::string hold = "2.40 pointer down 1610 890 id 1\n";
-    const Dumped probe = play(hold, 45, level, "0.1");
+    const char* sections = "match,menu,ads,errors";
+    const Dumped probe = play(hold, 45, sections, level, "0.1");
     double offer = -1;
     for (const json& j : probe.lines)
         if (j["scene"] == 2 && j["ads"]["offer"]["shown"] == true) {
@@ -166,7 +170,7 @@ TEST(FocusScenario, UnderTheRewardedOfferFocusAndBackgroundLoseNothing) {
                   "%.2f focus lost\n%.2f focus gained\n%.2f app background\n%.2f app foreground\n"
                   "%.2f press adsYes\n%.2f press PauseButton\n",
                   offer + 0.5, offer + 1.0, offer + 1.5, offer + 2.0, offer + 3.0, offer + 15.0);
-    const Dumped d = play(hold + script, offer + 25, level, "0.1");
+    const Dumped d = play(hold + script, offer + 25, sections, level, "0.1");
     for (double t : {offer + 0.7, offer + 1.7, offer + 2.5}) {
         SCOPED_TRACE(t);
         const json& j = d.at(t);
