@@ -81,8 +81,16 @@ async function waitFirstFrame(page, t0) {
   const soundOn = region(await pixels(page, menu), ...soundBox);
   const syncedBefore = await page.evaluate(() => Module.steelPrefsSynced);
   await page.mouse.move(145, 687);
+  // Held until the button shows itself pressed, as a person's press lasts
+  // until they see it: with software GL on a busy machine a frame can take
+  // longer than a quick click.
   await page.mouse.down();
-  await page.waitForTimeout(120);
+  let pressedSeen = false;
+  for (let i = 0; i < 30 && !pressedSeen; i++) {
+    pressedSeen = meanDiff(region(await pixels(page, await page.screenshot()), ...soundBox), soundOn) > 2;
+    if (!pressedSeen) await page.waitForTimeout(100);
+  }
+  check(pressedSeen, 'the Sound button shows the press');
   await page.mouse.up();
   await page.waitForFunction((n) => Module.steelPrefsSynced > n, syncedBefore, { timeout: 10000 })
     .then(() => check(true, 'the store was copied to IndexedDB after the change'),
