@@ -5,6 +5,7 @@
 
 #include <chrono>
 
+#include "bench/Instructions.h"
 #include "engine/assets/Assets.h"
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/core/Log.h"
@@ -59,6 +60,8 @@ void playInto(World& w, double seconds) {
 } // namespace
 
 // One decision: the field read into a view, the plan, the answer fed to the input.
+// Timed and counted: Autopilot::frame alone. Not timed: the game's frame after
+// it, and a level built anew after a lost game.
 static void BM_AutoplayDecision(benchmark::State& state) {
     auto w = openDensest();
     Autopilot::engage(static_cast<AutoplaySkill>(state.range(0)), 7);
@@ -66,7 +69,10 @@ static void BM_AutoplayDecision(benchmark::State& state) {
     for (auto _ : state) {
         Input::beginFrame();
         const auto t0 = std::chrono::steady_clock::now();
-        Autopilot::frame(*w);
+        {
+            bench::CountedRegion counted;
+            Autopilot::frame(*w);
+        }
         const auto t1 = std::chrono::steady_clock::now();
         state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
         w->runFrame(1.0 / 60);
@@ -83,15 +89,20 @@ BENCHMARK(BM_AutoplayDecision)->Arg(1)->Arg(2)->Arg(3)->UseManualTime()->Unit(be
 
 // A whole frame of play on the densest level, with the computer player
 // (argument 2, middle) and without it (0): the ratio is what it adds.
+// Timed and counted: the decision and the frame. Not timed: a level built
+// anew after a lost game.
 static void BM_FrameWithAutoplay(benchmark::State& state) {
     auto w = openDensest();
     const auto skill = static_cast<AutoplaySkill>(state.range(0));
     Autopilot::engage(skill, 7);
     playInto(*w, 12);
     for (auto _ : state) {
-        Input::beginFrame();
-        Autopilot::frame(*w);
-        w->runFrame(1.0 / 60);
+        {
+            bench::CountedRegion counted;
+            Input::beginFrame();
+            Autopilot::frame(*w);
+            w->runFrame(1.0 / 60);
+        }
         if (G::gameOverState || w->sceneIndex() != 2) {
             state.PauseTiming();
             w = openDensest();

@@ -154,6 +154,7 @@ void ComputerPlayer::plan(const FieldView& v) {
         if (v.floor) floorCopy_ = v.floor->cells;
         for (int y = 1; y <= kN; ++y)
             for (int x = 0; x < kN; ++x) stepsFrom(g, floor, x, y);
+        ++stepsVersion_;
     } else {
         std::fill(dirty_.begin(), dirty_.end(), uint8_t{0});
         bool any = false;
@@ -166,9 +167,11 @@ void ComputerPlayer::plan(const FieldView& v) {
                 for (int x = std::max(0, c - 2); x <= std::min(kN - 1, c + 1); ++x) dirty_[static_cast<size_t>(index(x, y))] = 1;
             any = true;
         }
-        if (any)
+        if (any) {
             for (int i = 0; i < kN * kN; ++i)
                 if (dirty_[static_cast<size_t>(i)]) stepsFrom(g, floor, i % kN, i / kN + 1);
+            ++stepsVersion_;
+        }
     }
     const int sx = std::clamp(v.ax, 0, kN - 1), sy = std::clamp(v.ay, 1, kN);
     planAx_ = sx;
@@ -218,8 +221,14 @@ bool ComputerPlayer::onIce(const FieldView& v) const {
 
 bool ComputerPlayer::slideChoice(const FieldView& v, Facing& out) {
     // The way back from the goal (costs nearly the same both ways): what each
-    // place a slide may end on is worth.
-    flood(index(goalX_, goalY_), toGoal_, nullptr);
+    // place a slide may end on is worth. Kept while the goal and the step
+    // costs stay.
+    const int goal = index(goalX_, goalY_);
+    if (goal != toGoalFrom_ || toGoalVersion_ != stepsVersion_) {
+        flood(goal, toGoal_, nullptr);
+        toGoalFrom_ = goal;
+        toGoalVersion_ = stepsVersion_;
+    }
     const Grid& g = *v.map;
     const int here = index(v.ax, v.ay);
     const int stay = toGoal_[static_cast<size_t>(here)];
@@ -526,9 +535,13 @@ AutoplayDecision ComputerPlayer::decide(const FieldView& v) {
         for (const FieldTank& e : v.enemies) zones = zones * 4 + static_cast<uint64_t>(zoneOf(anchorOf(e.x), anchorOf(e.y)));
     Facing step = Facing::Up;
     bool stepping = false, onPath = false;
-    if (--replanIn_ > 0 && zones == planZones_) stepping = firstStep(v, step, onPath);
+    const bool keep = --replanIn_ > 0 && zones == planZones_;
+    if (keep) stepping = firstStep(v, step, onPath);
     planZones_ = zones;
-    if (!onPath) {
+    // On ice the slides go by the costs from the goal, not by the plan's
+    // route: a slide off the route needs no fresh plan.
+    const bool icy = tune_.readsIce && onIce(v);
+    if (!onPath && !(keep && icy && goalX_ >= 0)) {
         plan(v);
         chooseGoal(v);
         replanIn_ = tune_.replanEvery;
@@ -580,7 +593,6 @@ AutoplayDecision ComputerPlayer::decide(const FieldView& v) {
 
     // On ice a press is a slide of one to six cells: the press whose slide
     // most likely ends nearer the goal, or none when standing is better.
-    const bool icy = tune_.readsIce && onIce(v);
     if (icy && goalX_ >= 0) stepping = slideChoice(v, step);
 
     if (stepping) {

@@ -135,6 +135,9 @@ private:
     std::vector<int32_t> cost_;  // kAnchors * kAnchors, by anchor (y - 1) * 25 + x
     std::vector<int16_t> from_;  // the anchor each one was reached from
     std::vector<int32_t> toGoal_; // costs from the goal, for the slides on ice
+    int toGoalFrom_ = -1;         // the goal toGoal_ was worked out from
+    uint32_t stepsVersion_ = 0;   // counts the changes of steps_
+    uint32_t toGoalVersion_ = ~0u;
     // The grid the step costs were worked out from, and the costs: per anchor
     // and facing (kFacings order) in planner units, -1 where the way is shut.
     std::vector<int32_t> gridCopy_;

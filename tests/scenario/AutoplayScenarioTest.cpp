@@ -80,42 +80,34 @@ TEST(AutoplayScenario, MiddleSkillWinsTheFirstLevelOfEveryWorld) {
     }
 }
 
-// The last life lost, the rewarded offer comes up and waits with time
-// stopped. The computer player answers it with a tap on one of its buttons,
-// as a person would: the easy player takes the life (the video, then the
-// pause the reward leaves, which it lets go), the hard one declines.
-TEST(AutoplayScenario, TheRewardedOfferIsAnsweredByTheSkill) {
-    struct Case {
-        const char* skill;
-        bool taken;
-    } cases[] = {{"easy", true}, {"hard", false}};
-    for (const Case& c : cases) {
-        GameRun run;
-        const std::string flags = std::string("--seed 1 --world 3 --level 17 --until 100 --autoplay ") + c.skill +
-                                  " --dump d.jsonl --dump-every 0.25 --dump-sections match,ads,menu";
-        ASSERT_EQ(run(flags).status, 0) << c.skill;
-        std::vector<nlohmann::json> ls;
-        for (const std::string& l : lines(slurp(run.dir / "d.jsonl"))) ls.push_back(nlohmann::json::parse(l));
-        size_t offer = 0;
-        while (offer < ls.size() && !ls[offer]["ads"]["offer"]["shown"].get<bool>()) ++offer;
-        ASSERT_LT(offer, ls.size()) << c.skill << ": the last life goes and the offer comes";
-        EXPECT_EQ(ls[offer]["match"]["playerLifes"], 0) << c.skill;
-        // Answered within a couple of seconds, not left standing.
-        size_t answered = offer;
-        while (answered < ls.size() && ls[answered]["ads"]["offer"]["shown"].get<bool>()) ++answered;
-        ASSERT_LT(answered, ls.size()) << c.skill << ": the offer is still up at the end";
-        EXPECT_LE(ls[answered]["t"].get<double>() - ls[offer]["t"].get<double>(), 2.0) << c.skill;
-        bool revived = false, resumed = false, over = false;
-        for (size_t i = answered; i < ls.size(); ++i) {
-            const auto& m = ls[i]["match"];
-            revived = revived || (m["playerLifes"] == 1 && ls[i]["ads"]["adsCount"] == 2);
-            resumed = resumed || (revived && ls[i]["menu"]["paused"] == false && ls[i]["menu"]["timeScale"] == 1);
-            over = over || m["playerLifes"] == -1;
-        }
-        EXPECT_EQ(revived, c.taken) << c.skill << ": one more life from the video";
-        EXPECT_EQ(resumed, c.taken) << c.skill << ": the reward's pause let go, the game plays on";
-        EXPECT_EQ(over, !c.taken) << c.skill << ": declined, the game is over";
-    }
+// Through the binary, headless: the last life lost, the rewarded offer comes
+// up and waits with time stopped; the easy player (it loses lives on the ice
+// of this level) takes it with a tap, sits out the video the headless viewer
+// closes, lets go of the pause the reward leaves, and plays on. Declining (the
+// hard player, a demonstration) is in AutopilotOfferTest.
+TEST(AutoplayScenario, TheRewardedOfferIsTakenAndTheGamePlaysOn) {
+    GameRun run;
+    ASSERT_EQ(run("--seed 1 --world 3 --level 17 --until 100 --autoplay easy --dump d.jsonl --dump-every 0.25 "
+                  "--dump-sections match,ads,menu")
+                  .status,
+              0);
+    std::vector<nlohmann::json> ls;
+    for (const std::string& l : lines(slurp(run.dir / "d.jsonl"))) ls.push_back(nlohmann::json::parse(l));
+    size_t offer = 0;
+    while (offer < ls.size() && !ls[offer]["ads"]["offer"]["shown"].get<bool>()) ++offer;
+    ASSERT_LT(offer, ls.size()) << "the last life goes and the offer comes";
+    EXPECT_EQ(ls[offer]["match"]["playerLifes"], 0);
+    size_t answered = offer;
+    while (answered < ls.size() && ls[answered]["ads"]["offer"]["shown"].get<bool>()) ++answered;
+    ASSERT_LT(answered, ls.size()) << "the offer is still up at the end";
+    EXPECT_LE(ls[answered]["t"].get<double>() - ls[offer]["t"].get<double>(), 2.0) << "answered in a moment";
+    size_t resumed = answered;
+    while (resumed < ls.size() && !(ls[resumed]["ads"]["adsCount"] == 2 && ls[resumed]["menu"]["paused"] == false &&
+                                    ls[resumed]["menu"]["timeScale"] == 1))
+        ++resumed;
+    ASSERT_LT(resumed, ls.size()) << "the video's life bought and the game resumed";
+    EXPECT_EQ(ls[resumed]["match"]["playerLifes"], 1);
+    EXPECT_GT(ls.back()["t"].get<double>(), ls[resumed]["t"].get<double>() + 10) << "and it plays on";
 }
 
 TEST(AutoplayScenario, ARecordingReplaysTheRunByteForByte) {

@@ -1,0 +1,121 @@
+// The computer player at the rewarded offer, in the real game scene over a
+// simulated network: it answers with a tap on the offer's button after a
+// moment, as a person would; the easy and middle players take the life and
+// let go of the pause the reward leaves, the hard one and any demonstration
+// decline.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "../SceneFixture.h"
+#include "engine/ads/SimulatedAdNetwork.h"
+#include "engine/audio/Audio.h"
+#include "engine/input/Input.h"
+#include "game/autoplay/Autopilot.h"
+#include "game/menu/Pause.h"
+#include "game/player/PlayerTrigger.h"
+
+namespace {
+
+using namespace engine::ads;
+using game::Autopilot;
+using game::AutoplaySkill;
+using G = game::GameLevelProgress;
+
+class AutopilotOffer : public testing_game::SceneTest {
+protected:
+    std::shared_ptr<SimulatedAdNetwork> net;
+    void SetUp() override {
+        SceneTest::SetUp();
+        network();
+    }
+    // A fresh network, as a fresh process has it.
+    void network() {
+        engine::AudioListener::volume = 1;
+        engine::AudioListener::pause = false;
+        SimSettings s;
+        s.mode = SimMode::Fill;
+        net = std::make_shared<SimulatedAdNetwork>(s);
+        net->setHoldHandler([this](bool on) {
+            if (w) w->time().held = on;
+        });
+        Ads::install(net);
+    }
+    void TearDown() override {
+        Autopilot::engage(AutoplaySkill::Off, 0);
+        SceneTest::TearDown();
+        Ads::install(nullptr);
+        G::resetToProcessStart();
+        engine::AudioListener::volume = 1;
+        engine::AudioListener::pause = false;
+    }
+    // Frames as the runner makes them: the network answers, the computer
+    // player decides, the frame runs.
+    void play(int frames) {
+        for (int i = 0; i < frames; ++i) {
+            net->pump(w->time().unscaledTime);
+            engine::Input::beginFrame();
+            Autopilot::frame(*w);
+            w->runFrame(1.0 / 60);
+        }
+    }
+    G& progress() { return *w->findObjectOfType<G>(); }
+};
+
+TEST_F(AutopilotOffer, AnsweredByTheSkillWithATap) {
+    struct Case {
+        const char* what;
+        AutoplaySkill skill;
+        bool demo;
+        bool takes;
+    } cases[] = {
+        {"easy", AutoplaySkill::Easy, false, true},
+        {"middle", AutoplaySkill::Middle, false, true},
+        {"hard", AutoplaySkill::Hard, false, false},
+        {"middle in a demonstration", AutoplaySkill::Middle, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        G::resetToProcessStart();
+        clearLists();
+        network();
+        level(1, testing_game::standardRows());
+        build("1", 1);
+        Autopilot::engage(c.skill, 5, c.demo);
+        play(210); // the start screen; the tank in play, the video loaded
+        G::playerLifes = 1;
+        game::PlayerTrigger* t = G::playerObject.get();
+        ASSERT_NE(t, nullptr);
+        ASSERT_TRUE(progress().rewardedReady()) << "the video loaded";
+        t->Die();
+        play(1);
+        ASSERT_TRUE(progress().offerShown()) << "the last life gone, the offer";
+        play(Autopilot::kReadFrames - 5);
+        EXPECT_TRUE(progress().offerShown()) << "a moment to read it first";
+        play(10);
+        ASSERT_FALSE(progress().offerShown()) << "answered";
+        if (!c.takes) {
+            EXPECT_FALSE(net->fullScreenShowing()) << "no video";
+            play(30);
+            EXPECT_EQ(G::playerLifes, -1) << "declined: the game is over";
+            EXPECT_FALSE(net->fullScreenShowing());
+            continue;
+        }
+        ASSERT_TRUE(net->fullScreenShowing()) << "taken: the video";
+        play(610);
+        ASSERT_TRUE(net->closePage()); // the viewer closes the page at the end
+        play(2);
+        EXPECT_EQ(G::playerLifes, 1);
+        EXPECT_EQ(G::adsCount, 2);
+        auto* pause = w->findObjectOfType<game::Pause>();
+        ASSERT_NE(pause, nullptr);
+        EXPECT_TRUE(pause->paused) << "the reward leaves the match paused";
+        play(Autopilot::kReadFrames + 40);
+        EXPECT_FALSE(pause->paused) << "and the computer player lets go of the pause";
+        EXPECT_EQ(w->time().timeScale, 1);
+        EXPECT_TRUE(G::playerObject->gameObject()->activeSelf()) << "the tank back in play";
+    }
+}
+
+} // namespace
