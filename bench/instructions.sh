@@ -17,7 +17,10 @@ for name in $names; do
     "$bin" --benchmark_filter="$re" --benchmark_min_time=0.05 --benchmark_format=json "$@" \
     >"$out/json" 2>"$out/log" || { cat "$out/log" >&2; exit 1; }
   total=$(sed -n 's/^totals: //p' "$out/cg")
-  iters=$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["benchmarks"][0]["iterations"])' "$out/json")
+  # Every round's iterations where the benchmark's region adds them up
+  # (bench/Instructions.h), else the last round's.
+  iters=$(sed -n 's/^counted iterations: //p' "$out/log")
+  [ -n "$iters" ] || iters=$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["benchmarks"][0]["iterations"])' "$out/json")
   python3 -c 'import sys; t,i,n=int(sys.argv[1]),int(sys.argv[2]),sys.argv[3]; print(f"{n}\t{t//i}\tinstructions per iteration ({i} iterations)")' \
     "${total:-0}" "$iters" "$name"
 done

@@ -206,7 +206,7 @@ void runPlans(benchmark::State& state, const std::vector<Plan>& plans) {
         PlanFn(p.live, p.startX, p.startY, p.targetX, p.targetY, w);
         reached += w(p.startY, p.startX) >= 0;
     }
-    bench::CountedRegion counted;
+    bench::CountedRegion counted(state);
     for (auto _ : state) {
         for (const Plan& p : plans) {
             PlanFn(p.live, p.startX, p.startY, p.targetX, p.targetY, w);
@@ -296,7 +296,7 @@ std::vector<Plan> worstCandidates() {
 // candidate's plan under callgrind (the mid-game plans and those above) and
 // names the dearest; its name stands here. Times are too noisy on a shared
 // machine to pick one by.
-constexpr const char* kWorstPlan = "open floor, target column 0";
+constexpr const char* kWorstPlan = "winding corridor, unreachable pocket";
 
 std::vector<Plan> allCandidates() {
     std::vector<Plan> c = worstCandidates();

@@ -4,35 +4,46 @@
 // Why it can skip the scan: a cell holds the value j at its turn in wave j
 // only if wave j-1 wrote it (the copy writes -2, -1 and the target's 0, and
 // wave j writes nothing but j+1). So each wave keeps a bitset of the cells it
-// wrote, and the next wave expands those in the literal scan order (rows
-// upward, columns rightward). A cell overwritten by a later down or right
-// move is written again, so it turns up, with its new number, in the next
-// wave, as it does in the scan. A wave that writes nothing leaves nothing for
-// later waves to expand, and the literal flood's remaining waves change no
-// cell: we stop there too.
+// wrote, and the next wave expands those. A wave that writes nothing leaves
+// nothing for later waves to expand, and the literal flood's remaining waves
+// change no cell: we stop there too.
 //
 // Every write gives a cell its neighbour's number plus one, so a number's
-// parity is fixed by the cell's square colour on a chessboard. Hence a cell
-// written in wave j-1 still holds j at its turn: the only write that could
-// reach it first, a right move of its left neighbour, would need that
-// neighbour to hold j too, and neighbours never share a number.
+// parity is fixed by the cell's square colour on a chessboard, and neighbours
+// never share a number. The members of wave j all stand on one colour; every
+// cell the wave writes is of the other colour.
 //
-// The four moves of one cell neither read nor write what another of them
-// writes, so their order within a cell does not matter.
-//
-// Fields up to 64 columns wide (every level) go a row at a time, all of a
-// row's wave members at once, on two bit planes: "open" (-1) and "footing"
-// (neither -2 nor 0), which is all the moves test. The members of one row
-// do not change what each other's moves see: a member's moves read its own
-// row, the two below and the one above, and of what earlier members of the
-// row write there, only two cells are read later. The cell a right move of
-// x-2 fills is the one a left move of x would take, and writing it again
-// with the same number changes nothing. The cell a down move of x-1 fills is
-// the left move's footing for x, but that move needs x-1 itself open, and
-// x-1 is a member. So a row's moves are computed at once from the planes as
-// the rows below left them. Every write of a wave carries the same number,
-// stored once the row's writes are settled; cells no wave wrote get their
-// -1, -2 or 0 at the end.
+// Why all the members of a wave can move at once, from the cells as the wave
+// found them, although the literal scan lets each member see the writes of
+// the members before it: a write turns an open cell (-1) into a number, and
+// a number or -1 into a number (a down or right move overwrites the cell
+// below or right of its member, never a blocked one: every way a member got
+// its number made sure those two were not blocked). So the writes change
+// "open" tests, and "footing" tests (neither -2 nor 0) only on the target.
+// - Open tests: those of the down and right moves look at cells of the
+//   members' own colour, which the wave never writes. The up move's cell can
+//   only be written by a member later in the scan. The left move's cell, if
+//   an earlier member wrote it, already holds the very number the move would
+//   write. Either way the cell ends with the wave's number and joins the next
+//   wave, as in the scan.
+// - The target's footing, once a down move of the cell above it or a right
+//   move of the cell left of it overwrites it. No move ever reads it after
+//   that: the moves whose footing cell the target is are the down move of
+//   (tx-1, ty+2) and the right move of (tx-2, ty+1), which need both (tx-1,
+//   ty) and (tx, ty+1) open, one of them the overwriting member; the up move
+//   of (tx-1, ty-1), which needs (tx-1, ty) open, a cell the target's own
+//   left move took in wave 0 if a member can stand below it (or a right move
+//   from it overwrote the target); and the left move of (tx+1, ty+1), which
+//   needs (tx, ty+1) open, taken likewise by the target's up move (or the
+//   cell from which a down move overwrote it). So footing is fixed for the
+//   whole plan: the open cells of the copy.
+// Hence a wave is a handful of operations on whole bit planes
+// (WavePlanes.h): one row of at most 64 cells to an integer, several rows to
+// a vector (16 bytes, or 32 where the processor has AVX2), the rows above and
+// below a vector's own taken from its neighbours in registers; a wave whose
+// members share one row goes a word at a time. Every write of a wave carries
+// the same number, stored as the wave's writes are known; cells no wave
+// writes keep the -2, -1 or 0 of the copy.
 //
 // Wider fields go a cell at a time in a copy with a border of blocked cells,
 // which fails every test the grid's bounds would and is never written.
@@ -42,18 +53,13 @@
 #include <cstring>
 #include <vector>
 
+#include "game/enemies/WavePlanes.h"
 #include "game/enemies/WavePlanner.h"
 #include "game/map/CellCode.h"
 
 namespace game {
 
 namespace {
-
-// Reused plan after plan: no allocation once it has grown to the field.
-struct Scratch {
-    std::vector<int32_t> cells;
-    std::vector<uint64_t> cur, nxt, open, footing;
-};
 
 // -1 or a reached weight: a cell a new footprint may stand on.
 inline bool footing(int32_t v) { return (v != kWeightBlocked) & (v != kWeightTarget); }
@@ -85,163 +91,23 @@ void copyPassability(const Grid& live, int startX, int startY, int targetX, int 
     t[1] = t[-stride] = t[-stride + 1] = kWeightOpen;
 }
 
-// Bit x set where src[x] is 0, 6 or 8.
-uint64_t openBits(const int32_t* src, int W) {
-    uint64_t o = 0;
-    int x = 0;
-#if defined(__GNUC__) || defined(__clang__)
-    // Four cells to a step on the compiler's portable vectors (SSE, NEON); the
-    // drivable codes of isDrivable(), four at a time.
-    using Lanes = int32_t __attribute__((vector_size(16)));
-    const Lanes zero = {cell::kFree, cell::kFree, cell::kFree, cell::kFree},
-                six = {cell::kWoods, cell::kWoods, cell::kWoods, cell::kWoods},
-                eight = {cell::kIce, cell::kIce, cell::kIce, cell::kIce}, weight = {1, 2, 4, 8};
-    for (; x + 4 <= W; x += 4) {
-        Lanes c;
-        std::memcpy(&c, src + x, sizeof c);
-        const Lanes m = ((c == zero) | (c == six) | (c == eight)) & weight;
-        o |= static_cast<uint64_t>(static_cast<uint32_t>(m[0] | m[1] | m[2] | m[3])) << x;
-    }
+// The variants for 16-byte vectors; WavePlannerAvx2.cpp has the one for 32.
+void floodRows32(const Grid& live, int startX, int startY, int targetX, int targetY, int32_t* w, PlanScratch& s) {
+    floodPacked<uint32_t, Pack32, Cells4>(live, startX, startY, targetX, targetY, w, s);
+}
+void floodRows64(const Grid& live, int startX, int startY, int targetX, int targetY, int32_t* w, PlanScratch& s) {
+    floodPacked<uint64_t, Pack64, Cells4>(live, startX, startY, targetX, targetY, w, s);
+}
+#if defined(STEEL_WIDE_PLANES)
+// Asked once, on the first plan (which may come before other files' statics).
+bool haveAvx2() {
+    static const bool have = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2");
+    }();
+    return have;
+}
 #endif
-    for (; x < W; ++x) {
-        const int32_t c = src[x];
-        o |= static_cast<uint64_t>(isDrivable(c)) << x;
-    }
-    return o;
-}
-
-// The waves, on the planes; each row's numbers go into `w` as it settles.
-void floodPlanes(int W, int H, int startX, int startY, int targetX, int targetY, uint64_t* open, uint64_t* firm,
-                 uint64_t* cur, uint64_t* nxt, int32_t* w) {
-    cur[targetY] = uint64_t{1} << targetX;
-    int lo = targetY, hi = targetY;
-    const long long lastWave = static_cast<long long>(W) * H;
-    for (int j = 0;;) {
-        const int next = j + 1;
-        // Rows r-2 .. r+1 ride along in registers; a row is stored once the
-        // rows above it can no longer change it in this wave.
-        uint64_t oB2 = open[lo - 2], fB2 = firm[lo - 2], oB = open[lo - 1], fB = firm[lo - 1];
-        uint64_t o = open[lo], f = firm[lo];
-        uint64_t nB = 0, nR = 0;  // this wave's writes into rows r-1 and r
-        int nLo = H, nHi = -1;
-        // A row's writes of this wave are final once the row above it is done.
-        auto settle = [&](int row, uint64_t marks) {
-            nxt[row] = marks;
-            if (!marks) return;
-            nLo = std::min(nLo, row);
-            nHi = row;
-            int32_t* cells = w + static_cast<ptrdiff_t>(row) * W;
-            for (; marks; marks &= marks - 1) cells[std::countr_zero(marks)] = next;
-        };
-        for (int r = lo; r <= hi; ++r) {
-            uint64_t oA = open[r + 1], fA = firm[r + 1];
-            const uint64_t c = cur[r];
-            if (!c) {  // no members: the row passes through unchanged
-                open[r - 1] = oB;
-                firm[r - 1] = fB;
-                settle(r - 1, nB);
-                nB = nR;
-                nR = 0;
-                oB2 = oB;
-                fB2 = fB;
-                oB = o;
-                fB = f;
-                o = oA;
-                f = fA;
-                continue;
-            }
-            cur[r] = 0;  // leaves the buffer clear for its turn as `nxt`
-            // Bit x of each: the move of the member at x fires.
-            const uint64_t down = c & oB2 & (fB2 >> 1) & (oB >> 1);
-            const uint64_t right = c & (o >> 2) & (fB >> 2) & (oB >> 1);
-            const uint64_t up = c & oA & (fA >> 1);
-            const uint64_t left = c & (o << 1) & (fB << 1);
-            const uint64_t same = (left >> 1) | (right << 1);
-            oB &= ~down;
-            fB |= down;
-            o &= ~same;
-            f |= same;
-            oA &= ~up;
-            fA |= up;
-            open[r - 1] = oB;
-            firm[r - 1] = fB;
-            settle(r - 1, nB | down);
-            nB = nR | same;
-            nR = up;
-            oB2 = oB;
-            fB2 = fB;
-            oB = o;
-            fB = f;
-            o = oA;
-            f = fA;
-        }
-        open[hi] = oB;
-        firm[hi] = fB;
-        open[hi + 1] = o;
-        firm[hi + 1] = f;
-        settle(hi, nB);
-        settle(hi + 1, nR);
-        nLo = std::max(nLo, 0);
-        nHi = std::min(nHi, H - 1);
-        if (nHi < nLo) return;  // nothing left to expand: later waves change nothing
-        if (!(open[startY] >> startX & 1) || lastWave < next) return;
-        std::swap(cur, nxt);
-        lo = nLo;
-        hi = nHi;
-        j = next;
-    }
-}
-
-// Rows of at most 64 columns, straight from the live grid into `w` (rows of
-// W cells). The planes and wave sets have two guard rows below row 0 and one
-// above row H-1, all zero: nothing is open or firm there.
-void floodRows(const Grid& live, int startX, int startY, int targetX, int targetY, int32_t* w, Scratch& s) {
-    const int W = live.cols, H = live.rows;
-    const size_t planeRows = static_cast<size_t>(H + 3);
-    for (auto* v : {&s.cur, &s.nxt, &s.open, &s.footing})
-        if (v->size() < planeRows) v->resize(planeRows);
-    uint64_t* open = s.open.data() + 2;
-    uint64_t* firm = s.footing.data() + 2;
-    uint64_t* cur = s.cur.data() + 2;
-    uint64_t* nxt = s.nxt.data() + 2;
-    std::fill_n(s.cur.data(), planeRows, uint64_t{0});
-    std::fill_n(s.nxt.data(), planeRows, uint64_t{0});
-    open[-2] = open[-1] = open[H] = 0;
-
-    // The open cells of the copy as bits: 0, 6 and 8. The weights themselves
-    // are written as waves store their numbers, and the rest at the end.
-    for (int r = 0; r < H; ++r) open[r] = openBits(live.cells.data() + static_cast<ptrdiff_t>(r) * W, W);
-    auto setOpen = [&](int r, int x) { open[r] |= uint64_t{1} << x; };
-    // The hunter's own marks: its anchor, and 11s along the row below it and
-    // the column right of it (whoever wrote them).
-    if (live(startY, startX) == 3) setOpen(startY, startX);
-    if (startY >= 1)
-        for (int x = 0; x < W; ++x)
-            if (live(startY - 1, x) == 11) setOpen(startY - 1, x);
-    if (startX + 1 < W)
-        for (int r = 0; r < H; ++r)
-            if (live(r, startX + 1) == 11) setOpen(r, startX + 1);
-    open[targetY] &= ~(uint64_t{1} << targetX);
-    setOpen(targetY, targetX + 1);
-    setOpen(targetY - 1, targetX);
-    setOpen(targetY - 1, targetX + 1);
-    // Before the flood every cell is -2, -1 or the target's 0: footing is open.
-    std::copy_n(s.open.data(), planeRows, s.footing.data());
-
-    floodPlanes(W, H, startX, startY, targetX, targetY, open, firm, cur, nxt, w);
-
-    // Cells no wave wrote: firm now means open at first or written, and a
-    // written cell is no longer open.
-    const uint64_t rowMask = W == 64 ? ~uint64_t{0} : (uint64_t{1} << W) - 1;
-    for (int r = 0; r < H; ++r) {
-        int32_t* row = w + static_cast<ptrdiff_t>(r) * W;
-        for (uint64_t bits = ~(firm[r] & ~open[r]) & rowMask; bits; bits &= bits - 1) {
-            const int x = std::countr_zero(bits);
-            row[x] = (open[r] >> x & 1) ? kWeightOpen : kWeightBlocked;
-        }
-    }
-    if (!(firm[targetY] >> targetX & 1)) w[static_cast<ptrdiff_t>(targetY) * W + targetX] = kWeightTarget;
-}
 
 // Bitsets of wave members, one word per 64 columns of a row, with a guard
 // row below and above and a guard word at each end, so marking a neighbour
@@ -371,12 +237,27 @@ void referenceFlood(const Grid& live, int startX, int startY, int targetX, int t
     }
 }
 
-void planWeights(const Grid& live, int startX, int startY, int targetX, int targetY, Grid& cMap) {
+namespace {
+
+void plan(const Grid& live, int startX, int startY, int targetX, int targetY, Grid& cMap, bool wideVectors) {
     const int W = live.cols, H = live.rows;
     if (!prepareWeights(live, startX, startY, targetX, targetY, cMap)) return;
-    thread_local Scratch scratch;
+    thread_local PlanScratch scratch;
+    int32_t* w = cMap.cells.data();
+    if (W <= 32) {
+#if defined(STEEL_WIDE_PLANES)
+        if (wideVectors && haveAvx2()) {
+            floodRows32x8(live, startX, startY, targetX, targetY, w, scratch);
+            return;
+        }
+#else
+        (void)wideVectors;
+#endif
+        floodRows32(live, startX, startY, targetX, targetY, w, scratch);
+        return;
+    }
     if (W <= 64) {
-        floodRows(live, startX, startY, targetX, targetY, cMap.cells.data(), scratch);
+        floodRows64(live, startX, startY, targetX, targetY, w, scratch);
         return;
     }
 
@@ -403,6 +284,16 @@ void planWeights(const Grid& live, int startX, int startY, int targetX, int targ
     for (int r = 0; r < H; ++r)
         std::memcpy(cMap.cells.data() + static_cast<ptrdiff_t>(r) * W, origin + r * S,
                     sizeof(int32_t) * static_cast<size_t>(W));
+}
+
+} // namespace
+
+void planWeights(const Grid& live, int startX, int startY, int targetX, int targetY, Grid& cMap) {
+    plan(live, startX, startY, targetX, targetY, cMap, true);
+}
+
+void planWeightsPortable(const Grid& live, int startX, int startY, int targetX, int targetY, Grid& cMap) {
+    plan(live, startX, startY, targetX, targetY, cMap, false);
 }
 
 } // namespace game

@@ -4,20 +4,24 @@
 // statics read or written, the caller passes Map::map in.
 //
 // What a plan costs. The flood runs until it reaches the hunter or a wave
-// writes nothing, at most W*H+1 waves; a wave only visits the rows its
-// members are on, so the cost grows with the waves run times the rows they
-// span, and the worst requests are floods that reach the whole field. On a
-// 26 x 26 field (every level) bench/pathfinding_bench.cpp measures, on one
-// core of the development machine (medians of 5 repetitions):
-//   worst request found (BM_WorstCase_Planner: an open floor, the target in
-//   column 0)                                    4.4 us   (literal flood 26 us)
+// writes nothing, at most W*H+1 waves; a wave works on the vectors of rows
+// its members and their writes span (a single row a word at a time), so the
+// cost grows with the waves run times the rows they span, plus one pass over
+// the field to copy it. The dearest requests are long floods: a corridor
+// winding across the whole field, or an open floor flooded from a corner. On
+// a 26 x 26 field (every level) bench/pathfinding_bench.cpp measures, on one
+// core of the development machine with AVX2 (medians of 5 repetitions, the
+// machine shared; bench/instructions.sh and bench/plan_costs.sh give the
+// exact instruction counts):
+//   worst request found (BM_WorstCase_Planner: the winding corridor with an
+//   unreachable pocket, 27,300 instructions)   1.6-2.4 us
 //   a hunter walled in, every level (BM_Unreachable_Planner)
-//                                                3.4 us a plan (literal 334 us)
-//   mid-game plans, every level (BM_MidGame_Planner)
-//                                                2.4 us a plan (literal 93 us)
+//                                              0.8-1.2 us a plan (literal 210-270 us)
+//   mid-game plans the flood reaches (BM_MidGameReachable_Planner)
+//                                              0.8-1.3 us a plan (literal 9-10 us)
 // A hunter makes at most one plan a frame (SetWeight waits a frame after
 // planning) and at most four hunt at once, so the planner's budget is four
-// worst plans, about 18 us of a 16.7 ms frame. A change here reruns the
+// worst plans, under 10 us of a 16.7 ms frame. A change here reruns the
 // benchmark and updates these figures.
 #include <cstdint>
 
@@ -44,6 +48,9 @@ bool planInputsValid(const Grid& live, int startX, int startY, int targetX, int 
 // every cell is blocked, so the walk finds nothing downhill and the hunt
 // stalls out safely.
 void planWeights(const Grid& live, int startX, int startY, int targetX, int targetY, Grid& cMap);
+// planWeights without the wider vectors it takes where the processor has them
+// (AVX2), as it runs everywhere else: lets the tests hold both to the flood.
+void planWeightsPortable(const Grid& live, int startX, int startY, int targetX, int targetY, Grid& cMap);
 void referenceFlood(const Grid& live, int startX, int startY, int targetX, int targetY, Grid& cMap);
 // Shared first step of both: gives cMap the live grid's shape and, when the
 // inputs fail planInputsValid, blocks every cell and returns false.

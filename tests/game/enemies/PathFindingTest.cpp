@@ -70,12 +70,17 @@ std::string describe(const Grid& live, const Request& q) {
     return out.str();
 }
 
-// Both planners on one request; the reference is the judge.
+// The planner on one request, with the widest vectors this processor offers
+// and with the portable ones; the reference is the judge.
 void expectSameAsReference(const Grid& live, const Request& q, Grid& fast, Grid& ref) {
     referenceFlood(live, q.startX, q.startY, q.targetX, q.targetY, ref);
-    planWeights(live, q.startX, q.startY, q.targetX, q.targetY, fast);
-    if (fast == ref) return;
-    ADD_FAILURE() << describe(live, q) << "reference:\n" << show(ref) << "planner:\n" << show(fast);
+    for (auto plan : {planWeights, planWeightsPortable}) {
+        plan(live, q.startX, q.startY, q.targetX, q.targetY, fast);
+        if (fast == ref) continue;
+        ADD_FAILURE() << describe(live, q) << "reference:\n" << show(ref)
+                      << (plan == planWeights ? "planner:\n" : "portable planner:\n") << show(fast);
+        return;
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -125,11 +130,11 @@ TEST(PathFindingFlood, HandCheckedMaps) {
         SCOPED_TRACE(c.name);
         const Grid live = gridOf(c.picture);
         const Grid want = weightsOf(c.weights);
-        Grid ref, fast;
-        referenceFlood(live, c.q.startX, c.q.startY, c.q.targetX, c.q.targetY, ref);
-        planWeights(live, c.q.startX, c.q.startY, c.q.targetX, c.q.targetY, fast);
-        EXPECT_EQ(show(ref), show(want));
-        EXPECT_EQ(show(fast), show(want));
+        for (auto plan : {referenceFlood, planWeights, planWeightsPortable}) {
+            Grid w;
+            plan(live, c.q.startX, c.q.startY, c.q.targetX, c.q.targetY, w);
+            EXPECT_EQ(show(w), show(want));
+        }
     }
 }
 
@@ -157,7 +162,7 @@ TEST(PathFindingFlood, ForeignElevensOpenOnlyAlongTheStartLanes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const Grid live = gridOf(c.picture);
-        for (auto plan : {referenceFlood, planWeights}) {
+        for (auto plan : {referenceFlood, planWeights, planWeightsPortable}) {
             Grid w;
             plan(live, c.q.startX, c.q.startY, c.q.targetX, c.q.targetY, w);
             EXPECT_EQ(w(c.q.startY, c.q.startX) >= 1, c.reached) << show(w);
@@ -170,7 +175,7 @@ TEST(PathFindingFlood, StartThatCannotBeReachedOrStoodOn) {
     const Grid boxed = gridOf({"..........", ".####.....", ".#..#.....", ".#..#.....", ".####.....", ".........."});
     // The hunter stands on water: its anchor is blocked.
     const Grid onWater = gridOf({"..........", "..........", "..w.......", "..........", "..........", ".........."});
-    for (auto plan : {referenceFlood, planWeights}) {
+    for (auto plan : {referenceFlood, planWeights, planWeightsPortable}) {
         Grid w;
         plan(boxed, 2, 3, 7, 4, w);
         EXPECT_EQ(w(3, 2), kWeightOpen);
@@ -212,7 +217,7 @@ TEST(PathFindingFlood, TargetsAtTheEdgesAndInvalidRequests) {
         ASSERT_EQ(fast.cols, 7);
         EXPECT_TRUE(std::all_of(fast.cells.begin(), fast.cells.end(), [](int32_t v) { return v == kWeightBlocked; }));
     }
-    for (auto plan : {referenceFlood, planWeights}) {  // start on the target: done after wave 0
+    for (auto plan : {referenceFlood, planWeights, planWeightsPortable}) {  // start on the target: done after wave 0
         Grid w;
         plan(open, 2, 2, 2, 2, w);
         EXPECT_EQ(w(2, 2), 0);
@@ -434,14 +439,20 @@ struct Generated {
 Generated generate(Rng& rng) {
     Generated out;
     // Mostly small grids (every cell near an edge, and cheap for the literal
-    // flood), some of the field's size, a few wider than one 64-bit word.
+    // flood), some of the field's size, some around the widths where the
+    // planner changes how it holds a row (32 and 64 columns, a few low rows
+    // of them), a few wider than one 64-bit word.
     int W, H;
     const int sizeKind = rng.below(100);
-    if (sizeKind < 80) {
+    if (sizeKind < 76) {
         W = rng.between(2, 14);
         H = rng.between(2, 14);
-    } else if (sizeKind < 97) {
+    } else if (sizeKind < 93) {
         W = H = 26;
+    } else if (sizeKind < 97) {
+        constexpr int kEdges[] = {30, 31, 32, 33, 34, 63, 64};
+        W = rng.chance(50) ? kEdges[rng.below(7)] : rng.between(27, 64);
+        H = rng.between(2, 12);
     } else {
         W = rng.between(60, 70);
         H = rng.between(2, 5);
