@@ -28,7 +28,13 @@ int UIText::renderedTexture(const UiFrame& f) const {
     const int wrapWidth = wrap ? std::max(1, static_cast<int>(std::floor(r.w))) : 0;
     const TextAlign align = column(alignment) == 0 ? TextAlign::Left
                             : column(alignment) == 1 ? TextAlign::Center : TextAlign::Right;
-    return Fonts::textTexture(fontPath(), px, text, wrapWidth, align);
+    int tex = Fonts::textTexture(fontPath(), px, text, wrapWidth, align);
+    if (!shrinkToFit || wrap) return tex;
+    const int step = std::max(1, sizeStep);
+    for (int smaller = px - step; tex >= 0 && Textures::instance().width(tex) > r.w && smaller * 2 >= px;
+         smaller -= step)
+        tex = Fonts::textTexture(fontPath(), smaller, text, 0, align);
+    return tex;
 }
 
 void UIText::appendDraw(const UiFrame& f, DrawList& list) const {

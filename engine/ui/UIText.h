@@ -33,6 +33,10 @@ public:
     // pixels (at least one). Bastion Pixel draws its pixels at 1/12 em, so 12
     // keeps them square and sharp at the price of a slightly different size.
     int sizeStep = 0;
+    // With `wrap` off: a line wider than the rectangle is drawn a size (a
+    // sizeStep, or a pixel) smaller, and again, down to half its size, so a
+    // long translation keeps to its strip instead of running over its edge.
+    bool shrinkToFit = false;
 
     const std::string& fontPath() const { return font.empty() ? Fonts::defaultFont : font; }
     // Pixel size the text is rasterised at inside frame `f`.

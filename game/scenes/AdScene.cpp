@@ -105,14 +105,16 @@ void buildPages(World& w) {
     GameObject* btext = createUiObject(w, "AdBannerText", banner);
     auto* trt = btext->getComponent<RectTransform>();
     trt->setAnchors({0, 0}, {1, 1});
-    trt->sizeDelta = {-66, -8}; // right of the badge
-    trt->setAnchoredPosition({30, 0});
+    trt->sizeDelta = {-70, -8}; // right of the badge
+    trt->setAnchoredPosition({23, 0}); // from the badge's right edge to 12 units short of the frame's, clear of its inner line
     auto* bt = btext->addComponent<UIText>("");
     bt->font = uiFont();
     bt->fontSize = 18;
     bt->sizeStep = 2;
     bt->color = Color::rgb8(0xe9, 0xeb, 0xf0);
     bt->alignment = TextAnchor::MiddleLeft;
+    bt->wrap = false; // one line in the strip, whatever the language
+    bt->shrinkToFit = true;
     pages->bannerText = bt;
     pages->banner = banner;
 

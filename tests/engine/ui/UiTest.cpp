@@ -494,6 +494,40 @@ TEST_F(UiText, BadFontsAndBadTextNeverCrash) {
     EXPECT_EQ(quads, 1);
 }
 
+TEST_F(UiText, AOneLineLabelThatShrinksToFitKeepsToItsBoxDownToHalfItsSize) {
+    struct Case {
+        const char* what;
+        float boxWidth;
+        bool shrink;
+        bool fits;      // drawn no wider than its box
+        bool fullSize;  // at the size it asks for
+    };
+    const Case cases[] = {
+        {"room enough: its own size", 900, true, true, true},
+        {"too long: smaller until it fits", 500, true, true, false},
+        {"far too long: half its size, and no smaller", 60, true, false, false},
+        {"without the flag it runs over", 500, false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Ui ui({0, 0, 1280, 720});
+        GameObject* o = ui.box("label", nullptr, {0.5f, 0.5f}, {0, 0}, {c.boxWidth, 60});
+        auto* t = o->addComponent<UIText>("Steel Bastion: 175 Level in fünf Welten");
+        t->fontSize = 32;
+        t->wrap = false;
+        t->shrinkToFit = c.shrink;
+        UiFrame f;
+        ASSERT_TRUE(RectTransform::frameOf(o, f));
+        const int tex = t->renderedTexture(f);
+        ASSERT_GE(tex, 0);
+        const int full = Fonts::textTexture(Fonts::defaultFont, t->pixelSize(f), t->text, 0, TextAlign::Center);
+        const int half = Fonts::textTexture(Fonts::defaultFont, (t->pixelSize(f) + 1) / 2, t->text, 0, TextAlign::Center);
+        EXPECT_EQ(static_cast<float>(Textures::instance().width(tex)) <= f.screenRect().w, c.fits);
+        EXPECT_EQ(tex == full, c.fullSize);
+        EXPECT_GE(Textures::instance().height(tex), Textures::instance().height(half)) << "never below half";
+    }
+}
+
 TEST_F(UiText, TextIsRasterisedAtItsScreenSizeAndPlacedByAlignment) {
     struct Case {
         Rect area;
