@@ -236,8 +236,9 @@ STEEL_INLINE void floodPacked(const Grid& live, int startX, int startY, int targ
     // served from the stores at once).
     constexpr int kBelow = 8;
     const int span = (H + 2 * L + 16 + L - 1) / L * L;
-    // open: -1 cells; cur / nxt: wave members and the wave's writes. Then
-    // the footing cells a wave's moves need, four rows of vectors to each
+    // open: -1 cells; cur / nxt: wave members and the wave's writes; firm:
+    // the footing cells, row by row (for waves on one row). Then the
+    // footing cells the vectors' moves need, four rows of vectors to each
     // vector of rows, shifted so that a move's footing cell lies on the bit
     // of the cell it writes (row r, column x): for a down move from above,
     // right of the cell below (r-1, x+1); for an up move from below, right of
@@ -246,18 +247,15 @@ STEEL_INLINE void floodPacked(const Grid& live, int startX, int startY, int targ
     // the one below the member (r-1, x-1 of the member).
     enum { kDown, kUp, kRight, kLeft, kFootings };
     std::vector<Row>& store = planeStore<Row>(s);
-    const size_t need = static_cast<size_t>(3 + kFootings) * static_cast<size_t>(span);
+    const size_t need = static_cast<size_t>(4 + kFootings) * static_cast<size_t>(span);
     if (store.size() < need) store.resize(need);
     Row* open = store.data() + kBelow;
     Row* cur = open + span;
     Row* nxt = cur + span;
-    Row* footing = store.data() + 3 * span;  // vector by vector from row -kBelow
+    Row* firm = nxt + span;                  // footing: the open cells of the copy, row by row
+    Row* footing = store.data() + 4 * span;  // vector by vector from row -kBelow
     auto footAt = [footing](int r, int which) {  // the footing vector of the vector at row r
         return footing + (static_cast<unsigned>(r + kBelow) / L * kFootings + static_cast<unsigned>(which)) * L;
-    };
-    auto footRow = [footing](int r, int which) -> Row& {  // one row's lane of it
-        const unsigned at = static_cast<unsigned>(r + kBelow);
-        return footing[(at / L * kFootings + static_cast<unsigned>(which)) * L + at % L];
     };
     std::fill_n(cur - kBelow, 2 * static_cast<size_t>(span), Row{0});  // cur and nxt are adjacent
     std::fill_n(open - kBelow, kBelow, Row{0});
@@ -292,6 +290,7 @@ STEEL_INLINE void floodPacked(const Grid& live, int startX, int startY, int targ
     setOpen(targetY - 1, targetX + 1);
     // Before the flood every cell is -2, -1 or the target's 0: footing is
     // open, and stays so (WavePlanner.cpp says why the target never counts).
+    std::copy(open - kBelow, open - kBelow + span, firm - kBelow);
     for (int r = 0; r < H; r += L) {
         const P below = loadPack<P>(open + r - 1);
         storePack(footAt(r, kDown), below >> 1);
@@ -321,10 +320,11 @@ STEEL_INLINE void floodPacked(const Grid& live, int startX, int startY, int targ
             const Row c = cur[r];
             cur[r] = 0;
             const Row oB2 = open[r - 2], oB = open[r - 1], o = open[r], oA = open[r + 1];
-            const Row down = c & oB2 & static_cast<Row>(oB >> 1) & footRow(r - 1, kDown);
-            const Row right = c & static_cast<Row>(oB >> 1) & static_cast<Row>(o >> 2) & footRow(r, kRight);
-            const Row left = c & static_cast<Row>(o << 1) & footRow(r, kLeft);
-            const Row up = c & oA & footRow(r + 1, kUp);
+            const Row fB = firm[r - 1];
+            const Row down = c & oB2 & static_cast<Row>(oB >> 1) & static_cast<Row>(firm[r - 2] >> 1);
+            const Row right = c & static_cast<Row>(oB >> 1) & static_cast<Row>(o >> 2) & static_cast<Row>(fB >> 2);
+            const Row left = c & static_cast<Row>(o << 1) & static_cast<Row>(fB << 1);
+            const Row up = c & oA & static_cast<Row>(firm[r + 1] >> 1);
             const Row side = static_cast<Row>((left >> 1) | (right << 1));
             open[r - 1] = oB & static_cast<Row>(~down);
             open[r] = o & static_cast<Row>(~side);
