@@ -266,8 +266,9 @@ STEEL_INLINE void floodPacked(const Grid& live, int startX, int startY, int targ
     for (int r = 0; r < H; ++r) {
         const size_t b = static_cast<size_t>(r) * static_cast<size_t>(W);
         const unsigned shift = static_cast<unsigned>(b & 63);
-        uint64_t v = s.flat[b >> 6] >> shift;
-        if (shift + static_cast<unsigned>(W) > 64) v |= s.flat[(b >> 6) + 1] << (64 - shift);
+        // The row's bits from the word it starts in and the next (shifted in
+        // two steps so that a row starting on a word's first bit takes none).
+        const uint64_t v = s.flat[b >> 6] >> shift | (s.flat[(b >> 6) + 1] << 1) << (63 - shift);
         open[r] = static_cast<Row>(v & rowMask);
     }
     auto setOpen = [&](int r, int x) {
