@@ -1,7 +1,8 @@
 #pragma once
 // The hunters' planner: the weight map flooded from a target over the live
 // grid, which the walk (PathFinding.h) goes down one cell at a time. Pure: no
-// statics read or written, the caller passes Map::map in.
+// game state read or written (only its own scratch, per thread, and what the
+// processor offers, asked once), the caller passes Map::map in.
 //
 // What a plan costs. The flood runs until it reaches the hunter or a wave
 // writes nothing, at most W*H+1 waves; a wave works on the vectors of rows
@@ -11,14 +12,17 @@
 // winding across the whole field, or an open floor flooded from a corner. On
 // a 26 x 26 field (every level) bench/pathfinding_bench.cpp measures, on one
 // core of the development machine with AVX2 (medians of 5 repetitions, the
-// machine shared; bench/instructions.sh and bench/plan_costs.sh give the
-// exact instruction counts):
+// machine shared, load about 10; bench/instructions.sh and
+// bench/plan_costs.sh give the exact instruction counts; docs/performance.md
+// has the whole table):
 //   worst request found (BM_WorstCase_Planner: the winding corridor with an
-//   unreachable pocket, 27,300 instructions)   1.6-2.4 us
+//   unreachable pocket, 23,769 instructions)   1.8 us
 //   a hunter walled in, every level (BM_Unreachable_Planner)
-//                                              0.8-1.2 us a plan (literal 210-270 us)
+//                                              0.8-0.9 us a plan (literal 320-345 us)
 //   mid-game plans the flood reaches (BM_MidGameReachable_Planner)
-//                                              0.8-1.3 us a plan (literal 9-10 us)
+//                                              1.1-1.6 us a plan (literal 14-19 us)
+// Without AVX2 (16-byte vectors, as on Android) a plan takes about 1.5x the
+// instructions.
 // A hunter makes at most one plan a frame (SetWeight waits a frame after
 // planning) and at most four hunt at once, so the planner's budget is four
 // worst plans, under 10 us of a 16.7 ms frame. A change here reruns the
