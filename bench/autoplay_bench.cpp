@@ -57,6 +57,11 @@ void playInto(World& w, double seconds) {
     }
 }
 
+// A fixed stretch of play: the same frames on every run, so two builds'
+// instruction counts compare exactly (a timed run would play a different
+// number of frames into a different fight).
+constexpr int kFrames = 1800;
+
 } // namespace
 
 // One decision: the field read into a view, the plan, the answer fed to the input.
@@ -85,10 +90,10 @@ static void BM_AutoplayDecision(benchmark::State& state) {
     }
     Autopilot::engage(AutoplaySkill::Off, 0);
 }
-BENCHMARK(BM_AutoplayDecision)->Arg(1)->Arg(2)->Arg(3)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AutoplayDecision)->Arg(1)->Arg(2)->Arg(3)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // A whole frame of play on the densest level, with the computer player
-// (argument 2, middle) and without it (0): the ratio is what it adds.
+// (argument 1..3: easy, middle, hard) and without it (0): the ratio is what it adds.
 // Timed and counted: the decision and the frame. Not timed: a level built
 // anew after a lost game.
 static void BM_FrameWithAutoplay(benchmark::State& state) {
@@ -115,4 +120,4 @@ static void BM_FrameWithAutoplay(benchmark::State& state) {
     state.counters["scene"] = w->sceneIndex();
     Autopilot::engage(AutoplaySkill::Off, 0);
 }
-BENCHMARK(BM_FrameWithAutoplay)->Arg(0)->Arg(2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameWithAutoplay)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Iterations(kFrames)->Unit(benchmark::kMicrosecond);

@@ -1,6 +1,7 @@
 #include "game/autoplay/Autopilot.h"
 
 #include <cmath>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -78,7 +79,7 @@ void Autopilot::engage(AutoplaySkill skill, uint64_t seed, bool demo) {
     drivers.slots.clear();
 }
 
-FieldView Autopilot::look(engine::World& world) {
+FieldView Autopilot::look(engine::World& world, bool whole) {
     FieldView v;
     v.map = &Map::map;
     v.floor = &Map::mapFPlayer;
@@ -105,6 +106,7 @@ FieldView Autopilot::look(engine::World& world) {
     } else {
         v.gunReady = true; // the first press gives the tank its gun
     }
+    if (!whole) return v;
     for (size_t i = 0; i < SpawnManager::tanks.size(); ++i) {
         const auto& ref = SpawnManager::tanks[i];
         engine::GameObject* t = ref.get();
@@ -134,11 +136,17 @@ FieldView Autopilot::look(engine::World& world) {
     return v;
 }
 
+namespace {
+// Built once: the axes are looked up by name on every frame.
+const std::string kHorizontal = "Horizontal";
+const std::string kVertical = "Vertical";
+} // namespace
+
 void Autopilot::letGo() {
     using engine::Input;
     if (!holding_ && !fireHeld_) return;
-    if (Input::getAxis("Horizontal") != 0) Input::setAxis("Horizontal", 0);
-    if (Input::getAxis("Vertical") != 0) Input::setAxis("Vertical", 0);
+    if (Input::getAxis(kHorizontal) != 0) Input::setAxis(kHorizontal, 0);
+    if (Input::getAxis(kVertical) != 0) Input::setAxis(kVertical, 0);
     if (fireHeld_) Input::keyEvent(engine::Key::Space, false);
     fireHeld_ = holding_ = false;
 }
@@ -146,8 +154,8 @@ void Autopilot::letGo() {
 void Autopilot::feed(const AutoplayDecision& d) {
     using engine::Input;
     // Only changes are fed, as a hand on a stick would: a recording stays short.
-    if (Input::getAxis("Horizontal") != d.horizontal) Input::setAxis("Horizontal", d.horizontal);
-    if (Input::getAxis("Vertical") != d.vertical) Input::setAxis("Vertical", d.vertical);
+    if (Input::getAxis(kHorizontal) != d.horizontal) Input::setAxis(kHorizontal, d.horizontal);
+    if (Input::getAxis(kVertical) != d.vertical) Input::setAxis(kVertical, d.vertical);
     holding_ = d.horizontal != 0 || d.vertical != 0;
     // The fire key acts on its press: down one frame, up the next.
     if (fireHeld_) {
@@ -213,7 +221,7 @@ void Autopilot::frame(engine::World& world) {
         serialAfterFeed_ = engine::Input::serial();
         return;
     }
-    const FieldView v = look(world);
+    const FieldView v = look(world, player_->looksNextFrame());
     feed(player_->decide(v));
     serialAfterFeed_ = engine::Input::serial();
 }

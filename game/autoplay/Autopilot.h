@@ -26,7 +26,9 @@ public:
     // nothing held elsewhere.
     static void frame(engine::World& world);
     // The field as the computer player sees it now (tests, the benchmark).
-    static FieldView look(engine::World& world);
+    // `whole`: the enemies, their bullets and the bonus items too; a frame the
+    // computer player does not look at the field needs only the tank.
+    static FieldView look(engine::World& world, bool whole = true);
     // Somebody else's input (a key, a button, the stick, a touch) came in
     // since its own feeding of the frame before.
     static bool othersInput() { return othersInput_; }

@@ -1,6 +1,7 @@
 #include "game/autoplay/ComputerPlayer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -118,12 +119,17 @@ uint32_t ComputerPlayer::nextRandom() {
     return static_cast<uint32_t>((z ^ (z >> 31)) >> 32);
 }
 
-void ComputerPlayer::stepsFrom(const Grid& g, const Grid& floor, int x, int y) {
+bool ComputerPlayer::stepsFrom(const Grid& g, const Grid& floor, int x, int y) {
+    bool changed = false;
     for (int fi = 0; fi < 4; ++fi) {
         const Facing f = kFacings[static_cast<size_t>(fi)];
         int8_t& slot = steps_[static_cast<size_t>(index(x, y) * 4 + fi)];
+        const int8_t was = slot;
         slot = -1;
-        if (!validAnchor(x + dx(f), y + dy(f))) continue;
+        if (!validAnchor(x + dx(f), y + dy(f))) {
+            changed = changed || was != slot;
+            continue;
+        }
         int r[2], cc[2];
         leadingCells(x, y, f, r, cc);
         int step = kMoveCost;
@@ -133,11 +139,14 @@ void ComputerPlayer::stepsFrom(const Grid& g, const Grid& floor, int x, int y) {
             if (code == cell::kBrick) step += kBrickCost;
             else if (!open(code)) blocked = true;
         }
-        if (blocked) continue;
-        // On ice a press slides the tank on for several cells, past the aim.
-        if (codeAt(floor, y + dy(f), x + dx(f)) == cell::kIce) step += kIceCost;
-        slot = static_cast<int8_t>(step / kCostUnit);
+        if (!blocked) {
+            // On ice a press slides the tank on for several cells, past the aim.
+            if (codeAt(floor, y + dy(f), x + dx(f)) == cell::kIce) step += kIceCost;
+            slot = static_cast<int8_t>(step / kCostUnit);
+        }
+        changed = changed || was != slot;
     }
+    return changed;
 }
 
 void ComputerPlayer::plan(const FieldView& v) {
@@ -167,11 +176,13 @@ void ComputerPlayer::plan(const FieldView& v) {
                 for (int x = std::max(0, c - 2); x <= std::min(kN - 1, c + 1); ++x) dirty_[static_cast<size_t>(index(x, y))] = 1;
             any = true;
         }
-        if (any) {
+        // The player's own tank moving changes cells but no step: the costs
+        // from the goal (slideChoice) are kept then.
+        bool changed = false;
+        if (any)
             for (int i = 0; i < kN * kN; ++i)
-                if (dirty_[static_cast<size_t>(i)]) stepsFrom(g, floor, i % kN, i / kN + 1);
-            ++stepsVersion_;
-        }
+                if (dirty_[static_cast<size_t>(i)]) changed = stepsFrom(g, floor, i % kN, i / kN + 1) || changed;
+        if (changed) ++stepsVersion_;
     }
     const int sx = std::clamp(v.ax, 0, kN - 1), sy = std::clamp(v.ay, 1, kN);
     planAx_ = sx;
@@ -184,33 +195,39 @@ void ComputerPlayer::flood(int start, std::vector<int32_t>& cost, std::vector<in
     if (from) std::fill(from->begin(), from->end(), int16_t{-1});
     // Dijkstra over a ring of buckets: every step costs a whole number of
     // units under kBuckets, so the open costs span less than the ring.
-    static_assert((kMoveCost + 2 * kBrickCost + kIceCost) / kCostUnit < kBuckets);
+    static_assert((kMoveCost + 2 * kBrickCost + kIceCost) / kCostUnit < kBuckets && kBuckets == 64);
     for (auto& b : buckets_) b.clear();
     cost[static_cast<size_t>(start)] = 0;
+    int32_t* const costs = cost.data();
     buckets_[0].push_back(static_cast<int16_t>(start));
-    int pending = 1;
-    for (int u = 0; pending > 0; ++u) {
-        auto& bucket = buckets_[static_cast<size_t>(u % kBuckets)];
+    // The buckets holding entries, by bit: the steps cost five units and
+    // more, so most buckets are empty and are jumped over.
+    uint64_t filled = 1;
+    for (int u = 0; filled != 0;) {
+        const int slot = u & (kBuckets - 1);
+        const uint64_t ahead = std::rotr(filled, slot);
+        u += std::countr_zero(ahead);
+        auto& bucket = buckets_[static_cast<size_t>(u & (kBuckets - 1))];
         // Entries pushed into this bucket while it is walked have a greater
         // cost: none, since every step costs at least one unit.
         for (size_t k = 0; k < bucket.size(); ++k) {
             const int i = bucket[k];
-            --pending;
-            if (cost[static_cast<size_t>(i)] != u * kCostUnit) continue;
+            if (costs[i] != u * kCostUnit) continue;
             const int8_t* st = &steps_[static_cast<size_t>(i * 4)];
             for (int fi = 0; fi < 4; ++fi) {
                 if (st[fi] < 0) continue;
                 const int n = i + kIndexStep[fi];
                 const int nu = u + st[fi];
-                if (nu * kCostUnit < cost[static_cast<size_t>(n)]) {
-                    cost[static_cast<size_t>(n)] = nu * kCostUnit;
+                if (nu * kCostUnit < costs[n]) {
+                    costs[n] = nu * kCostUnit;
                     if (from) (*from)[static_cast<size_t>(n)] = static_cast<int16_t>(i);
-                    buckets_[static_cast<size_t>(nu % kBuckets)].push_back(static_cast<int16_t>(n));
-                    ++pending;
+                    buckets_[static_cast<size_t>(nu & (kBuckets - 1))].push_back(static_cast<int16_t>(n));
+                    filled |= uint64_t{1} << (nu & (kBuckets - 1));
                 }
             }
         }
         bucket.clear();
+        filled &= ~(uint64_t{1} << (u & (kBuckets - 1)));
     }
 }
 

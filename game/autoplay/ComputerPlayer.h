@@ -68,6 +68,9 @@ public:
 
     AutoplayDecision decide(const FieldView& view);
     AutoplaySkill skill() const { return skill_; }
+    // The next decide() looks at the enemies, their bullets and the items; on
+    // the frames between it only holds the stick, and the view may leave them out.
+    bool looksNextFrame() const { return (frame_ + 1) % tune_.thinkEvery == 0; }
     // Answers yes to the rewarded offer of one more life: the easy and middle
     // players take it, the hard one plays on its own lives.
     bool takesOffer() const { return skill_ != AutoplaySkill::Hard; }
@@ -105,8 +108,9 @@ private:
     // On ice: the press whose slide most likely ends nearer the goal, false
     // when standing is better than any.
     bool slideChoice(const FieldView& v, Facing& out);
-    // The step costs out of anchor (x, y) from the grid, into steps_.
-    void stepsFrom(const Grid& g, const Grid& floor, int x, int y);
+    // The step costs out of anchor (x, y) from the grid, into steps_; true
+    // when any of them changed.
+    bool stepsFrom(const Grid& g, const Grid& floor, int x, int y);
     // The goal anchor of least cost: a firing spot on an enemy or a bonus.
     void chooseGoal(const FieldView& v);
     // The next step from the tank's anchor along the plan toward the goal;
@@ -136,7 +140,7 @@ private:
     std::vector<int16_t> from_;  // the anchor each one was reached from
     std::vector<int32_t> toGoal_; // costs from the goal, for the slides on ice
     int toGoalFrom_ = -1;         // the goal toGoal_ was worked out from
-    uint32_t stepsVersion_ = 0;   // counts the changes of steps_
+    uint32_t stepsVersion_ = 0;   // counts the changes of steps_ (only real ones)
     uint32_t toGoalVersion_ = ~0u;
     // The grid the step costs were worked out from, and the costs: per anchor
     // and facing (kFacings order) in planner units, -1 where the way is shut.
