@@ -87,12 +87,19 @@ class Summary(unittest.TestCase):
 
 
 # A stand-in for the game: writes the dump lines it is given to --dump, then
-# stays up (the tool stops it once the dump decides the game) or exits.
+# stays up (the tool stops it once the dump decides the game) or exits. With
+# FAKE_TORN a broken line comes first, and is kept ("keep") or written over.
 FAKE = textwrap.dedent("""\
     #!/usr/bin/env python3
     import json, os, sys, time
     args = sys.argv[1:]
-    with open(args[args.index("--dump") + 1], "w") as f:
+    dump = args[args.index("--dump") + 1]
+    torn = os.environ.get("FAKE_TORN")
+    if torn:
+        with open(dump, "w") as f:
+            f.write('{"match": {"playerLif\\n')
+        time.sleep(0.3)
+    with open(dump, "a" if torn == "keep" else "w") as f:
         for j in json.loads(os.environ["FAKE_LINES"]):
             f.write(json.dumps(j) + "\\n")
             f.flush()
@@ -117,12 +124,15 @@ class Play(unittest.TestCase):
         os.environ.clear()
         os.environ.update(self.saved[1])
 
-    def run_game(self, lines, rc=0, hang=False):
+    def run_game(self, lines, rc=0, hang=False, torn=None):
         os.environ["FAKE_LINES"] = json.dumps(lines)
         os.environ["FAKE_RC"] = str(rc)
         os.environ.pop("FAKE_HANG", None)
+        os.environ.pop("FAKE_TORN", None)
         if hang:
             os.environ["FAKE_HANG"] = "1"
+        if torn:
+            os.environ["FAKE_TORN"] = torn
         return balance.play(4, 2, 7, "middle", 300)
 
     def test_through_a_binary(self):
@@ -138,6 +148,13 @@ class Play(unittest.TestCase):
         for what, lines, rc, hang, want in cases:
             with self.subTest(what):
                 self.assertEqual(self.run_game(lines, rc, hang), (4, 2, 7) + want)
+
+    def test_a_line_read_half_written(self):
+        won = [line(1, 3), line(2, 0, active=False), line(3, 1, ads=2), line(4, 1, passed=1, left=0, ads=2)]
+        for what, torn, want in [("judged again from the whole dump", "rewrite", ("win", 4, 3, 1)),
+                                 ("a dump that stays broken is a fault", "keep", ("fault", None, 0, 0))]:
+            with self.subTest(what):
+                self.assertEqual(self.run_game(won, torn=torn), (4, 2, 7) + want)
 
 
 if __name__ == "__main__":

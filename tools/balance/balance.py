@@ -50,7 +50,7 @@ def play(world, level, seed, skill, until):
         # level is decided: a won level would otherwise play on into the next.
         p = subprocess.Popen(args, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         state = new_state()
-        pending, f = "", None
+        pending, f, torn = "", None, False
         while True:
             running = p.poll() is None
             if f is None and os.path.exists(dump):
@@ -58,16 +58,34 @@ def play(world, level, seed, skill, until):
             if f is not None:
                 pending += f.read()
                 *lines, pending = pending.split("\n")
-                if any(judge(json.loads(l), state) for l in lines if l):
+                try:
+                    if any(judge(json.loads(l), state) for l in lines if l):
+                        break
+                except json.JSONDecodeError:
+                    # A line read while it was being written (seen once under
+                    # load): judge the whole file again once the game is over.
+                    torn = True
                     break
             if not running:
                 break
             time.sleep(0.02)
+        if torn:
+            p.wait()
         if p.poll() is None:
             p.kill()
         p.wait()
         if f is not None:
             f.close()
+        if torn:
+            state = new_state()
+            try:
+                with open(dump, encoding="utf-8") as whole:
+                    for l in whole:
+                        if l.strip() and judge(json.loads(l), state):
+                            break
+            except (OSError, json.JSONDecodeError) as e:
+                print(f"balance: world {world} level {level} seed {seed}: unreadable dump ({e})", file=sys.stderr)
+                return world, level, seed, "fault", None, 0, 0
         if p.returncode not in (0, -9) and state["outcome"] == "open":
             return world, level, seed, "fault", None, 0, 0
         return world, level, seed, state["outcome"], state["when"], state["lost"], state["revived"]
