@@ -116,7 +116,7 @@ FieldView Autopilot::look(engine::World& world, bool whole) {
         if (!tr || !m || tr->dead) continue;
         const engine::Vec3 e = t->position();
         // The body picture is drawn facing down: half a turn from upright.
-        v.enemies.push_back({e.x, e.y, facingOf(m->facing() + 180.f)});
+        v.enemies.push_back({e.x, e.y, facingOf(m->facing() + 180.f), tr->bonus});
     }
     for (size_t i = 0; i < AIMovement::bullets.size(); ++i) {
         const auto& ref = AIMovement::bullets[i];

@@ -72,6 +72,12 @@ int zoneOf(int ex, int ey) {
 }
 constexpr int kZonePriority[4] = {0, 200, 400, 300};
 int anchorOf(float v) { return static_cast<int>(std::lround(v / kCell)); }
+// The same seen early: the lane two columns wider on each side, its near half
+// reaching further up, and the ground beside the base two rows higher.
+int earlyZoneOf(int ex, int ey) {
+    if (ex >= 7 && ex <= 17) return ey <= 18 ? 2 : 1;
+    return ey <= 6 ? 3 : 0;
+}
 
 } // namespace
 
@@ -95,9 +101,10 @@ const char* autoplaySkillName(AutoplaySkill s) {
 
 ComputerPlayer::Tuning ComputerPlayer::tuningFor(AutoplaySkill s) {
     switch (s) {
-    case AutoplaySkill::Easy: return {10, 2, 0.f, false, false, false};
-    case AutoplaySkill::Hard: return {1, 12, 1.f, true, true, true};
-    default: return {3, 4, 0.6f, true, true, true};
+    // Easy: a quarter second between looks, a plan every half second.
+    case AutoplaySkill::Easy: return {15, 2, 0.2f, false, false, false, false, 0.3f, 0, false, 50.f};
+    case AutoplaySkill::Hard: return {1, 12, 1.f, true, true, true, true, 0.f, 350, true, 80.f};
+    default: return {3, 4, 0.6f, true, true, true, true, 0.f, 0, false, 50.f};
     }
 }
 
@@ -305,7 +312,8 @@ void ComputerPlayer::chooseGoal(const FieldView& v) {
         // An enemy lined up on the base, or close to it, comes first.
         int priority = 0;
         const bool lane = tune_.defendsBase && ex >= 9 && ex <= 15;
-        if (tune_.defendsBase) priority = kZonePriority[zoneOf(ex, ey)];
+        if (tune_.defendsBase) priority = kZonePriority[zone(ex, ey)];
+        if (e.carrier) priority += tune_.carrierPriority;
         // Four rays out from the enemy; a spot on one is a shot at it, with
         // the bricks between to shoot through first.
         for (Facing f : kFacings) {
@@ -387,7 +395,9 @@ bool ComputerPlayer::firstStep(const FieldView& v, Facing& out, bool& onPath) co
     return true;
 }
 
-bool ComputerPlayer::enemyInLine(const FieldView& v, Facing f, int& bricks) const {
+int ComputerPlayer::zone(int ex, int ey) const { return tune_.earlyDefence ? earlyZoneOf(ex, ey) : zoneOf(ex, ey); }
+
+bool ComputerPlayer::enemyInLine(const FieldView& v, Facing f, int& bricks, float slack) const {
     const Grid& g = *v.map;
     float cx = v.px + 32.f, cy = v.py;
     // A turn across the way it drives sets the tank on its anchor first.
@@ -399,7 +409,7 @@ bool ComputerPlayer::enemyInLine(const FieldView& v, Facing f, int& bricks) cons
         const float ecx = e.x + 32.f, ecy = e.y;
         const float lateral = dx(f) != 0 ? ecy - cy : ecx - cx;
         const float along = dx(f) != 0 ? (ecx - cx) * static_cast<float>(dx(f)) : (ecy - cy) * static_cast<float>(dy(f));
-        if (std::fabs(lateral) < kHitReach - 8.f && along > 0 && along < nearest) nearest = along;
+        if (std::fabs(lateral) < kHitReach - 8.f + slack && along > 0 && along < nearest) nearest = along;
     }
     if (nearest > 1e8f) return false;
     // Sample the band the bullet cuts, from the muzzle to the enemy's near side.
@@ -449,7 +459,7 @@ const FieldBullet* ComputerPlayer::threatTo(const FieldView& v, float ox, float 
         const float along = fx != 0 ? (cx - b.x) * fx : (cy - b.y) * fy;
         if (std::fabs(off) >= kHitReach + 2.f || along < -8.f) continue;
         const float f = std::max(0.f, along - 40.f) / std::max(1.f, b.speed * v.frameTime);
-        if (f > 50.f) continue;
+        if (f > tune_.sightFrames) continue;
         // A wall between stops it first.
         bool shielded = false;
         for (float s = 16.f; s < along - 32.f && !shielded; s += 16.f) {
@@ -549,7 +559,7 @@ AutoplayDecision ComputerPlayer::decide(const FieldView& v) {
     // first: that is seen at once.
     uint64_t zones = 0;
     if (tune_.defendsBase)
-        for (const FieldTank& e : v.enemies) zones = zones * 4 + static_cast<uint64_t>(zoneOf(anchorOf(e.x), anchorOf(e.y)));
+        for (const FieldTank& e : v.enemies) zones = zones * 4 + static_cast<uint64_t>(zone(anchorOf(e.x), anchorOf(e.y)));
     Facing step = Facing::Up;
     bool stepping = false, onPath = false;
     const bool keep = --replanIn_ > 0 && zones == planZones_;
@@ -566,7 +576,9 @@ AutoplayDecision ComputerPlayer::decide(const FieldView& v) {
     }
 
     int bricks = 0;
-    if (v.gunReady && enemyInLine(v, v.facing, bricks) && bricks <= 3) {
+    // A beginner fires now and then at an enemy not yet quite in line: a miss.
+    const bool hasty = tune_.missChance > 0 && v.gunReady && random01() < tune_.missChance;
+    if (v.gunReady && enemyInLine(v, v.facing, bricks, hasty ? 40.f : 0.f) && bricks <= 3) {
         // Stand and shoot: a turn in the same frame could send the shot astray.
         d.fire = true;
         idleFrames_ = 0;
@@ -623,7 +635,7 @@ AutoplayDecision ComputerPlayer::decide(const FieldView& v) {
             // Never drive into the band of a bullet on its way.
             float frames = 0, off = 0;
             const float ox = static_cast<float>(dx(step)) * 32.f, oy = static_cast<float>(dy(step)) * 32.f;
-            if (tune_.dodgeChance <= 0 || !threatTo(v, ox, oy, frames, off)) {
+            if (!tune_.watchesBands || !threatTo(v, ox, oy, frames, off)) {
                 d.horizontal = static_cast<float>(dx(step));
                 d.vertical = static_cast<float>(dy(step));
             }

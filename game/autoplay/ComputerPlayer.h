@@ -9,8 +9,12 @@
 // It hunts the nearest enemy it can get a clear shot at, shoots open the
 // brick that stands in its way, turns on an enemy that lines up on the base,
 // shoots back at or steps out of the way of an enemy bullet it sees coming,
-// and drives over bonus items close by. The skill levels differ in how often
-// it looks again, whether it dodges, defends the base and takes bonuses.
+// and drives over bonus items close by. The skill levels differ as players
+// do: easy is a beginner (slow to react, a shot now and then before the enemy
+// is quite in line, hardly ever out of a bullet's way, no eye for ice, the
+// base and bonuses), middle a fair player, hard a sharp one (sees bullets
+// sooner and answers every one, goes for the bonus carriers first, turns to
+// the base as soon as an enemy heads down the lane).
 //
 // Deterministic: its only randomness is its own generator, seeded by the
 // caller, so the same run gives the same decisions.
@@ -32,6 +36,7 @@ const char* autoplaySkillName(AutoplaySkill s);
 struct FieldTank {
     float x = 0, y = 0;           // world position: the anchor cell's lower-left corner when aligned
     Facing facing = Facing::Down;
+    bool carrier = false;         // carries a bonus (it flashes): killing it drops the item
 };
 
 struct FieldBullet {
@@ -92,6 +97,11 @@ private:
         bool takesBonuses;
         bool defendsBase;
         bool readsIce;       // plans its slides on ice and shoots while sliding
+        bool watchesBands;   // never drives into the band of a bullet on its way
+        float missChance;    // share of looks it fires at an enemy not quite in line
+        int carrierPriority; // how much sooner a bonus carrier is hunted (plan units)
+        bool earlyDefence;   // an enemy anywhere down the wider lane is the base's danger
+        float sightFrames;   // how far ahead, in frames, it sees a bullet coming
     };
     static Tuning tuningFor(AutoplaySkill s);
 
@@ -123,7 +133,10 @@ private:
     const FieldBullet* threatTo(const FieldView& v, float ox, float oy, float& frames, float& offset) const;
     // An enemy in the line of fire of `f` from the tank, nothing of ours or
     // steel in between; bricks on the way are counted in `bricks`.
-    bool enemyInLine(const FieldView& v, Facing f, int& bricks) const;
+    // `slack` widens the band: a shot at an enemy not quite in line.
+    bool enemyInLine(const FieldView& v, Facing f, int& bricks, float slack = 0) const;
+    // Where an enemy at anchor (ex, ey) stands as seen from the base (0..3).
+    int zone(int ex, int ey) const;
     // The first thing a shot in direction `f` from the tank meets is brick
     // (never our base ring or the base).
     bool brickAhead(const FieldView& v, Facing f) const;

@@ -1,7 +1,8 @@
 // The computer player's decisions on small hand-made fields: it shoots what
 // it has in line, turns on an enemy beside it, shoots its way through brick,
 // never at its own base, answers a bullet it sees coming, drives on ice by
-// the slide a press gives, and decides the same from the same seed.
+// the slide a press gives, and decides the same from the same seed; the
+// skills differ in how often they answer a bullet and whom they hunt first.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -46,7 +47,7 @@ void addEnemy(FieldView& v, int ax, int ay) {
 }
 
 // The first decision that presses or fires anything, within `frames`.
-AutoplayDecision firstAction(ComputerPlayer& p, const FieldView& v, int frames = 12) {
+AutoplayDecision firstAction(ComputerPlayer& p, const FieldView& v, int frames = 20) {
     for (int i = 0; i < frames; ++i) {
         const AutoplayDecision d = p.decide(v);
         if (d.fire || d.horizontal != 0 || d.vertical != 0) return d;
@@ -143,15 +144,71 @@ TEST(ComputerPlayer, AnswersABulletComingAtIt) {
         EXPECT_EQ(d.horizontal, 0.f);
         EXPECT_NE(d.vertical, 0.f) << "a sideways step across the bullet's line";
     }
-    // The easy player does not look out for bullets: it does what it would without one.
-    {
-        ComputerPlayer seeing(AutoplaySkill::Easy, 5), blind(AutoplaySkill::Easy, 5);
-        FieldView v = viewAt(g, 12, 12, Facing::Up);
-        const FieldView without = v;
-        v.enemyBullets.push_back({22 * 32.f, 12 * 32.f, Facing::Left, 240});
-        for (int i = 0; i < 20; ++i) {
-            const AutoplayDecision a = seeing.decide(v), b = blind.decide(without);
-            EXPECT_TRUE(a.fire == b.fire && a.horizontal == b.horizontal && a.vertical == b.vertical) << "frame " << i;
+    // A bullet from the side, too near to step out of its band: answered by
+    // turning on it or holding back from its band. The hard and middle
+    // players react every time, the easy one only now and then (a beginner
+    // mostly does not see it). Answered: any decision of its first look differs from a twin's
+    // that has no bullet in view.
+    struct Case {
+        AutoplaySkill skill;
+        bool always, sometimes;
+    } cases[] = {
+        {AutoplaySkill::Easy, false, true},
+        {AutoplaySkill::Middle, true, true}, // when it does not step aside, it holds back from the band
+        {AutoplaySkill::Hard, true, true},
+    };
+    for (const Case& c : cases) {
+        bool all = true, any = false;
+        for (uint64_t seed = 1; seed <= 40; ++seed) {
+            ComputerPlayer seeing(c.skill, seed), blind(c.skill, seed);
+            FieldView v = viewAt(g, 12, 12, Facing::Up);
+            const FieldView without = v;
+            v.enemyBullets.push_back({18 * 32.f, 12 * 32.f, Facing::Left, 240});
+            bool answered = false;
+            for (int i = 0; i < 20; ++i) {
+                const AutoplayDecision a = seeing.decide(v), b = blind.decide(without);
+                answered = a.fire != b.fire || a.horizontal != b.horizontal || a.vertical != b.vertical;
+                if (answered || b.fire || b.horizontal != 0 || b.vertical != 0) break; // its first look
+            }
+            all = all && answered;
+            any = any || answered;
+        }
+        EXPECT_EQ(all, c.always) << autoplaySkillName(c.skill);
+        EXPECT_EQ(any, c.sometimes) << autoplaySkillName(c.skill);
+    }
+}
+
+// Which enemy it goes for first, by skill: the hard player hunts a bonus
+// carrier before a nearer plain enemy, and takes an enemy heading down the
+// wide lane to the base for the base's danger sooner than the others do.
+TEST(ComputerPlayer, HardHuntsCarriersFirstAndDefendsTheBaseEarlier) {
+    const Grid g = field();
+    struct Enemy {
+        int x, y;
+        bool carrier;
+    };
+    struct Case {
+        const char* what;
+        Enemy first, second;  // `second` is the one a hard player should pick
+        bool hardPicksSecond, middlePicksSecond;
+    } cases[] = {
+        {"a carrier beyond a plain enemy", {20, 10, false}, {3, 17, true}, true, false},
+        {"an enemy at the lane's edge beyond one off it", {2, 8, false}, {17, 17, false}, true, false},
+        {"two plain enemies", {20, 10, false}, {3, 17, false}, false, false},
+    };
+    for (const Case& c : cases) {
+        for (AutoplaySkill s : {AutoplaySkill::Middle, AutoplaySkill::Hard}) {
+            ComputerPlayer p(s, 3);
+            FieldView v = viewAt(g, 12, 6, Facing::Up);
+            for (const Enemy& e : {c.first, c.second})
+                v.enemies.push_back({static_cast<float>(e.x) * 32.f, static_cast<float>(e.y) * 32.f, Facing::Down, e.carrier});
+            for (int i = 0; i < 3; ++i) p.decide(v);
+            // A goal is a spot on one of the four rays out of an enemy.
+            const auto onRays = [&](const Enemy& e) { return p.goalX() == e.x || p.goalY() == e.y; };
+            const bool second = onRays(c.second) && !onRays(c.first);
+            const bool expected = s == AutoplaySkill::Hard ? c.hardPicksSecond : c.middlePicksSecond;
+            EXPECT_EQ(second, expected) << c.what << ", skill " << autoplaySkillName(s) << ": goal " << p.goalX() << "," << p.goalY();
+            if (!expected) EXPECT_TRUE(onRays(c.first)) << c.what << ", skill " << autoplaySkillName(s);
         }
     }
 }
