@@ -194,7 +194,11 @@ void ComputerPlayer::plan(const FieldView& v) {
     const int sx = std::clamp(v.ax, 0, kN - 1), sy = std::clamp(v.ay, 1, kN);
     planAx_ = sx;
     planAy_ = sy;
-    flood(index(sx, sy), cost_, &from_);
+    // The same start over the same step costs: the same plan as the last.
+    if (index(sx, sy) == planFrom_ && stepsVersion_ == planVersion_) return;
+    planFrom_ = index(sx, sy);
+    planVersion_ = stepsVersion_;
+    flood(planFrom_, cost_, &from_);
 }
 
 void ComputerPlayer::flood(int start, std::vector<int32_t>& cost, std::vector<int16_t>* from) {

@@ -155,6 +155,8 @@ private:
     int toGoalFrom_ = -1;         // the goal toGoal_ was worked out from
     uint32_t stepsVersion_ = 0;   // counts the changes of steps_ (only real ones)
     uint32_t toGoalVersion_ = ~0u;
+    int planFrom_ = -1;           // the anchor cost_ and from_ were worked out from
+    uint32_t planVersion_ = ~0u;
     // The grid the step costs were worked out from, and the costs: per anchor
     // and facing (kFacings order) in planner units, -1 where the way is shut.
     std::vector<int32_t> gridCopy_;
