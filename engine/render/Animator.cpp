@@ -8,6 +8,20 @@
 
 namespace engine {
 
+// In double, the quotient's whole part times d and the difference are exact
+// while the quotient stays below 2^29, and a quotient rounded up to the next
+// whole number is put back.
+float loopTime(float t, float d) {
+    if (t < d) return t;
+    const double td = t, dd = d;
+    const double q = std::trunc(td / dd);
+    if (!(q < 536870912.0)) return std::fmod(t, d); // beyond the exact range (or not finite)
+    double r = td - q * dd;
+    if (r < 0) r += dd;
+    else if (r >= dd) r -= dd;
+    return static_cast<float>(r);
+}
+
 namespace {
 // Advances every live animator after lateUpdate.
 class AnimationSystem : public System {
@@ -91,7 +105,7 @@ void Animator::show(const AnimClip& c) {
     if (c.frames.empty()) return;
     const float d = c.duration();
     float t = time_;
-    if (c.loop && d > 0) t = std::fmod(t, d);
+    if (c.loop && d > 0) t = loopTime(t, d);
     size_t i = c.fps > 0 ? static_cast<size_t>(t * c.fps) : 0;
     i = std::min(i, c.frames.size() - 1);
     if (&c == shownClip_ && i == shownFrame_) return; // the same picture as last frame
@@ -107,21 +121,34 @@ void Animator::advance(float dt) {
         const AnimClip* c = findClip(forced_);
         if (c && !c->loop && time_ >= c->duration()) forced_.clear();
     }
-    std::string want = forced_;
-    if (want.empty())
+    const std::string* want = &forced_;
+    if (want->empty())
         for (const auto& s : states)
             if (holds(s)) {
-                want = s.clip;
+                want = &s.clip;
                 break;
             }
-    if (want.empty()) return;
-    if (want != current_) {
-        current_ = want;
+    if (want->empty()) return;
+    if (*want != current_) {
+        current_ = *want;
         time_ = 0;
     } else {
         time_ += dt;
     }
-    if (const AnimClip* c = findClip(current_)) show(*c);
+    if (const AnimClip* c = currentClipData()) show(*c);
+}
+
+// The clip named current_, found again only when the name or the list changed
+// since the last look: most animators play one clip for their whole life.
+const AnimClip* Animator::currentClipData() {
+    if (cachedClip_ < clips.size() && clips[cachedClip_].name == current_) return &clips[cachedClip_];
+    for (size_t i = 0; i < clips.size(); ++i)
+        if (clips[i].name == current_) {
+            cachedClip_ = i;
+            return &clips[i];
+        }
+    cachedClip_ = SIZE_MAX;
+    return nullptr;
 }
 
 void Animator::engineEnable() { world().system<AnimationSystem>().live.push_back(this); }

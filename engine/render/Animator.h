@@ -2,6 +2,7 @@
 // Animators: boolean and integer parameters choose a state; each state plays a
 // clip of sprite frames at a rate, looping or once. Named clips can also be
 // played directly (they may drive other properties through `apply`).
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -12,6 +13,11 @@
 namespace engine {
 
 class Sprite;
+
+// The time into a looping clip: the remainder of t / d for 0 <= t and 0 < d,
+// bit for bit what fmodf gives, without its slow loop (a field of water
+// animates every frame).
+float loopTime(float t, float d);
 
 // A picture an animator can drive besides a Sprite: the UI's images take it
 // on, so the animator needs nothing from the UI.
@@ -76,6 +82,7 @@ protected:
 
 private:
     const AnimClip* findClip(const std::string& name) const;
+    const AnimClip* currentClipData();
     bool holds(const AnimState& s) const;
     void show(const AnimClip& c);
     std::map<std::string, bool> bools_;
@@ -85,6 +92,7 @@ private:
     float time_ = 0;
     const AnimClip* shownClip_ = nullptr; // what the sprite shows now, to skip repeats
     size_t shownFrame_ = 0;
+    size_t cachedClip_ = SIZE_MAX; // index of current_ in clips, when known
 };
 
 } // namespace engine

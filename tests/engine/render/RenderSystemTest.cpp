@@ -1,6 +1,10 @@
 // Culling callbacks, camera mapping, letterboxing and animators in a world.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+#include <vector>
+
 #include "engine/core/World.h"
 #include "engine/render/Animator.h"
 #include "engine/render/RenderSystem.h"
@@ -124,4 +128,39 @@ TEST(Animator, ParametersPickTheFirstMatchingStateAndClipsPlayOnceOrLoop) {
     const int before = s->texture;
     for (int i = 0; i < 5; ++i) w.runFrame(0.07);
     EXPECT_EQ(s->texture, before);
+}
+
+TEST(Animator, ALoopsTimeIsExactlyTheRemainderAndAReorderedClipListIsFollowed) {
+    // Bit for bit what fmodf gives: durations of the game's clips and odd
+    // ones, times from zero through a day of play, right at and beside whole
+    // loops, and beyond the fast path's range.
+    std::vector<float> durations = {0.1f, 0.25f, 0.5f, 6.f / 12.f, 5.f / 12.f + 0.05f, 0.8333333f, 1.f, 2.f, 1.f / 60.f};
+    std::vector<float> times = {0.f, 1e-7f, 0.05f, 0.1f, 0.3f, 1.f, 59.99f, 3600.f, 86400.f, 1e12f};
+    uint32_t seed = 12345;
+    for (int i = 0; i < 20000; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        times.push_back(static_cast<float>(seed % 100000000u) / 997.f);
+    }
+    for (float d : durations)
+        for (float base : times)
+            for (float t : {base, static_cast<float>(std::nextafter(base * 1.f, 0.f)), std::ceil(base / d) * d,
+                            std::nextafter(std::ceil(base / d) * d, 0.f)}) {
+                if (!(t >= 0)) continue;
+                const float want = std::fmod(t, d), got = loopTime(t, d);
+                ASSERT_EQ(std::memcmp(&want, &got, sizeof want), 0) << "t " << t << " d " << d;
+            }
+
+    // The clip playing is looked up by name again when the list changes.
+    World w;
+    GameObject* o = w.createObject("water");
+    auto* s = o->addComponent<Sprite>();
+    const int a0 = solid(6), a1 = solid(7), other = solid(8);
+    auto* an = o->addComponent<Animator>();
+    an->addClip("Waves", {a0, a1}, 10, true);
+    an->states.push_back({"Waves", {}});
+    w.runFrame(0.05);
+    EXPECT_EQ(s->texture, a0);
+    an->clips.insert(an->clips.begin(), AnimClip{"Calm", {other}, 1, true, 0, {}});
+    w.runFrame(0.1);
+    EXPECT_EQ(s->texture, a1) << "still the waves, though they moved in the list";
 }
