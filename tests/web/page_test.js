@@ -82,8 +82,7 @@ async function waitFirstFrame(page, t0) {
   const syncedBefore = await page.evaluate(() => Module.steelPrefsSynced);
   await page.mouse.move(145, 687);
   // Held until the button shows itself pressed, as a person's press lasts
-  // until they see it: with software GL on a busy machine a frame can take
-  // longer than a quick click.
+  // until they see it (on a busy machine a 120 ms click was sometimes lost).
   await page.mouse.down();
   let pressedSeen = false;
   for (let i = 0; i < 30 && !pressedSeen; i++) {
