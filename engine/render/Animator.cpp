@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/World.h"
 #include "engine/render/Sprite.h"
@@ -101,6 +102,7 @@ bool Animator::holds(const AnimState& s) const {
 }
 
 void Animator::show(const AnimClip& c) {
+    quietUntil_ = -std::numeric_limits<float>::infinity();
     if (c.apply) c.apply(gameObject(), time_);
     if (c.frames.empty()) return;
     const float d = c.duration();
@@ -108,6 +110,14 @@ void Animator::show(const AnimClip& c) {
     if (c.loop && d > 0) t = loopTime(t, d);
     size_t i = c.fps > 0 ? static_cast<size_t>(t * c.fps) : 0;
     i = std::min(i, c.frames.size() - 1);
+    if (!c.apply && c.fps > 0) {
+        // Until the next picture (or the loop's start) nothing can change;
+        // a quarter of a picture early, so rounding never makes it late.
+        float wait = std::numeric_limits<float>::infinity();
+        if (i + 1 < c.frames.size()) wait = static_cast<float>(i + 1) / c.fps - t;
+        if (c.loop && d > 0) wait = std::min(wait, d - t);
+        quietUntil_ = time_ + wait - 0.25f / c.fps;
+    }
     if (&c == shownClip_ && i == shownFrame_) return; // the same picture as last frame
     shownClip_ = &c;
     shownFrame_ = i;
@@ -117,6 +127,13 @@ void Animator::show(const AnimClip& c) {
 }
 
 void Animator::advance(float dt) {
+    // One clip that always plays and drives nothing but its picture (water):
+    // between the moments its picture can change, only its time moves.
+    if (forced_.empty() && states.size() == 1 && states[0].when.empty() && time_ + dt < quietUntil_ &&
+        states[0].clip == current_) {
+        time_ += dt;
+        return;
+    }
     if (!forced_.empty()) {
         const AnimClip* c = findClip(forced_);
         if (c && !c->loop && time_ >= c->duration()) forced_.clear();

@@ -93,6 +93,9 @@ private:
     const AnimClip* shownClip_ = nullptr; // what the sprite shows now, to skip repeats
     size_t shownFrame_ = 0;
     size_t cachedClip_ = SIZE_MAX; // index of current_ in clips, when known
+    // Before this clip time the picture cannot change (set by show); a clip
+    // edited in place shows the edit from its next picture on.
+    float quietUntil_ = -1;
 };
 
 } // namespace engine

@@ -164,3 +164,32 @@ TEST(Animator, ALoopsTimeIsExactlyTheRemainderAndAReorderedClipListIsFollowed) {
     w.runFrame(0.1);
     EXPECT_EQ(s->texture, a1) << "still the waves, though they moved in the list";
 }
+
+TEST(Animator, AClipThatOnlyShowsPicturesChangesThemOnTheSameFramesWhenItsQuietFramesAreSkipped) {
+    // Water skips the frames on which its picture cannot change; a twin that
+    // is looked at every frame (its state has a condition that always holds)
+    // must show the same picture on every frame, over hours of play.
+    World w;
+    std::vector<int> frames = {solid(9), solid(10), solid(11)};
+    struct Twin {
+        Sprite* sprite;
+    } fast{}, slow{};
+    for (Twin* t : {&fast, &slow}) {
+        GameObject* o = w.createObject(t == &fast ? "water" : "twin");
+        t->sprite = o->addComponent<Sprite>();
+        auto* an = o->addComponent<Animator>();
+        an->addClip("Waves", frames, 1.5f, true).length = 2.1f;
+        if (t == &fast) an->states.push_back({"Waves", {}});
+        else {
+            an->setBool("on", true);
+            an->states.push_back({"Waves", {{"on", AnimCondition::Op::IsTrue, 0}}});
+        }
+    }
+    uint32_t seed = 7;
+    for (int i = 0; i < 200000; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        const double dt = i % 3 ? 1.0 / 60 : 0.001 + (seed % 1000) / 20000.0;
+        w.runFrame(dt);
+        ASSERT_EQ(fast.sprite->texture, slow.sprite->texture) << "frame " << i;
+    }
+}
