@@ -28,12 +28,14 @@ void refFault(bool stale, const char* type) {
 
 // ---- slots ------------------------------------------------------------------
 
+// Kept to the end of the process: static lists of Refs may still ask it
+// while statics are destroyed.
 std::vector<ObjectSlots::Slot>& ObjectSlots::table() {
-    static std::vector<Slot> t;
+    static std::vector<Slot>& t = *new std::vector<Slot>;
     return t;
 }
 std::vector<uint32_t>& ObjectSlots::freeList() {
-    static std::vector<uint32_t> f;
+    static std::vector<uint32_t>& f = *new std::vector<uint32_t>;
     return f;
 }
 
@@ -47,6 +49,8 @@ uint32_t ObjectSlots::acquire(void* ptr, uint32_t& generation) {
     } else {
         index = static_cast<uint32_t>(t.size());
         t.push_back({});
+        slots_ = t.data();
+        count_ = static_cast<uint32_t>(t.size());
     }
     t[index].ptr = ptr;
     generation = t[index].generation;
@@ -57,6 +61,7 @@ void ObjectSlots::release(uint32_t index) {
     auto& t = table();
     t[index].ptr = nullptr;
     ++t[index].generation; // every Ref to the old occupant now reads null
+    ++releases_;
     freeList().push_back(index);
 }
 
@@ -73,9 +78,6 @@ Component::~Component() = default;
 
 World& Component::world() const { return gameObject_->world(); }
 
-bool Component::isActiveAndEnabled() const {
-    return enabled_ && gameObject_ && !gameObject_->isDestroyed() && gameObject_->activeInHierarchy();
-}
 
 void Component::setEnabled(bool on) {
     if (enabled_ == on) return;
@@ -90,11 +92,6 @@ GameObject::GameObject(World* world, std::string name) : world_(world), name_(st
 
 GameObject::~GameObject() = default;
 
-bool GameObject::activeInHierarchy() const {
-    for (const GameObject* o = this; o; o = o->parent_)
-        if (!o->activeSelf_ || o->prototype_) return false;
-    return true;
-}
 
 void GameObject::setActive(bool on) {
     if (activeSelf_ == on) return;

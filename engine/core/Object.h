@@ -33,11 +33,17 @@ class ObjectSlots {
 public:
     static uint32_t acquire(void* ptr, uint32_t& generation);
     static void release(uint32_t index);
+    // Inline and unguarded: every Ref::get asks it (a contact delivery
+    // several times an event), so it reads the table's mirror, not the
+    // function-local table.
     static void* lookup(uint32_t index, uint32_t generation) {
-        if (index >= table().size()) return nullptr;
-        const Slot& s = table()[index];
+        if (index >= count_) return nullptr;
+        const Slot& s = slots_[index];
         return s.generation == generation ? s.ptr : nullptr;
     }
+    // Grows whenever an object is freed: while it stands still, pointers
+    // taken earlier are all still alive, with no table lookup.
+    static uint64_t releaseCount() { return releases_; }
 private:
     struct Slot {
         void* ptr = nullptr;
@@ -45,6 +51,11 @@ private:
     };
     static std::vector<Slot>& table();
     static std::vector<uint32_t>& freeList();
+    // The table's storage and size, set whenever it grows. The table is
+    // never freed, so these stay valid through static destruction too.
+    static inline Slot* slots_ = nullptr;
+    static inline uint32_t count_ = 0;
+    static inline uint64_t releases_ = 0;
 };
 
 // Common base of GameObject and Component: identity and liveness.
@@ -283,5 +294,17 @@ private:
     float localRotation_ = 0;
     Vec3 localScale_{1, 1, 1};
 };
+
+// Inline: asked of every handler of every contact, and of every behaviour a
+// pass calls.
+inline bool GameObject::activeInHierarchy() const {
+    for (const GameObject* o = this; o; o = o->parent_)
+        if (!o->activeSelf_ || o->prototype_) return false;
+    return true;
+}
+
+inline bool Component::isActiveAndEnabled() const {
+    return enabled_ && gameObject_ && !gameObject_->isDestroyed() && gameObject_->activeInHierarchy();
+}
 
 } // namespace engine

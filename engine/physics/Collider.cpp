@@ -49,7 +49,7 @@ void PhysicsSystem::countStill(Collider* c, int delta) {
 void PhysicsSystem::add(Collider* c) {
     if (c->registered_) return;
     c->registered_ = true;
-    byId_[c->id_] = c;
+    byId_.insert(c->id_, c);
     solver_.upsert(c->id_, c->worldBox(), c->moving_);
     if (c->moving_) {
         c->listPos_ = static_cast<uint32_t>(moving_.size());
@@ -99,14 +99,16 @@ void PhysicsSystem::stillCollidersMoved(GameObject& root) {
     }
 }
 
-const std::vector<Behaviour*>& PhysicsSystem::handlers(Collider& c) {
+void PhysicsSystem::regatherHandlers(Collider& c) {
     const GameObject* o = c.gameObject();
-    if (c.handlersVersion_ != o->componentsVersion()) {
-        c.handlers_.clear();
-        for (const auto& comp : o->components())
-            if (auto* b = asBehaviour(comp.get())) c.handlers_.push_back(b);
-        c.handlersVersion_ = o->componentsVersion();
-    }
+    c.handlers_.clear();
+    for (const auto& comp : o->components())
+        if (auto* b = asBehaviour(comp.get())) c.handlers_.push_back(b);
+    c.handlersVersion_ = o->componentsVersion();
+}
+
+inline const std::vector<Behaviour*>& PhysicsSystem::handlers(Collider& c) {
+    if (c.handlersVersion_ != c.gameObject()->componentsVersion()) regatherHandlers(c);
     return c.handlers_;
 }
 
@@ -119,36 +121,44 @@ void PhysicsSystem::afterFixedUpdate(World&) {
     }
     moved_.clear();
     solver_.step(events_);
-    // Copy: callbacks may switch colliders off, which edits the solver.
-    const std::vector<ContactEvent> events = events_;
-    for (const ContactEvent& e : events) {
+    // No copy: callbacks that switch colliders off edit the solver's boxes
+    // and pairs, never this list, which only the next step refills.
+    for (size_t i = 0; i < events_.size(); ++i) {
+        const ContactEvent e = events_[i];
         // Both sides are looked up before either hears: a side that switches
         // itself off in its callback must not keep the other from hearing.
-        auto ai = byId_.find(e.a), bi = byId_.find(e.b);
-        if (ai == byId_.end() || bi == byId_.end()) continue; // ended meanwhile
-        Ref<Collider> refA(ai->second), refB(bi->second);
-        auto deliver = [&](Ref<Collider>& selfRef, Ref<Collider>& otherRef) {
-            Collider* self = selfRef.get();
-            Collider* other = otherRef.get();
-            if (!self || !other) return;
-            if (self->gameObject()->isDestroyed() || other->gameObject()->isDestroyed()) return;
+        Collider* a = byId_.find(e.a);
+        Collider* b = byId_.find(e.b);
+        if (!a || !b) continue; // ended meanwhile
+        // Objects are freed at the end of the frame, so a callback seldom
+        // frees anything; only when one has (a world torn down at once) are
+        // the sides asked by their Refs whether they are still there.
+        const uint64_t freed = ObjectSlots::releaseCount();
+        const Ref<Collider> sides[2] = {a, b};
+        for (int side = 0; side < 2; ++side) {
+            const Ref<Collider>& selfRef = sides[side];
+            const Ref<Collider>& otherRef = sides[1 - side];
+            const bool anyFreed = ObjectSlots::releaseCount() != freed;
+            Collider* self = anyFreed ? selfRef.get() : selfRef.raw();
+            Collider* other = anyFreed ? otherRef.get() : otherRef.raw();
+            if (!self || !other) continue;
+            if (self->gameObject()->isDestroyed() || other->gameObject()->isDestroyed()) continue;
             // A snapshot's worth: the list is gathered again only when this
             // collider's object gains a component, which its next event sees.
             const std::vector<Behaviour*>& hs = handlers(*self);
             const size_t n = hs.size();
             for (size_t k = 0; k < n; ++k) {
-                Behaviour* b = hs[k];
-                if (!b->isActiveAndEnabled() || !otherRef) continue;
-                if (!self->registered_) return; // switched off by its own side
+                Behaviour* h = hs[k];
+                if (!h->isActiveAndEnabled()) continue;
+                if (ObjectSlots::releaseCount() != freed && !otherRef) continue;
+                if (!self->registered_) break; // switched off by its own side
                 switch (e.phase) {
-                case ContactEvent::Phase::Enter: b->onTriggerEnter(*other); break;
-                case ContactEvent::Phase::Stay: b->onTriggerStay(*other); break;
-                case ContactEvent::Phase::Exit: b->onTriggerExit(*other); break;
+                case ContactEvent::Phase::Enter: h->onTriggerEnter(*other); break;
+                case ContactEvent::Phase::Stay: h->onTriggerStay(*other); break;
+                case ContactEvent::Phase::Exit: h->onTriggerExit(*other); break;
                 }
             }
-        };
-        deliver(refA, refB);
-        deliver(refB, refA);
+        }
     }
 }
 

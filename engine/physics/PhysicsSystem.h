@@ -1,9 +1,10 @@
 #pragma once
-#include <unordered_map>
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/World.h"
 #include "engine/physics/ContactSolver.h"
+#include "engine/physics/IdTable.h"
 
 namespace engine {
 
@@ -28,12 +29,14 @@ public:
     size_t contactCount() const { return solver_.pairCount(); }
 private:
     const std::vector<Behaviour*>& handlers(Collider& c);
+    void regatherHandlers(Collider& c);
     static void countStill(Collider* c, int delta);
 
     // Cells the size of a field tile: one holds a tile's wall parts (four
     // bricks of 16), so a tank's query tests nine blocks of four.
     ContactSolver solver_{32.f};
-    std::unordered_map<uint32_t, Collider*> byId_;
+    // The switched-on colliders by contact id.
+    IdTable<Collider> byId_;
     std::vector<Collider*> moving_;
     std::vector<Collider*> moved_; // still colliders to take again (nulls: removed)
     std::vector<ContactEvent> events_;

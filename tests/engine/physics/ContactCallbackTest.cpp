@@ -1,6 +1,8 @@
 // Trigger callbacks through real objects: who hears what, and when.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,12 +19,14 @@ struct Listener : Behaviour {
     std::string id;
     bool disableOtherOnEnter = false;
     bool destroySelfOnEnter = false;
+    std::function<void()> alsoOnEnter;
     explicit Listener(std::string i) : id(std::move(i)) {}
     void onTriggerEnter(Collider& o) override {
         gEvents.push_back(id + ".enter:" + o.gameObject()->name() + "/" + o.tag() + "/" +
                           (o.parent() ? o.parent()->name() : std::string("-")));
         if (disableOtherOnEnter) o.setEnabled(false);
         if (destroySelfOnEnter) world().destroy(gameObject());
+        if (alsoOnEnter) alsoOnEnter();
     }
     void onTriggerStay(Collider& o) override { gEvents.push_back(id + ".stay:" + o.gameObject()->name()); }
     void onTriggerExit(Collider& o) override { gEvents.push_back(id + ".exit:" + o.gameObject()->name()); }
@@ -197,4 +201,75 @@ TEST(Contacts, BehaviourAddedLaterHearsContacts) {
     s.wall->addComponent<Listener>("late");
     s.step(); // its start
     EXPECT_EQ(s.step(), (V{"wall.stay:bullet", "late.stay:bullet", "bullet.stay:part"}));
+}
+
+// Delivery trusts the pointers it looked up while nothing is freed, and asks
+// their Refs once anything is: here a callback frees a component held
+// outside the scene, and the rest of the step must hear what it would have.
+TEST(Contacts, FreeingSomethingInACallbackLeavesTheRestOfTheStepAsItWas) {
+    struct Case {
+        const char* how;
+        bool freeLoose, disableBullet;
+        V expected;
+    };
+    // The second wall came after the bullet: the bullet hears that pair first.
+    const V all{"wall.enter:bullet/Bullet/-", "bullet.enter:part/wall/block", "bullet.enter:part2/wall/-",
+                "wall2.enter:bullet/Bullet/-"};
+    const Case cases[] = {
+        {"nothing freed", false, false, all},
+        {"something freed", true, false, all},
+        // The bullet's own side and its later event are dropped, as always.
+        {"something freed, the bullet switched off", true, true, V{"wall.enter:bullet/Bullet/-"}},
+    };
+    for (const Case& c : cases) {
+        Scene s;
+        GameObject* wall2 = s.w.createObject("part2");
+        wall2->setTag("wall");
+        wall2->setPosition({2, 0, 0});
+        wall2->addComponent<Collider>(Vec2{16, 16});
+        wall2->addComponent<Listener>("wall2");
+        auto loose = std::make_unique<Body>(); // an object of its own, in no scene
+        s.wallL->disableOtherOnEnter = c.disableBullet;
+        s.wallL->alsoOnEnter = [&] {
+            if (c.freeLoose) loose.reset();
+        };
+        s.step(); // starts run
+        s.bullet->setPosition({0, 0, 0});
+        EXPECT_EQ(s.step(), c.expected) << c.how;
+        EXPECT_EQ(loose == nullptr, c.freeLoose) << c.how;
+    }
+}
+
+// Colliders switched on and off in a scattered order are found by their
+// contacts each step, and those switched off are not: the physics system's
+// table of colliders by id stays whole through growth and removals.
+TEST(Contacts, ManyCollidersSwitchedOnAndOffAreFoundByTheirContacts) {
+    Scene s;
+    std::vector<GameObject*> walls;
+    for (int i = 0; i < 300; ++i) {
+        GameObject* o = s.w.createObject("w" + std::to_string(i));
+        o->addComponent<Collider>(Vec2{16, 16});
+        o->addComponent<Listener>("w" + std::to_string(i));
+        walls.push_back(o);
+    }
+    s.step();
+    uint32_t r = 12345;
+    for (int round = 0; round < 6; ++round) {
+        s.bullet->setPosition({1000, 0, 0}); // away: every contact ends
+        s.step();
+        std::vector<bool> on(walls.size());
+        for (size_t i = 0; i < walls.size(); ++i) {
+            r = r * 1103515245u + 12345u;
+            on[i] = ((r >> 16) % 3) != 0;
+            walls[i]->getComponent<Collider>()->setEnabled(on[i]);
+        }
+        s.bullet->setPosition({0, 0, 0});
+        V expected;
+        for (size_t i = 0; i < walls.size(); ++i)
+            if (on[i]) expected.push_back("w" + std::to_string(i) + ".enter:bullet/Bullet/-");
+        V heard;
+        for (const std::string& e : s.step())
+            if (e.rfind("wall", 0) != 0 && e.rfind("w", 0) == 0) heard.push_back(e);
+        EXPECT_EQ(heard, expected) << "round " << round;
+    }
 }
