@@ -120,14 +120,7 @@ void AttractMode::beginDemo() {
     G::currLevel = engine::Random::range(1, kDemoLevels + 1);
     G::LevelSelected = true;
     G::newGameWithoutMenu = true;
-    G::gameOverState = false;
-    G::playerLifes = 3;
-    G::playerTankLevel = 1;
-    G::score = 0;
-    G::AIalreadySpawned = 0;
-    G::aiCount = 20;
-    G::AIAlive = 0;
-    G::FirstAIDead = G::SecondAIDead = G::ThirdAIDead = G::FourthAIDead = 0;
+    G::resetMatchCounters();
     G::timeStop = false;
     G::RandomPermission = true;
     Autopilot::engage(AutoplaySkill::Middle, static_cast<uint64_t>(engine::Random::range(0, 1 << 30)), true);

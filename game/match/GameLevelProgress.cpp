@@ -13,6 +13,17 @@
 
 namespace game {
 
+void GameLevelProgress::resetMatchCounters() {
+    gameOverState = false;
+    playerLifes = 3;
+    playerTankLevel = 1;
+    score = 0;
+    AIalreadySpawned = 0;
+    aiCount = 20;
+    AIAlive = 0;
+    FirstAIDead = SecondAIDead = ThirdAIDead = FourthAIDead = 0;
+}
+
 void GameLevelProgress::resetToProcessStart() {
     gameOverState = false;
     currWorld.clear();

@@ -104,6 +104,9 @@ public:
     static void stopPlayerMoveSound(engine::World& w);
     // Every field back to its value at process start (tests, a fresh run).
     static void resetToProcessStart();
+    // A new game's counters: three lives, the first tank grade, no score,
+    // twenty enemies to come and none of them met yet, the game not over.
+    static void resetMatchCounters();
     // The preference key of a passed level: level then world, "11" .. "355".
     static std::string levelKey(int32_t level, const std::string& world);
 

@@ -161,14 +161,7 @@ void MenuNavigate::PlayAgainThisLevel() {
 void MenuNavigate::matchReset() {
     setGameButtons(true);
     usable(MenuButton, true);
-    G::FirstAIDead = G::SecondAIDead = G::ThirdAIDead = G::FourthAIDead = 0;
-    G::AIAlive = 0;
-    G::AIalreadySpawned = 0;
-    G::playerLifes = 3;
-    G::playerTankLevel = 1;
-    G::score = 0;
-    G::aiCount = 20;
-    G::gameOverState = false;
+    G::resetMatchCounters();
     if (paused())
         if (Pause* p = scriptPause.get()) p->UnPause();
     LevelScope::clear(world());
