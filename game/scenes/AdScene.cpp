@@ -105,8 +105,11 @@ void buildPages(World& w) {
     GameObject* btext = createUiObject(w, "AdBannerText", banner);
     auto* trt = btext->getComponent<RectTransform>();
     trt->setAnchors({0, 0}, {1, 1});
-    trt->sizeDelta = {-70, -8}; // right of the badge
-    trt->setAnchoredPosition({23, 0}); // from the badge's right edge to 12 units short of the frame's, clear of its inner line
+    trt->sizeDelta = {-76, -8}; // right of the badge
+    // From the badge's right edge to 18 units short of the frame's: the art's
+    // inner accent line is stretched with the strip and lies up to about 9
+    // units in, so the last letter keeps a gap from it at every aspect.
+    trt->setAnchoredPosition({20, 0});
     auto* bt = btext->addComponent<UIText>("");
     bt->font = uiFont();
     bt->fontSize = 18;
