@@ -107,6 +107,19 @@ void Input::pointerEvent(const PointerEvent& e) {
     ++s.serial;
     if (observer_) observer_->onPointer(e);
     s.pointers.push_back(e);
+    auto held = std::find(s.pointersHeld.begin(), s.pointersHeld.end(), e.pointerId);
+    if (e.phase == PointerEvent::Phase::Up) {
+        if (held != s.pointersHeld.end()) s.pointersHeld.erase(held);
+    } else if (e.phase == PointerEvent::Phase::Down && held == s.pointersHeld.end()) {
+        s.pointersHeld.push_back(e.pointerId);
+    }
+}
+
+bool Input::anyHeld() {
+    const State& s = state();
+    auto on = [](const auto& a) { return std::find(a.begin(), a.end(), true) != a.end(); };
+    return on(s.keys) || on(s.pad) || s.stick.x != 0 || s.stick.y != 0 || s.scripted.x != 0 ||
+           s.scripted.y != 0 || !s.pointersHeld.empty();
 }
 
 std::vector<PointerEvent> Input::takePointerEvents() {

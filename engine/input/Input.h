@@ -82,6 +82,10 @@ public:
     // Counts every event fed (keys, pad, stick, axes, pointers): a caller that
     // knows the count after its own feeding sees anybody else's input.
     static uint64_t serial() { return state().serial; }
+    // Something is held down now: a key, a pad button, the stick, a scripted
+    // axis or a pointer (mouse button or finger). A person holding still is
+    // still there, though no event comes.
+    static bool anyHeld();
     static void setObserver(InputObserver* o) { observer_ = o; }
 
     static constexpr float kStickDeadZone = 0.1f;
@@ -96,6 +100,7 @@ private:
         Vec2 stick;
         Vec2 scripted;
         std::vector<PointerEvent> pointers;
+        std::vector<int> pointersHeld; // ids down and not yet up
         std::vector<RawPress> raw; // this frame's
 
         // Keys held when the axes were reset stay ignored until released.

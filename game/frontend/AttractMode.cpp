@@ -84,6 +84,7 @@ std::optional<MatchState>& keptAside() {
 
 void AttractMode::start() {
     idleFor_ = 0;
+    heldFor_ = 0;
     serial_ = engine::Input::serial();
 }
 
@@ -99,10 +100,17 @@ void AttractMode::update() {
     if (now != serial_) {
         serial_ = now;
         idleFor_ = 0;
+        heldFor_ = 0;
         return;
     }
     // Real time: a menu paused by a dialog still counts as idle.
-    idleFor_ += static_cast<double>(engine::Time::unscaledDeltaTime());
+    const auto dt = static_cast<double>(engine::Time::unscaledDeltaTime());
+    if (engine::Input::anyHeld() && heldFor_ < kHeldLongest) {
+        heldFor_ += dt;
+        idleFor_ = 0;
+        return;
+    }
+    idleFor_ += dt;
     if (idleFor_ >= kIdleSeconds) {
         idleFor_ = 0;
         beginDemo();

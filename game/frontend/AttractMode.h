@@ -22,6 +22,10 @@ public:
     // A demonstration ends on its own this long after its level did.
     static constexpr double kAfterEnd = 4;
     static constexpr double kLongest = 180;
+    // A key, button or finger held down keeps the menu from being idle, but
+    // only this long after the last input event: a key stuck on the keyboard
+    // or a release the platform never sent must not hold it off for ever.
+    static constexpr double kHeldLongest = 60;
 
     static inline bool demoRunning = false;
 
@@ -36,6 +40,7 @@ public:
 
 private:
     double idleFor_ = 0;
+    double heldFor_ = 0; // since the last event, with something held down
     uint64_t serial_ = 0;
 };
 

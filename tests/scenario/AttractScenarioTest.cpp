@@ -98,6 +98,32 @@ TEST(AttractScenario, TheDemoLeavesTheStoreByteForByteAsItWas) {
     EXPECT_EQ(last["match"]["gameHiScore"], 25000);
 }
 
+TEST(AttractScenario, InputHeldDownIsNoIdleMenuUntilItIsStuck) {
+    // A finger resting on the screen, a key held: somebody is there, though no
+    // event comes. But a key stuck for good must not hold the demonstration
+    // off for ever: a minute after the last event, holding counts as idle.
+    struct Case {
+        const char* what;
+        const char* input;
+        double firstDemo; // the demonstration comes in about 20 s after this
+    } cases[] = {
+        {"a finger held for 30 s", "2 pointer down 40 40\n32 pointer up 40 40\n", 32},
+        {"a key held for 30 s", "2 key down Right\n32 key up Right\n", 32},
+        {"a key stuck down", "2 key down Right\n", 2 + 60},
+    };
+    for (const Case& c : cases) {
+        GameRun run;
+        run.writeFile("in.txt", c.input);
+        ASSERT_EQ(run("--seed 3 --scene 1 --until 90 --input in.txt --dump d.jsonl --dump-every 0.5 --dump-sections ui").status, 0)
+            << c.what;
+        double demoAt = -1;
+        for (const Line& l : sceneLines(slurp(run.dir / "d.jsonl")))
+            if (l.scene == 2 && demoAt < 0) demoAt = l.t;
+        EXPECT_GE(demoAt, c.firstDemo + 19.5) << c.what;
+        EXPECT_LE(demoAt, c.firstDemo + 21) << c.what;
+    }
+}
+
 TEST(AttractScenario, TheControlsPanelHoldsTheDemonstrationOff) {
     GameRun run;
     run.writeFile("in.txt", "2 press ControlsButton\n");
