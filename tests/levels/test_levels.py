@@ -164,12 +164,20 @@ class DistinctLevels(unittest.TestCase):
                               [(12, c) for c in range(2, 24)] + [(r, c) for r in range(4, 18) for c in (0, 1)], lk.BRICK)
         other = with_cells(blank_level(), [(r, c) for r in range(5, 22, 4) for c in range(1, 25) if c % 8 != 0], lk.STEEL)
         other = with_cells(other, [(r, c) for r in range(3, 9) for c in range(16, 24)], lk.WOODS)
+        # the busy field with its left half steel: many cells differ, the walls' shape does not
+        reclad = with_cells(busy, [(r, c) for r, c in busy_cells if c < 13], lk.STEEL)
+        # brick and steel as much, in bands across instead of columns
+        bands = [(r, c) for r in range(4, 23) for c in range(26) if r % 4 in (0, 1) and c not in (12, 13)]
+        across = with_cells(with_cells(blank_level(), bands, lk.BRICK), [(r, c) for r, c in bands if c < 13], lk.STEEL)
         cases = [
             ("same level twice", a, a, "only 0.0% of the field differs"),
             ("two bricks moved", a, with_cells(a, [(15, 4), (15, 5)], lk.FREE), "of the field differs"),
             ("mirror image", a, lk.mirror(a), "of the field differs"),
             ("moved a cell sideways", a, moved, "of the field differs"),
             ("busy field, fifty bricks moved", busy, shuffled, "every kind sits mostly in the same cells"),
+            ("busy field, half its walls made steel", busy, reclad, "with steel and brick swapped"),
+            ("the same, mirrored", busy, lk.mirror(reclad), "with steel and brick swapped"),
+            ("other walls of brick and steel", reclad, across, None),
             ("a different level", a, other, None),
             ("a different busy level", busy, other, None),
         ]

@@ -27,6 +27,10 @@ import make_levels  # noqa: E402
 # (spawn footprints, base, ring) are left out, every level has them.
 MIN_FIELD_DIFFERENCE = 0.15
 MIN_KIND_DIFFERENCE = 0.5
+# A player reads brick and steel alike at a glance: two levels whose walls
+# stand in nearly the same cells are one level, whatever they are made of.
+# Compared like the field above, with steel taken as brick.
+MIN_OUTLINE_DIFFERENCE = 0.10
 KIND_CELLS = 20
 ALIGN_SLACK = 1
 # A roster may be a little easier than the hardest one before it, not more.
@@ -155,10 +159,16 @@ def likeness(a, b):
     return best
 
 
+def outline(grid):
+    """The grid with steel drawn as brick: the shape of its walls."""
+    return [[lk.BRICK if code == lk.STEEL else code for code in row] for row in grid]
+
+
 def check_distinct(grids):
     """grids: {level: grid}. Problems naming pairs that look like one level."""
     problems = []
     items = sorted(grids.items())
+    outlines = {n: outline(g) for n, g in items}
     for i, (a, ga) in enumerate(items):
         for b, gb in items[i + 1:]:
             field, kinds = likeness(ga, gb)
@@ -169,6 +179,12 @@ def check_distinct(grids):
                 names = ", ".join(f"{lk.CODE_TO_CHAR[k]} {v:.0%}" for k, v in sorted(kinds.items()))
                 problems.append((a, f"looks like level {b}: every kind sits mostly in the same cells "
                                     f"(differing: {names}), want one at {MIN_KIND_DIFFERENCE:.0%}"))
+            else:
+                walls = likeness(outlines[a], outlines[b])[0]
+                if walls < MIN_OUTLINE_DIFFERENCE:
+                    problems.append((a, f"looks like level {b} with steel and brick swapped: only {walls:.1%} "
+                                        f"of the field differs with steel taken as brick, "
+                                        f"want {MIN_OUTLINE_DIFFERENCE:.0%}"))
     return problems
 
 
