@@ -110,12 +110,16 @@ ComputerPlayer::Tuning ComputerPlayer::tuningFor(AutoplaySkill s) {
 
 ComputerPlayer::ComputerPlayer(AutoplaySkill skill, uint64_t seed)
     : skill_(skill), tune_(tuningFor(skill)), rng_(seed * 0x9E3779B97F4A7C15ull + 0x2545F4914F6CDD1Dull) {
-    cost_.assign(static_cast<size_t>(kN * kN), kUnreached);
-    toGoal_.assign(static_cast<size_t>(kN * kN), kUnreached);
-    from_.assign(static_cast<size_t>(kN * kN), -1);
+    for (Search* s : {&plan_, &toGoal_}) {
+        s->cost.assign(static_cast<size_t>(kN * kN), kUnreached);
+        for (auto& b : s->buckets) b.reserve(static_cast<size_t>(kN * 4));
+    }
+    plan_.keepsFrom = true;
+    plan_.from.assign(static_cast<size_t>(kN * kN), -1);
     steps_.assign(static_cast<size_t>(kN * kN * 4), -1);
-    dirty_.assign(static_cast<size_t>(kN * kN), 0);
-    for (auto& b : buckets_) b.reserve(static_cast<size_t>(kN * 4));
+    candExtra_.assign(static_cast<size_t>(kN * kN), 0);
+    candOrder_.assign(static_cast<size_t>(kN * kN), 0);
+    isCand_.assign(static_cast<size_t>(kN * kN), 0);
 }
 
 uint32_t ComputerPlayer::nextRandom() {
@@ -126,33 +130,45 @@ uint32_t ComputerPlayer::nextRandom() {
     return static_cast<uint32_t>((z ^ (z >> 31)) >> 32);
 }
 
+bool ComputerPlayer::stepFrom(const Grid& g, const Grid& floor, int x, int y, int fi) {
+    const Facing f = kFacings[static_cast<size_t>(fi)];
+    int8_t& slot = steps_[static_cast<size_t>(index(x, y) * 4 + fi)];
+    const int8_t was = slot;
+    slot = -1;
+    if (!validAnchor(x + dx(f), y + dy(f))) return was != slot;
+    int r[2], cc[2];
+    leadingCells(x, y, f, r, cc);
+    int step = kMoveCost;
+    bool blocked = false;
+    for (int k = 0; k < 2; ++k) {
+        const int32_t code = codeAt(g, r[k], cc[k]);
+        if (code == cell::kBrick) step += kBrickCost;
+        else if (!open(code)) blocked = true;
+    }
+    if (!blocked) {
+        // On ice a press slides the tank on for several cells, past the aim.
+        if (codeAt(floor, y + dy(f), x + dx(f)) == cell::kIce) step += kIceCost;
+        slot = static_cast<int8_t>(step / kCostUnit);
+    }
+    return was != slot;
+}
+
 bool ComputerPlayer::stepsFrom(const Grid& g, const Grid& floor, int x, int y) {
     bool changed = false;
-    for (int fi = 0; fi < 4; ++fi) {
-        const Facing f = kFacings[static_cast<size_t>(fi)];
-        int8_t& slot = steps_[static_cast<size_t>(index(x, y) * 4 + fi)];
-        const int8_t was = slot;
-        slot = -1;
-        if (!validAnchor(x + dx(f), y + dy(f))) {
-            changed = changed || was != slot;
-            continue;
-        }
-        int r[2], cc[2];
-        leadingCells(x, y, f, r, cc);
-        int step = kMoveCost;
-        bool blocked = false;
-        for (int k = 0; k < 2; ++k) {
-            const int32_t code = codeAt(g, r[k], cc[k]);
-            if (code == cell::kBrick) step += kBrickCost;
-            else if (!open(code)) blocked = true;
-        }
-        if (!blocked) {
-            // On ice a press slides the tank on for several cells, past the aim.
-            if (codeAt(floor, y + dy(f), x + dx(f)) == cell::kIce) step += kIceCost;
-            slot = static_cast<int8_t>(step / kCostUnit);
-        }
-        changed = changed || was != slot;
-    }
+    for (int fi = 0; fi < 4; ++fi) changed = stepFrom(g, floor, x, y, fi) || changed;
+    return changed;
+}
+
+bool ComputerPlayer::stepsThrough(const Grid& g, const Grid& floor, int r, int c) {
+    // The leading cells of a step (leadingCells): right from column c - 2 and
+    // left from c + 1 on rows r and r + 1; up from row r - 1 and down from
+    // r + 2 on columns c - 1 and c. Facings in kFacings order: up, left, down, right.
+    struct At { int x, y, fi; };
+    const At at[8] = {{c - 1, r - 1, 0}, {c, r - 1, 0}, {c + 1, r, 1}, {c + 1, r + 1, 1},
+                      {c - 1, r + 2, 2}, {c, r + 2, 2}, {c - 2, r, 3}, {c - 2, r + 1, 3}};
+    bool changed = false;
+    for (const At& a : at)
+        if (validAnchor(a.x, a.y)) changed = stepFrom(g, floor, a.x, a.y, a.fi) || changed;
     return changed;
 }
 
@@ -172,73 +188,97 @@ void ComputerPlayer::plan(const FieldView& v) {
             for (int x = 0; x < kN; ++x) stepsFrom(g, floor, x, y);
         ++stepsVersion_;
     } else {
-        std::fill(dirty_.begin(), dirty_.end(), uint8_t{0});
-        bool any = false;
-        const size_t n = g.cells.size();
-        for (size_t k = 0; k < n; ++k) {
-            if (g.cells[k] == gridCopy_[k]) continue;
-            gridCopy_[k] = g.cells[k];
-            const int r = static_cast<int>(k) / g.cols, c = static_cast<int>(k) % g.cols;
-            for (int y = std::max(1, r - 1); y <= std::min(kN, r + 2); ++y)
-                for (int x = std::max(0, c - 2); x <= std::min(kN - 1, c + 1); ++x) dirty_[static_cast<size_t>(index(x, y))] = 1;
-            any = true;
-        }
-        // The player's own tank moving changes cells but no step: the costs
-        // from the goal (slideChoice) are kept then.
+        // Only the steps whose leading cells changed: the player's own tank
+        // moving changes cells but no step, and the costs worked out so far
+        // are kept then. The grid is compared a block at a time: most blocks
+        // did not change.
         bool changed = false;
-        if (any)
-            for (int i = 0; i < kN * kN; ++i)
-                if (dirty_[static_cast<size_t>(i)]) changed = stepsFrom(g, floor, i % kN, i / kN + 1) || changed;
+        const size_t n = g.cells.size();
+        const int32_t* now = g.cells.data();
+        int32_t* was = gridCopy_.data();
+        constexpr size_t kBlock = 16;
+        for (size_t k0 = 0; k0 < n; k0 += kBlock) {
+            const size_t k1 = std::min(n, k0 + kBlock);
+            int32_t diff = 0;
+            for (size_t k = k0; k < k1; ++k) diff |= now[k] ^ was[k];
+            if (!diff) continue;
+            for (size_t k = k0; k < k1; ++k) {
+                if (now[k] == was[k]) continue;
+                was[k] = now[k];
+                changed = stepsThrough(g, floor, static_cast<int>(k) / g.cols, static_cast<int>(k) % g.cols) || changed;
+            }
+        }
         if (changed) ++stepsVersion_;
     }
     const int sx = std::clamp(v.ax, 0, kN - 1), sy = std::clamp(v.ay, 1, kN);
     planAx_ = sx;
     planAy_ = sy;
-    // The same start over the same step costs: the same plan as the last.
-    if (index(sx, sy) == planFrom_ && stepsVersion_ == planVersion_) return;
-    planFrom_ = index(sx, sy);
-    planVersion_ = stepsVersion_;
-    flood(planFrom_, cost_, &from_);
+    // The same start over the same step costs: the same plan as the last,
+    // worked out as far as it went.
+    if (index(sx, sy) != plan_.start || stepsVersion_ != plan_.version) plan_.begin(index(sx, sy), stepsVersion_);
 }
 
-void ComputerPlayer::flood(int start, std::vector<int32_t>& cost, std::vector<int16_t>* from) {
+void ComputerPlayer::Search::begin(int s, uint32_t stepsVersion) {
+    start = s;
+    version = stepsVersion;
     std::fill(cost.begin(), cost.end(), kUnreached);
-    if (from) std::fill(from->begin(), from->end(), int16_t{-1});
-    // Dijkstra over a ring of buckets: every step costs a whole number of
-    // units under kBuckets, so the open costs span less than the ring.
-    static_assert((kMoveCost + 2 * kBrickCost + kIceCost) / kCostUnit < kBuckets && kBuckets == 64);
-    for (auto& b : buckets_) b.clear();
-    cost[static_cast<size_t>(start)] = 0;
+    if (keepsFrom) std::fill(from.begin(), from.end(), int16_t{-1});
+    // Every step costs a whole number of units under the ring's 64 buckets,
+    // so the open costs span less than the ring.
+    static_assert((kMoveCost + 2 * kBrickCost + kIceCost) / kCostUnit < 64);
+    for (auto& b : buckets) b.clear();
+    cost[static_cast<size_t>(s)] = 0;
+    buckets[0].push_back(static_cast<int16_t>(s));
+    filled = 1;
+    u = 0;
+}
+
+int32_t ComputerPlayer::Search::frontier() const {
+    if (filled == 0) return kUnreached;
+    // The steps cost five units and more, so most buckets are empty and are jumped over.
+    return (u + std::countr_zero(std::rotr(filled, u & 63))) * kCostUnit;
+}
+
+void ComputerPlayer::Search::takeBucket(const int8_t* steps) {
+    u += std::countr_zero(std::rotr(filled, u & 63));
+    auto& bucket = buckets[static_cast<size_t>(u & 63)];
     int32_t* const costs = cost.data();
-    buckets_[0].push_back(static_cast<int16_t>(start));
-    // The buckets holding entries, by bit: the steps cost five units and
-    // more, so most buckets are empty and are jumped over.
-    uint64_t filled = 1;
-    for (int u = 0; filled != 0;) {
-        const int slot = u & (kBuckets - 1);
-        const uint64_t ahead = std::rotr(filled, slot);
-        u += std::countr_zero(ahead);
-        auto& bucket = buckets_[static_cast<size_t>(u & (kBuckets - 1))];
-        // Entries pushed into this bucket while it is walked have a greater
-        // cost: none, since every step costs at least one unit.
-        for (size_t k = 0; k < bucket.size(); ++k) {
-            const int i = bucket[k];
-            if (costs[i] != u * kCostUnit) continue;
-            const int8_t* st = &steps_[static_cast<size_t>(i * 4)];
-            for (int fi = 0; fi < 4; ++fi) {
-                if (st[fi] < 0) continue;
-                const int n = i + kIndexStep[fi];
-                const int nu = u + st[fi];
-                if (nu * kCostUnit < costs[n]) {
-                    costs[n] = nu * kCostUnit;
-                    if (from) (*from)[static_cast<size_t>(n)] = static_cast<int16_t>(i);
-                    buckets_[static_cast<size_t>(nu & (kBuckets - 1))].push_back(static_cast<int16_t>(n));
-                    filled |= uint64_t{1} << (nu & (kBuckets - 1));
-                }
+    int16_t* const froms = keepsFrom ? from.data() : nullptr;
+    // Entries pushed into this bucket while it is walked would have a greater
+    // cost: none, since every step costs at least one unit.
+    for (size_t k = 0; k < bucket.size(); ++k) {
+        const int i = bucket[k];
+        if (costs[i] != u * kCostUnit) continue;
+        if (watch && watch[i]) seen->push_back(static_cast<int16_t>(i));
+        const int8_t* st = steps + i * 4;
+        for (int fi = 0; fi < 4; ++fi) {
+            if (st[fi] < 0) continue;
+            const int n = i + kIndexStep[fi];
+            const int nu = u + st[fi];
+            if (nu * kCostUnit < costs[n]) {
+                costs[n] = nu * kCostUnit;
+                if (froms) froms[n] = static_cast<int16_t>(i);
+                buckets[static_cast<size_t>(nu & 63)].push_back(static_cast<int16_t>(n));
+                filled |= uint64_t{1} << (nu & 63);
             }
         }
-        bucket.clear();
-        filled &= ~(uint64_t{1} << (u & (kBuckets - 1)));
+    }
+    bucket.clear();
+    filled &= ~(uint64_t{1} << (u & 63));
+}
+
+int32_t ComputerPlayer::Search::settle(int i, const int8_t* steps) {
+    while (filled != 0 && cost[static_cast<size_t>(i)] > frontier()) takeBucket(steps);
+    return cost[static_cast<size_t>(i)];
+}
+
+int32_t ComputerPlayer::Search::settleBelow(int i, int32_t limit, const int8_t* steps) {
+    for (;;) {
+        const int32_t c = cost[static_cast<size_t>(i)];
+        const int32_t f = frontier();
+        if (filled == 0 || c <= f) return c < limit ? c : kUnreached;
+        if (f >= limit) return kUnreached; // its cost is at least the frontier's
+        takeBucket(steps);
     }
 }
 
@@ -249,17 +289,14 @@ bool ComputerPlayer::onIce(const FieldView& v) const {
 
 bool ComputerPlayer::slideChoice(const FieldView& v, Facing& out) {
     // The way back from the goal (costs nearly the same both ways): what each
-    // place a slide may end on is worth. Kept while the goal and the step
-    // costs stay.
+    // place a slide may end on is worth. Searched only as far as those places,
+    // and kept (and searched on) while the goal and the step costs stay.
     const int goal = index(goalX_, goalY_);
-    if (goal != toGoalFrom_ || toGoalVersion_ != stepsVersion_) {
-        flood(goal, toGoal_, nullptr);
-        toGoalFrom_ = goal;
-        toGoalVersion_ = stepsVersion_;
-    }
+    if (goal != toGoal_.start || toGoal_.version != stepsVersion_) toGoal_.begin(goal, stepsVersion_);
+    const int8_t* steps = steps_.data();
     const Grid& g = *v.map;
     const int here = index(v.ax, v.ay);
-    const int stay = toGoal_[static_cast<size_t>(here)];
+    const int stay = toGoal_.settle(here, steps);
     double best = stay >= kUnreached ? 1e12 : static_cast<double>(stay) - kMoveCost;
     bool any = false;
     for (Facing f : kFacings) {
@@ -278,7 +315,7 @@ bool ComputerPlayer::slideChoice(const FieldView& v, Facing& out) {
         double expected = 0;
         for (int j = 0; j < run; ++j) {
             const double p = j + 1 < run ? 1.0 / 6 : (6.0 - j) / 6;
-            const int c = toGoal_[static_cast<size_t>(ends[j])];
+            const int c = toGoal_.settle(ends[j], steps);
             expected += p * (c >= kUnreached ? 1e6 : c);
         }
         if (expected < best) {
@@ -293,22 +330,28 @@ bool ComputerPlayer::slideChoice(const FieldView& v, Facing& out) {
 void ComputerPlayer::chooseGoal(const FieldView& v) {
     const Grid& g = *v.map;
     const Grid& floor = v.floor ? *v.floor : g;
-    int best = kUnreached;
     goalX_ = goalY_ = -1;
+    // Every offer is noted first, the best at each anchor (the least extra
+    // cost, the earlier of equals); the plan's search then goes only as far
+    // as an offer not yet reached could still beat the best one reached.
+    int order = 0;
     auto offer = [&](int x, int y, int extra) {
         if (!validAnchor(x, y)) return;
-        const int c = cost_[static_cast<size_t>(index(x, y))];
-        if (c >= kUnreached) return;
         // The top of the field is the enemies' ground: they enter there
         // shielded, and the base is left open behind.
-        int total = c + extra + std::max(0, y - 12) * 10;
+        int total = extra + std::max(0, y - 12) * 10;
         if (codeAt(floor, y, x) == cell::kIce) total += kGoalOnIce; // no standing still on ice
         if (y >= 22 && (x <= 2 || (x >= 10 && x <= 14) || x >= 22)) total += 200;
-        if (total < best) {
-            best = total;
-            goalX_ = x;
-            goalY_ = y;
+        const int i = index(x, y);
+        const int seq = order++;
+        if (!isCand_[static_cast<size_t>(i)]) {
+            isCand_[static_cast<size_t>(i)] = 1;
+            candList_.push_back(static_cast<int16_t>(i));
+        } else if (total >= candExtra_[static_cast<size_t>(i)]) {
+            return;
         }
+        candExtra_[static_cast<size_t>(i)] = total;
+        candOrder_[static_cast<size_t>(i)] = seq;
     };
     for (const FieldTank& e : v.enemies) {
         const int ex = anchorOf(e.x);
@@ -357,7 +400,8 @@ void ComputerPlayer::chooseGoal(const FieldView& v) {
             for (int ox = -1; ox <= 0; ++ox)
                 for (int oy = 0; oy <= 1; ++oy) {
                     const int x = cx + ox, y = cy + oy;
-                    if (validAnchor(x, y) && cost_[static_cast<size_t>(index(x, y))] < 12 * kMoveCost) offer(x, y, -60);
+                    if (validAnchor(x, y) && plan_.settleBelow(index(x, y), 12 * kMoveCost, steps_.data()) < kUnreached)
+                        offer(x, y, -60);
                 }
         }
     }
@@ -368,11 +412,51 @@ void ComputerPlayer::chooseGoal(const FieldView& v) {
         offer(12, 4, patience);
         offer(12, 5, patience + 10);
     }
+    pickGoal();
     if (goalX_ < 0) {
         offer(12, 4, 0);
         offer(8, 4, 10);
         offer(16, 4, 10);
+        pickGoal();
     }
+}
+
+void ComputerPlayer::pickGoal() {
+    const int8_t* steps = steps_.data();
+    const int32_t* cost = plan_.cost.data();
+    int best = kUnreached, bestOrder = 0;
+    auto consider = [&](int i) {
+        const int c = cost[i];
+        if (c >= kUnreached) return;
+        const int total = c + candExtra_[static_cast<size_t>(i)];
+        const int seq = candOrder_[static_cast<size_t>(i)];
+        if (total < best || (total == best && seq < bestOrder)) {
+            best = total;
+            bestOrder = seq;
+            goalX_ = i % kN;
+            goalY_ = i / kN + 1;
+        }
+    };
+    // The offers whose costs are final already, and the least extra of all.
+    int leastExtra = kUnreached;
+    const int32_t front = plan_.frontier();
+    for (int16_t i : candList_) {
+        if (cost[i] <= front) consider(i);
+        leastExtra = std::min(leastExtra, candExtra_[static_cast<size_t>(i)]);
+    }
+    // On, a bucket at a time, while an offer not reached yet (its cost at
+    // least the frontier) could still come out best.
+    plan_.watch = isCand_.data();
+    plan_.seen = &candSeen_;
+    while (!plan_.done() && !(best < kUnreached && plan_.frontier() + leastExtra > best)) {
+        candSeen_.clear();
+        plan_.takeBucket(steps);
+        for (int16_t i : candSeen_) consider(i);
+    }
+    plan_.watch = nullptr;
+    plan_.seen = nullptr;
+    for (int16_t i : candList_) isCand_[static_cast<size_t>(i)] = 0;
+    candList_.clear();
 }
 
 bool ComputerPlayer::firstStep(const FieldView& v, Facing& out, bool& onPath) const {
@@ -385,7 +469,7 @@ bool ComputerPlayer::firstStep(const FieldView& v, Facing& out, bool& onPath) co
     for (int guard = kN * kN; i >= 0 && guard > 0; --guard) {
         if (i == here) break;
         next = i;
-        i = from_[static_cast<size_t>(i)];
+        i = plan_.from[static_cast<size_t>(i)];
     }
     if (i != here) return false;
     onPath = true;

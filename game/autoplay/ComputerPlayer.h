@@ -108,11 +108,40 @@ private:
     uint32_t nextRandom();
     float random01() { return static_cast<float>(nextRandom() >> 8) * (1.f / 16777216.f); }
 
-    // Single-source costs from the player's anchor over anchors (brick costs extra).
+    // Costs over the anchors from one start (brick costs extra), worked out
+    // only as far as the questions asked of them need: a Dijkstra over a ring
+    // of buckets that stops between buckets and goes on when asked for more.
+    // A cost not above frontier() is final (every step costs at least one
+    // unit), and so is the anchor it was reached from; the order the anchors
+    // are taken in is the whole search's, so ties are settled the same way
+    // however far it has gone.
+    struct Search {
+        std::vector<int32_t> cost;   // kAnchors * kAnchors, by anchor (y - 1) * 25 + x
+        std::vector<int16_t> from;   // the anchor each one was reached from (when kept)
+        std::array<std::vector<int16_t>, 64> buckets;
+        uint64_t filled = 0;         // the buckets holding entries, by bit
+        int u = 0;                   // the bucket taken last, in cost units
+        int start = -1;              // -1: nothing worked out
+        uint32_t version = ~0u;      // the step costs it runs over (stepsVersion_)
+        bool keepsFrom = false;
+        // Settled anchors worth noting as they are taken (chooseGoal's candidates).
+        const uint8_t* watch = nullptr;
+        std::vector<int16_t>* seen = nullptr;
+
+        void begin(int from, uint32_t stepsVersion);
+        bool done() const { return filled == 0; }
+        // The least cost any anchor not yet final may have (kUnreached when done).
+        int32_t frontier() const;
+        // One more bucket, over the step costs `steps`.
+        void takeBucket(const int8_t* steps);
+        // The final cost of anchor i, searching on as far as needed.
+        int32_t settle(int i, const int8_t* steps);
+        // Anchor i's final cost if it is below `limit`, else kUnreached;
+        // searches on no further than the limit needs.
+        int32_t settleBelow(int i, int32_t limit, const int8_t* steps);
+    };
+
     void plan(const FieldView& v);
-    // Costs from anchor `start` over the step costs into `cost` (and the
-    // anchor each came from into `from`, when given).
-    void flood(int start, std::vector<int32_t>& cost, std::vector<int16_t>* from);
     // The tank's anchor is on ice: a press slides it.
     bool onIce(const FieldView& v) const;
     // On ice: the press whose slide most likely ends nearer the goal, false
@@ -121,8 +150,15 @@ private:
     // The step costs out of anchor (x, y) from the grid, into steps_; true
     // when any of them changed.
     bool stepsFrom(const Grid& g, const Grid& floor, int x, int y);
+    // The one step out of anchor (x, y) toward kFacings[fi]; true when it changed.
+    bool stepFrom(const Grid& g, const Grid& floor, int x, int y, int fi);
+    // The steps that read cell (r, c) of the grid worked out again; true when any changed.
+    bool stepsThrough(const Grid& g, const Grid& floor, int r, int c);
     // The goal anchor of least cost: a firing spot on an enemy or a bonus.
     void chooseGoal(const FieldView& v);
+    // The goal among the offers chooseGoal noted: the least cost with its
+    // extra, the first offered of equals; none when none can be reached.
+    void pickGoal();
     // The next step from the tank's anchor along the plan toward the goal;
     // false when at the goal or off the plan (`onPath` tells which).
     bool firstStep(const FieldView& v, Facing& out, bool& onPath) const;
@@ -149,23 +185,21 @@ private:
     int planAx_ = -1, planAy_ = -1; // the anchor the plan started from (-1: no plan)
     int replanIn_ = 0;
     uint64_t planZones_ = 0;      // the enemies' places near the base at the last plan
-    std::vector<int32_t> cost_;  // kAnchors * kAnchors, by anchor (y - 1) * 25 + x
-    std::vector<int16_t> from_;  // the anchor each one was reached from
-    std::vector<int32_t> toGoal_; // costs from the goal, for the slides on ice
-    int toGoalFrom_ = -1;         // the goal toGoal_ was worked out from
+    Search plan_;                 // from the tank's anchor (the plan: costs and the way back)
+    Search toGoal_;               // from the goal, for the slides on ice
     uint32_t stepsVersion_ = 0;   // counts the changes of steps_ (only real ones)
-    uint32_t toGoalVersion_ = ~0u;
-    int planFrom_ = -1;           // the anchor cost_ and from_ were worked out from
-    uint32_t planVersion_ = ~0u;
+    // chooseGoal's candidates: the best offer at each anchor (extra cost, order).
+    std::vector<int32_t> candExtra_;
+    std::vector<int32_t> candOrder_;
+    std::vector<uint8_t> isCand_;
+    std::vector<int16_t> candList_;
+    std::vector<int16_t> candSeen_;
     // The grid the step costs were worked out from, and the costs: per anchor
     // and facing (kFacings order) in planner units, -1 where the way is shut.
     std::vector<int32_t> gridCopy_;
     int gridRows_ = 0, gridCols_ = 0;
     std::vector<int8_t> steps_;
-    std::vector<uint8_t> dirty_;  // anchors whose steps a changed cell touches
     std::vector<int32_t> floorCopy_;
-    static constexpr int kBuckets = 64;
-    std::array<std::vector<int16_t>, kBuckets> buckets_;
     int goalX_ = -1, goalY_ = -1;
     // Standing still while steering: after a while it shoots and tries another way.
     float lastPx_ = -1, lastPy_ = -1;
