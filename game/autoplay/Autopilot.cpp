@@ -30,7 +30,7 @@ constexpr int kGameScene = 2;
 constexpr float kFieldEdge = 26 * 32.f;
 
 Facing facingOf(float degrees) {
-    int q = static_cast<int>(std::lround(degrees / 90.f)) % 4;
+    int q = roundHalfAway(degrees / 90.f) % 4;
     if (q < 0) q += 4;
     return static_cast<Facing>(q);
 }
@@ -81,13 +81,26 @@ void Autopilot::engage(AutoplaySkill skill, uint64_t seed, bool demo) {
 
 FieldView Autopilot::look(engine::World& world, bool whole) {
     FieldView v;
+    lookInto(world, v, whole);
+    return v;
+}
+
+void Autopilot::lookInto(engine::World& world, FieldView& v, bool whole) {
+    // Filled afresh, the lists kept with their room: no allocation a frame.
+    v.playing = v.sliding = v.gunReady = false;
+    v.px = v.py = 0;
+    v.ax = v.ay = 0;
+    v.facing = Facing::Up;
+    v.enemies.clear();
+    v.enemyBullets.clear();
+    v.bonusXY.clear();
     v.map = &Map::map;
     v.floor = &Map::mapFPlayer;
     v.frameTime = engine::Time::deltaTime() > 0 ? engine::Time::deltaTime() : 1.f / 60.f;
     PlayerTrigger* pt = GameLevelProgress::playerObject.get();
     engine::GameObject* tank = pt ? pt->gameObject() : nullptr;
     if (!tank || !tank->activeInHierarchy()) tank = world.findByName(PlayerInput::kTankName);
-    if (!tank || !tank->activeInHierarchy()) return v;
+    if (!tank || !tank->activeInHierarchy()) return;
     const engine::Vec3 p = tank->position();
     v.px = p.x;
     v.py = p.y;
@@ -106,7 +119,7 @@ FieldView Autopilot::look(engine::World& world, bool whole) {
     } else {
         v.gunReady = true; // the first press gives the tank its gun
     }
-    if (!whole) return v;
+    if (!whole) return;
     for (size_t i = 0; i < SpawnManager::tanks.size(); ++i) {
         const auto& ref = SpawnManager::tanks[i];
         engine::GameObject* t = ref.get();
@@ -133,7 +146,7 @@ FieldView Autopilot::look(engine::World& world, bool whole) {
         v.bonusXY.push_back(b->position().x);
         v.bonusXY.push_back(b->position().y);
     }
-    return v;
+    return;
 }
 
 namespace {
@@ -221,8 +234,8 @@ void Autopilot::frame(engine::World& world) {
         serialAfterFeed_ = engine::Input::serial();
         return;
     }
-    const FieldView v = look(world, player_->looksNextFrame());
-    feed(player_->decide(v));
+    lookInto(world, view_, player_->looksNextFrame());
+    feed(player_->decide(view_));
     serialAfterFeed_ = engine::Input::serial();
 }
 

@@ -29,6 +29,8 @@ public:
     // `whole`: the enemies, their bullets and the bonus items too; a frame the
     // computer player does not look at the field needs only the tank.
     static FieldView look(engine::World& world, bool whole = true);
+    // The same into `v`, its lists emptied first and their room kept.
+    static void lookInto(engine::World& world, FieldView& v, bool whole = true);
     // Somebody else's input (a key, a button, the stick, a touch) came in
     // since its own feeding of the frame before.
     static bool othersInput() { return othersInput_; }
@@ -46,6 +48,7 @@ private:
     static void letGo();
     static inline AutoplaySkill skill_ = AutoplaySkill::Off;
     static inline std::unique_ptr<ComputerPlayer> player_;
+    static inline FieldView view_;          // the frame's view, its lists' room kept
     static inline bool fireHeld_ = false;
     static inline bool holding_ = false;
     static inline uint64_t serialAfterFeed_ = 0;

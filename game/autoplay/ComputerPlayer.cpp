@@ -62,7 +62,14 @@ void leadingCells(int x, int y, Facing f, int r[2], int c[2]) {
     }
 }
 
-int cellFloor(float v) { return static_cast<int>(std::floor(v / kCell)); }
+// floor(v / 32) without the library call: the cut toward zero, one less
+// below zero when something was cut (exact while the cell fits an int).
+int cellFloor(float v) {
+    const float t = v / kCell;
+    if (!(std::fabs(t) < 2147483520.f)) return static_cast<int>(std::floor(t));
+    const int i = static_cast<int>(t);
+    return static_cast<float>(i) > t ? i - 1 : i;
+}
 
 // Where an enemy stands as seen from the base: 0 nowhere near, 1 the lane's
 // far half, 2 the lane's near half, 3 beside the base. Its anchor in cells.
@@ -71,7 +78,7 @@ int zoneOf(int ex, int ey) {
     return ey <= 4 ? 3 : 0;
 }
 constexpr int kZonePriority[4] = {0, 200, 400, 300};
-int anchorOf(float v) { return static_cast<int>(std::lround(v / kCell)); }
+int anchorOf(float v) { return roundHalfAway(v / kCell); }
 // The same seen early: the lane two columns wider on each side, its near half
 // reaching further up, and the ground beside the base two rows higher.
 int earlyZoneOf(int ex, int ey) {
@@ -110,12 +117,6 @@ ComputerPlayer::Tuning ComputerPlayer::tuningFor(AutoplaySkill s) {
 
 ComputerPlayer::ComputerPlayer(AutoplaySkill skill, uint64_t seed)
     : skill_(skill), tune_(tuningFor(skill)), rng_(seed * 0x9E3779B97F4A7C15ull + 0x2545F4914F6CDD1Dull) {
-    for (Search* s : {&plan_, &toGoal_}) {
-        s->cost.assign(static_cast<size_t>(kN * kN), kUnreached);
-        for (auto& b : s->buckets) b.reserve(static_cast<size_t>(kN * 4));
-    }
-    plan_.keepsFrom = true;
-    plan_.from.assign(static_cast<size_t>(kN * kN), -1);
     steps_.assign(static_cast<size_t>(kN * kN * 4), -1);
     candExtra_.assign(static_cast<size_t>(kN * kN), 0);
     candOrder_.assign(static_cast<size_t>(kN * kN), 0);
@@ -218,6 +219,12 @@ void ComputerPlayer::plan(const FieldView& v) {
     if (index(sx, sy) != plan_.start || stepsVersion_ != plan_.version) plan_.begin(index(sx, sy), stepsVersion_);
 }
 
+ComputerPlayer::Search::Search(bool keeps) : keepsFrom(keeps) {
+    cost.assign(static_cast<size_t>(kN * kN), kUnreached);
+    if (keepsFrom) from.assign(static_cast<size_t>(kN * kN), -1);
+    for (auto& b : buckets) b.reserve(static_cast<size_t>(kN * 4));
+}
+
 void ComputerPlayer::Search::begin(int s, uint32_t stepsVersion) {
     start = s;
     version = stepsVersion;
@@ -240,16 +247,25 @@ int32_t ComputerPlayer::Search::frontier() const {
 }
 
 void ComputerPlayer::Search::takeBucket(const int8_t* steps) {
+    // The questions asked of each anchor taken are fixed for the whole
+    // bucket: one loop for each kind, no test of them per step.
+    if (keepsFrom) watch ? takeBucketAs<true, true>(steps) : takeBucketAs<true, false>(steps);
+    else watch ? takeBucketAs<false, true>(steps) : takeBucketAs<false, false>(steps);
+}
+
+template <bool KeepsFrom, bool Watch>
+void ComputerPlayer::Search::takeBucketAs(const int8_t* steps) {
     u += std::countr_zero(std::rotr(filled, u & 63));
     auto& bucket = buckets[static_cast<size_t>(u & 63)];
     int32_t* const costs = cost.data();
-    int16_t* const froms = keepsFrom ? from.data() : nullptr;
+    int16_t* const froms = from.data();
     // Entries pushed into this bucket while it is walked would have a greater
     // cost: none, since every step costs at least one unit.
     for (size_t k = 0; k < bucket.size(); ++k) {
         const int i = bucket[k];
         if (costs[i] != u * kCostUnit) continue;
-        if (watch && watch[i]) seen->push_back(static_cast<int16_t>(i));
+        if constexpr (Watch)
+            if (watch[i]) seen->push_back(static_cast<int16_t>(i));
         const int8_t* st = steps + i * 4;
         for (int fi = 0; fi < 4; ++fi) {
             if (st[fi] < 0) continue;
@@ -257,7 +273,7 @@ void ComputerPlayer::Search::takeBucket(const int8_t* steps) {
             const int nu = u + st[fi];
             if (nu * kCostUnit < costs[n]) {
                 costs[n] = nu * kCostUnit;
-                if (froms) froms[n] = static_cast<int16_t>(i);
+                if constexpr (KeepsFrom) froms[n] = static_cast<int16_t>(i);
                 buckets[static_cast<size_t>(nu & 63)].push_back(static_cast<int16_t>(n));
                 filled |= uint64_t{1} << (nu & 63);
             }

@@ -19,6 +19,7 @@
 // Deterministic: its only randomness is its own generator, seeded by the
 // caller, so the same run gives the same decisions.
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -32,6 +33,16 @@ enum class AutoplaySkill : int { Off = 0, Easy = 1, Middle = 2, Hard = 3 };
 // "easy", "middle", "hard" or 1..3; false for anything else.
 bool autoplaySkillFromName(const char* name, AutoplaySkill& out);
 const char* autoplaySkillName(AutoplaySkill s);
+
+// std::lround's answer (halves away from zero) without the library call,
+// which is a good part of reading the field: the cut toward zero and the
+// part left over are exact below 2^23.
+inline int roundHalfAway(float t) {
+    if (!(std::fabs(t) < 8388608.f)) return static_cast<int>(std::lround(t));
+    const int i = static_cast<int>(t);
+    const float rest = t - static_cast<float>(i);
+    return rest >= 0.5f ? i + 1 : rest <= -0.5f ? i - 1 : i;
+}
 
 struct FieldTank {
     float x = 0, y = 0;           // world position: the anchor cell's lower-left corner when aligned
@@ -88,6 +99,44 @@ public:
     int goalX() const { return goalX_; }
     int goalY() const { return goalY_; }
 
+    // Costs over the anchors from one start (brick costs extra), worked out
+    // only as far as the questions asked of them need: a Dijkstra over a ring
+    // of buckets that stops between buckets and goes on when asked for more.
+    // A cost not above frontier() is final (every step costs at least one
+    // unit), and so is the anchor it was reached from; the order the anchors
+    // are taken in is the whole search's, so ties are settled the same way
+    // however far it has gone.
+    // Public for its tests.
+    struct Search {
+        std::vector<int32_t> cost;   // kAnchors * kAnchors, by anchor (y - 1) * 25 + x
+        std::vector<int16_t> from;   // the anchor each one was reached from (when kept)
+        std::array<std::vector<int16_t>, 64> buckets;
+        uint64_t filled = 0;         // the buckets holding entries, by bit
+        int u = 0;                   // the bucket taken last, in cost units
+        int start = -1;              // -1: nothing worked out
+        uint32_t version = ~0u;      // the step costs it runs over (stepsVersion_)
+        bool keepsFrom;
+        // Settled anchors worth noting as they are taken (chooseGoal's candidates).
+        const uint8_t* watch = nullptr;
+        std::vector<int16_t>* seen = nullptr;
+
+        explicit Search(bool keepsFrom = false);
+        void begin(int from, uint32_t stepsVersion);
+        bool done() const { return filled == 0; }
+        // The least cost any anchor not yet final may have (kUnreached when done).
+        int32_t frontier() const;
+        // One more bucket, over the step costs `steps`: per anchor and facing
+        // (kFacings order) in cost units, 1 to 63, -1 where the way is shut.
+        void takeBucket(const int8_t* steps);
+        template <bool KeepsFrom, bool Watch>
+        void takeBucketAs(const int8_t* steps);
+        // The final cost of anchor i, searching on as far as needed.
+        int32_t settle(int i, const int8_t* steps);
+        // Anchor i's final cost if it is below `limit`, else kUnreached;
+        // searches on no further than the limit needs.
+        int32_t settleBelow(int i, int32_t limit, const int8_t* steps);
+    };
+
 private:
     struct Tuning {
         int thinkEvery;      // frames between fresh looks at the field
@@ -108,39 +157,7 @@ private:
     uint32_t nextRandom();
     float random01() { return static_cast<float>(nextRandom() >> 8) * (1.f / 16777216.f); }
 
-    // Costs over the anchors from one start (brick costs extra), worked out
-    // only as far as the questions asked of them need: a Dijkstra over a ring
-    // of buckets that stops between buckets and goes on when asked for more.
-    // A cost not above frontier() is final (every step costs at least one
-    // unit), and so is the anchor it was reached from; the order the anchors
-    // are taken in is the whole search's, so ties are settled the same way
-    // however far it has gone.
-    struct Search {
-        std::vector<int32_t> cost;   // kAnchors * kAnchors, by anchor (y - 1) * 25 + x
-        std::vector<int16_t> from;   // the anchor each one was reached from (when kept)
-        std::array<std::vector<int16_t>, 64> buckets;
-        uint64_t filled = 0;         // the buckets holding entries, by bit
-        int u = 0;                   // the bucket taken last, in cost units
-        int start = -1;              // -1: nothing worked out
-        uint32_t version = ~0u;      // the step costs it runs over (stepsVersion_)
-        bool keepsFrom = false;
-        // Settled anchors worth noting as they are taken (chooseGoal's candidates).
-        const uint8_t* watch = nullptr;
-        std::vector<int16_t>* seen = nullptr;
-
-        void begin(int from, uint32_t stepsVersion);
-        bool done() const { return filled == 0; }
-        // The least cost any anchor not yet final may have (kUnreached when done).
-        int32_t frontier() const;
-        // One more bucket, over the step costs `steps`.
-        void takeBucket(const int8_t* steps);
-        // The final cost of anchor i, searching on as far as needed.
-        int32_t settle(int i, const int8_t* steps);
-        // Anchor i's final cost if it is below `limit`, else kUnreached;
-        // searches on no further than the limit needs.
-        int32_t settleBelow(int i, int32_t limit, const int8_t* steps);
-    };
-
+    // Single-source costs from the player's anchor over anchors (brick costs extra).
     void plan(const FieldView& v);
     // The tank's anchor is on ice: a press slides it.
     bool onIce(const FieldView& v) const;
@@ -185,7 +202,7 @@ private:
     int planAx_ = -1, planAy_ = -1; // the anchor the plan started from (-1: no plan)
     int replanIn_ = 0;
     uint64_t planZones_ = 0;      // the enemies' places near the base at the last plan
-    Search plan_;                 // from the tank's anchor (the plan: costs and the way back)
+    Search plan_{true};           // from the tank's anchor (the plan: costs and the way back)
     Search toGoal_;               // from the goal, for the slides on ice
     uint32_t stepsVersion_ = 0;   // counts the changes of steps_ (only real ones)
     // chooseGoal's candidates: the best offer at each anchor (extra cost, order).
