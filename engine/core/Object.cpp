@@ -218,6 +218,9 @@ GameObject* GameObject::findChild(const std::string& name) const {
 void GameObject::attach(std::unique_ptr<Component> c) {
     c->gameObject_ = this;
     Component* raw = c.get();
+    // Room for a few at once: a tank's root takes seven, most objects one or
+    // two, and four cost the allocator no more than one.
+    if (components_.empty()) components_.reserve(4);
     components_.push_back(std::move(c));
     ++componentsVersion_;
     world_->onComponentAttached(raw);

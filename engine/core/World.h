@@ -107,7 +107,7 @@ public:
     // Building a tree: awake/onEnable of everything added inside a
     // construction run once it ends, so recipes can wire fields first.
     void beginConstruction() { ++constructionDepth_; }
-    void endConstruction();
+    void endConstruction() { endConstruction(nullptr); }
 
     // --- templates -----------------------------------------------------
     void registerTemplate(const std::string& name, TemplateRecipe recipe);
@@ -119,6 +119,15 @@ public:
                             GameObject* parent = nullptr);
     GameObject* instantiate(const GameObject* templateObj, Vec3 position = {}, float rotation = 0,
                             GameObject* parent = nullptr);
+    // Builds and wakes the tree as instantiate does (awake runs with the tree
+    // active, so its behaviours take their places in the update order now)
+    // and leaves its root switched off, with no onEnable and onDisable in
+    // between: what instantiate followed by setActive(false) ends with, for
+    // objects held in reserve (a level's tanks). onEnable and start come
+    // when the root is switched on. Inside another construction it is just
+    // that pair of calls.
+    GameObject* instantiateInactive(const std::string& templateName, Vec3 position = {}, float rotation = 0,
+                                    GameObject* parent = nullptr);
 
     // --- scenes --------------------------------------------------------
     static constexpr int kDemoScene = 100;
@@ -188,6 +197,13 @@ private:
     void runLifecycle(Component* c);
     void activateTree(GameObject* o);
     void deactivateTree(GameObject* o);
+    // With `asleep` (a root built in this construction): the components under
+    // it are woken only, and it ends switched off.
+    void endConstruction(GameObject* asleep);
+    // Takes what the wakes of a tree switched on back off, as deactivateTree
+    // would, without its copies when nothing is on.
+    void settleAsleep(GameObject* o, bool sequencesStarted);
+    void place(GameObject* root, Vec3 position, float rotation, GameObject* parent);
     void setLive(Component* c, bool live);
     void unloadScene();
     void processDestroyed();
@@ -222,6 +238,7 @@ private:
     std::vector<Behaviour*> startQueue_;
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> pendingLifecycle_;
+    std::vector<GameObject*> settleStack_;
     int constructionDepth_ = 0;
     bool buildingPrototype_ = false;
 

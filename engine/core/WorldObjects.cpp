@@ -22,6 +22,7 @@ GameObject* World::createObject(const std::string& name, GameObject* parent) {
     }
     if (parent) {
         raw->parent_ = parent;
+        if (parent->children_.empty()) parent->children_.reserve(4);
         parent->children_.push_back(raw);
     }
     return raw;
@@ -39,17 +40,51 @@ void World::onComponentAttached(Component* c) {
     if (o->activeInHierarchy()) runLifecycle(c);
 }
 
-void World::endConstruction() {
+void World::endConstruction(GameObject* asleep) {
     if (constructionDepth_ <= 0) return;
     if (--constructionDepth_ > 0) return;
     std::vector<Component*> pending;
     pending.swap(pendingLifecycle_);
     for (Component* c : pending) c->attached_ = true;
+    const uint64_t sequencesBefore = nextSequenceId_;
     for (Component* c : pending) {
         GameObject* o = c->gameObject_;
         if (o->destroyed_ || !o->activeInHierarchy()) continue;
-        runLifecycle(c);
+        bool wakeOnly = false;
+        if (asleep)
+            for (const GameObject* a = o; a; a = a->parent_)
+                if (a == asleep) {
+                    wakeOnly = true;
+                    break;
+                }
+        if (wakeOnly) c->engineAwake();
+        else runLifecycle(c);
     }
+    // The list's room is kept for the next construction (a level builds
+    // thousands of objects, twenty tanks in one frame).
+    pending.clear();
+    if (pendingLifecycle_.empty() && pendingLifecycle_.capacity() < pending.capacity()) pendingLifecycle_.swap(pending);
+    if (asleep && !asleep->destroyed_ && asleep->activeSelf_) {
+        asleep->activeSelf_ = false;
+        settleAsleep(asleep, nextSequenceId_ != sequencesBefore);
+    }
+}
+
+void World::settleAsleep(GameObject* o, bool sequencesStarted) {
+    // Usually no wake switched anything on or started anything: a look, no
+    // callbacks. Otherwise the whole walk that setActive(false) makes.
+    bool anyLive = sequencesStarted;
+    std::vector<GameObject*>& stack = settleStack_;
+    stack.clear();
+    stack.push_back(o);
+    while (!anyLive && !stack.empty()) {
+        GameObject* g = stack.back();
+        stack.pop_back();
+        for (auto& c : g->components_)
+            if (c->live_) anyLive = true;
+        for (GameObject* k : g->children_) stack.push_back(k);
+    }
+    if (anyLive) deactivateTree(o);
 }
 
 void World::runLifecycle(Component* c) {

@@ -38,13 +38,30 @@ GameObject* World::instantiate(const std::string& templateName, Vec3 position, f
                                GameObject* parent) {
     beginConstruction();
     GameObject* root = buildTemplate(templateName, false);
-    if (root) {
-        if (parent) root->setParent(parent, false);
-        root->setPosition(position);
-        root->setRotation(rotation);
-    }
+    if (root) place(root, position, rotation, parent);
     endConstruction();
     return root;
+}
+
+GameObject* World::instantiateInactive(const std::string& templateName, Vec3 position, float rotation,
+                                       GameObject* parent) {
+    if (constructionDepth_ > 0) {
+        // The outer construction wakes nothing that is switched off.
+        GameObject* root = instantiate(templateName, position, rotation, parent);
+        if (root) root->setActive(false);
+        return root;
+    }
+    beginConstruction();
+    GameObject* root = buildTemplate(templateName, false);
+    if (root) place(root, position, rotation, parent);
+    endConstruction(root);
+    return root;
+}
+
+void World::place(GameObject* root, Vec3 position, float rotation, GameObject* parent) {
+    if (parent) root->setParent(parent, false);
+    root->setPosition(position);
+    root->setRotation(rotation);
 }
 
 GameObject* World::instantiate(const GameObject* templateObj, Vec3 position, float rotation,

@@ -53,6 +53,7 @@ bool Textures::isPlaceholder(int id) const {
 void Textures::clear() {
     entries_.clear();
     byKey_.clear();
+    ++generation_;
 }
 
 } // namespace engine

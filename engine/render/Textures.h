@@ -3,6 +3,7 @@
 // renderer and the level loader read the pixels) plus, on the desktop, a GPU
 // copy that the SDL renderer makes on first use and rebuilds after a device
 // reset by comparing versions.
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -32,6 +33,10 @@ public:
     int count() const { return static_cast<int>(entries_.size()); }
     bool isPlaceholder(int id) const;
     void clear();
+    // Changes when clear() drops every texture, so ids kept by callers (a
+    // template's pictures looked up once) know to look them up again. Ids
+    // are never reused otherwise.
+    uint64_t generation() const { return generation_; }
 
 private:
     struct Entry {
@@ -42,6 +47,7 @@ private:
     };
     std::vector<Entry> entries_;
     std::unordered_map<std::string, int> byKey_;
+    uint64_t generation_ = 0;
 };
 
 } // namespace engine

@@ -53,10 +53,10 @@ void SpawnManager::spawnTanks() {
     for (size_t k = 0; k < roster.size() && k < 20; ++k) {
         ++curSpawn;
         const engine::Vec3 at = points[static_cast<size_t>(curSpawn)]->position();
-        engine::GameObject* tank = world().instantiate(roster[k], at, 0);
+        // Held in reserve, switched off until its turn.
+        engine::GameObject* tank = world().instantiateInactive(roster[k], at, 0);
         if (curSpawn == 2) curSpawn = -1;
         if (!tank) continue;
-        tank->setActive(false);
         tanks.push_back(tank);
     }
 }

@@ -6,6 +6,9 @@
 // sprite, 3 spawn flash, 4 and 5 spare (so the shield keeps index 6), 6 shield.
 #include "game/scenes/EnemyTemplates.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Animator.h"
@@ -44,6 +47,35 @@ int redVariant(const std::string& path) {
     return Textures::instance().add(std::move(img), key);
 }
 
+// A tank's pictures, looked up once per grade (a level builds its twenty
+// tanks in one frame) and again only after the texture table was cleared.
+struct TankPictures {
+    uint64_t generation = UINT64_MAX;
+    int f0 = -1, f1 = -1, red0 = -1, red1 = -1;
+    int ship = -1, shield0 = -1, shield1 = -1;
+    int star[4] = {-1, -1, -1, -1};
+};
+
+const TankPictures& picturesOf(int grade) {
+    static TankPictures cache[4];
+    TankPictures& p = cache[std::clamp(grade, 1, 4) - 1];
+    if (p.generation == Textures::instance().generation()) return p;
+    const std::string f0 = "sprites/tanks/enemy_" + std::to_string(grade) + "_0";
+    const std::string f1 = "sprites/tanks/enemy_" + std::to_string(grade) + "_1";
+    // In the order the recipe first asks for them, so a fresh table numbers
+    // them as it always did.
+    p.f0 = tex(f0);
+    p.red1 = redVariant(f1);
+    p.f1 = tex(f1);
+    p.red0 = redVariant(f0);
+    p.ship = tex("sprites/tanks/ship");
+    for (int i = 0; i < 4; ++i) p.star[i] = tex("sprites/fx/spawn_star_" + std::to_string(i));
+    p.shield0 = tex("sprites/tanks/shield_0");
+    p.shield1 = tex("sprites/tanks/shield_1");
+    p.generation = Textures::instance().generation();
+    return p;
+}
+
 // Health per grade: the heavy tank takes four hits.
 int healthOf(int grade) { return grade == 4 ? 4 : 1; }
 
@@ -65,11 +97,10 @@ GameObject* enemyTank(World& w, int grade) {
     root->addComponent<EnemyPistoletBonus>();
     root->addComponent<Collider>(Vec2{60, 60}, Vec2{32, 0});
 
-    const std::string f0 = "sprites/tanks/enemy_" + std::to_string(grade) + "_0";
-    const std::string f1 = "sprites/tanks/enemy_" + std::to_string(grade) + "_1";
+    const TankPictures& pic = picturesOf(grade);
     GameObject* body = part(w, root, "Body");
     auto* s = body->addComponent<Sprite>();
-    s->texture = tex(f0);
+    s->texture = pic.f0;
     s->size = {64, 64};
     // Our pictures face up; the body's rotation 0 means facing down.
     s->flipX = s->flipY = true;
@@ -80,10 +111,12 @@ GameObject* enemyTank(World& w, int grade) {
 
     auto* anim = root->addComponent<Animator>();
     anim->target = s;
-    anim->addClip("CarrierMove", {tex(f0), redVariant(f1), tex(f1), redVariant(f0)}, 8, true);
-    anim->addClip("Carrier", {tex(f0), redVariant(f0)}, 4, true);
-    anim->addClip("Move", {tex(f0), tex(f1)}, 10, true);
-    anim->addClip("Idle", {tex(f0)}, 1, true);
+    anim->clips.reserve(4);
+    anim->states.reserve(4);
+    anim->addClip("CarrierMove", {pic.f0, pic.red1, pic.f1, pic.red0}, 8, true);
+    anim->addClip("Carrier", {pic.f0, pic.red0}, 4, true);
+    anim->addClip("Move", {pic.f0, pic.f1}, 10, true);
+    anim->addClip("Idle", {pic.f0}, 1, true);
     using Op = AnimCondition::Op;
     anim->states.push_back({"CarrierMove", {{"BonusSpawn", Op::IsTrue, 0}, {"isMoving", Op::IsTrue, 0}}});
     anim->states.push_back({"Carrier", {{"BonusSpawn", Op::IsTrue, 0}}});
@@ -94,7 +127,8 @@ GameObject* enemyTank(World& w, int grade) {
     shipContact->addComponent<KorablikBonus>();
     shipContact->addComponent<Collider>(Vec2{60, 60})->setEnabled(false);
     GameObject* shipSprite = part(w, root, "ShipSprite");
-    auto* ss = shipSprite->addComponent<Sprite>("sprites/tanks/ship");
+    auto* ss = shipSprite->addComponent<Sprite>();
+    ss->texture = pic.ship;
     ss->size = {72, 72};
     ss->flipX = ss->flipY = true;
     ss->sortingLayer = kLayerTanks;
@@ -108,9 +142,7 @@ GameObject* enemyTank(World& w, int grade) {
     fs->sortingLayer = kLayerEffects;
     auto* fa = flash->addComponent<Animator>();
     AnimClip& star = fa->addClip("Star",
-                                 {tex("sprites/fx/spawn_star_0"), tex("sprites/fx/spawn_star_1"),
-                                  tex("sprites/fx/spawn_star_2"), tex("sprites/fx/spawn_star_3"),
-                                  tex("sprites/fx/spawn_star_2"), tex("sprites/fx/spawn_star_1")},
+                                 {pic.star[0], pic.star[1], pic.star[2], pic.star[3], pic.star[2], pic.star[1]},
                                  12, false);
     star.length = 1.0f;
     star.apply = [fs](GameObject*, float t) { fs->setEnabled(t < 1.0f); };
@@ -125,7 +157,9 @@ GameObject* enemyTank(World& w, int grade) {
     sh->sortingLayer = kLayerEffects;
     sh->setEnabled(false);
     auto* sa = shield->addComponent<Animator>();
-    AnimClip& on = sa->addClip("On", {tex("sprites/tanks/shield_0"), tex("sprites/tanks/shield_1")}, 12, true);
+    sa->clips.reserve(2);
+    sa->states.reserve(2);
+    AnimClip& on = sa->addClip("On", {pic.shield0, pic.shield1}, 12, true);
     on.apply = [sh](GameObject*, float) { sh->setEnabled(true); };
     AnimClip& off = sa->addClip("Off", {}, 1, true);
     off.apply = [sh](GameObject*, float) { sh->setEnabled(false); };

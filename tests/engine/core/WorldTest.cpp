@@ -1,6 +1,7 @@
 // The frame order, the lifecycle and the sequences, recorded call by call.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -254,6 +255,89 @@ TEST(World, TemplatesReadWithoutPlacingAndInstantiateRunsAwake) {
     EXPECT_EQ(take(), (V{"t.awake", "t.onEnable"}));
     EXPECT_EQ(copy->child(0)->position(), (Vec3{64, 32, 0}));
     EXPECT_EQ(w.findByName("T"), copy);
+}
+
+namespace {
+// Starts a sequence in its awake that would log every frame it runs.
+struct Ticker : Recorder {
+    using Recorder::Recorder;
+    void awake() override {
+        Recorder::awake();
+        startSequence(tick());
+    }
+    Sequence tick() {
+        for (;;) {
+            gLog.push_back(id + ".tick");
+            co_await nextFrame();
+        }
+    }
+};
+
+void registerReserve(World& w) {
+    w.registerTemplate("Reserve", [](World& world) {
+        GameObject* root = world.createObject("Reserve");
+        root->addComponent<Recorder>("r");
+        world.createObject("kid", root)->addComponent<Ticker>("k");
+        GameObject* off = world.createObject("off", root);
+        off->addComponent<Recorder>("o");
+        off->setActive(false);
+        return root;
+    });
+}
+
+// What happens to a reserve built one way or the other, from its build on:
+// another object made after it, two frames held back, then switched on.
+V reserveStory(bool inactive, V* atBuild) {
+    gLog.clear();
+    World w;
+    registerReserve(w);
+    GameObject* r = inactive ? w.instantiateInactive("Reserve", {5, 6, 0})
+                             : w.instantiate("Reserve", {5, 6, 0});
+    if (!inactive) r->setActive(false);
+    *atBuild = take();
+    EXPECT_FALSE(r->activeSelf());
+    EXPECT_EQ(r->position(), (Vec3{5, 6, 0}));
+    EXPECT_EQ(w.findByName("Reserve"), nullptr);
+    w.createObject("later")->addComponent<Recorder>("l");
+    w.runFrame(0.02);
+    w.runFrame(0.02);
+    r->setActive(true);
+    w.runFrame(0.02);
+    r->child(1)->setActive(true);
+    w.runFrame(0.02);
+    return take();
+}
+} // namespace
+
+TEST(World, InstantiateInactiveIsInstantiateThenSwitchOffWithoutTheEnableBetween) {
+    V builtOld, builtNew;
+    const V old = reserveStory(false, &builtOld);
+    const V now = reserveStory(true, &builtNew);
+    EXPECT_EQ(builtOld, (V{"r.awake", "r.onEnable", "k.awake", "k.tick", "k.onEnable", "r.onDisable", "k.onDisable"}));
+    // Woken in build order (so in the update order from now on), never
+    // enabled; the sequence its awake started is stopped as by setActive.
+    EXPECT_EQ(builtNew, (V{"r.awake", "k.awake", "k.tick"}));
+    EXPECT_EQ(now, old);
+    // Switched on, the reserve keeps the places its wakes gave it, ahead of
+    // "later", made after it.
+    auto at = [&](const std::string& e) { return std::find(now.begin(), now.end(), e) - now.begin(); };
+    const auto laterAfter = std::find(now.begin() + at("r.start"), now.end(), "l.update") - now.begin();
+    EXPECT_LT(at("r.update"), laterAfter);
+    EXPECT_LT(at("k.update"), laterAfter);
+    EXPECT_LT(at("r.onEnable"), at("o.awake")) << "the switched-off part wakes only when it is switched on";
+}
+
+TEST(World, InstantiateInactiveInsideAConstructionWakesNothingSwitchedOff) {
+    gLog.clear();
+    World w;
+    registerReserve(w);
+    w.beginConstruction();
+    GameObject* r = w.instantiateInactive("Reserve");
+    w.endConstruction();
+    EXPECT_TRUE(take().empty());
+    r->setActive(true);
+    EXPECT_EQ(take(), (V{"r.awake", "r.onEnable", "k.awake", "k.tick", "k.onEnable"}));
+    EXPECT_EQ(w.instantiateInactive("Nobody"), nullptr);
 }
 
 TEST(World, SceneLoadIsDeferredToTheEndOfTheFrame) {

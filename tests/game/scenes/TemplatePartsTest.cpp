@@ -5,6 +5,9 @@
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/render/Animator.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Textures.h"
 #include "game/enemies/LevelData.h"
 #include "game/map/Wall.h"
 #include "game/scenes/BonusTemplates.h"
@@ -75,4 +78,37 @@ TEST(SceneJoints, AMissingSharedSoundIsALoggedError) {
     Log::clearRing();
     EXPECT_EQ(soundByTag("BrickHitted"), nullptr);
     EXPECT_TRUE(Log::contains("no sound source tagged \"BrickHitted\""));
+}
+
+// A tank's pictures are looked up once per grade; after the texture table is
+// cleared (every id gone) the next tank looks them up again.
+TEST(TemplateParts, EnemyTankPicturesAreLookedUpAgainAfterTheTexturesAreCleared) {
+    std::string err;
+    ASSERT_TRUE(sdl::initCore(err)) << err;
+    auto& tx = Textures::instance();
+    for (int round = 0; round < 2; ++round) {
+        if (round == 1) tx.clear();
+        World w;
+        registerContent(w);
+        for (int grade = 1; grade <= 4; ++grade) {
+            const std::string name = "sprites/tanks/enemy_" + std::to_string(grade);
+            SCOPED_TRACE(name + " round " + std::to_string(round));
+            GameObject* tank = w.instantiate(enemyTemplateName(grade));
+            ASSERT_NE(tank, nullptr);
+            const auto* body = part(tank, EnemyTankPart::Body)->getComponent<Sprite>();
+            EXPECT_EQ(body->texture, tx.load(name + "_0"));
+            const auto* anim = tank->getComponent<Animator>();
+            ASSERT_EQ(anim->clips.size(), 4u);
+            EXPECT_EQ(anim->clips[0].frames, (std::vector<int>{tx.load(name + "_0"), tx.find(name + "_1#carrier"),
+                                                               tx.load(name + "_1"), tx.find(name + "_0#carrier")}));
+            EXPECT_GE(tx.find(name + "_0#carrier"), 0);
+            EXPECT_EQ(part(tank, EnemyTankPart::ShipSprite)->getComponent<Sprite>()->texture,
+                      tx.load("sprites/tanks/ship"));
+            const auto* star = part(tank, EnemyTankPart::SpawnFlash)->getComponent<Animator>();
+            EXPECT_EQ(star->clips.at(0).frames.at(3), tx.load("sprites/fx/spawn_star_3"));
+            const auto* shield = part(tank, EnemyTankPart::Shield)->getComponent<Animator>();
+            EXPECT_EQ(shield->clips.at(0).frames, (std::vector<int>{tx.load("sprites/tanks/shield_0"),
+                                                                    tx.load("sprites/tanks/shield_1")}));
+        }
+    }
 }
