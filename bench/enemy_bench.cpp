@@ -247,6 +247,58 @@ static void BM_GameOverWorstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_GameOverWorstFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// The one frame after a game over in which the field is cleared (the frame
+// BM_GameOverWorstFrame finds the worst), alone, so its instructions are
+// counted exactly. Timed: that frame. Not timed: building the level, playing
+// it to the game over and the frames up to the clear, redone every iteration.
+static void BM_GameOverClearFrame(benchmark::State& state) {
+    setUp();
+    auto toGameOver = [] {
+        auto w = openLevel("3", 35);
+        for (double t = 0; !G::gameOverState && t < 240; t += 1.0 / 60) w->runFrame(1.0 / 60);
+        return w;
+    };
+    // The clearing frame, found once as the one that frees the most objects:
+    // the run is the same every time.
+    static const int framesBefore = [&] {
+        auto w = toGameOver();
+        size_t before = w->allObjects().size(), most = 0;
+        int at = -1;
+        for (int i = 0; i < 8 * 60 && G::gameOverState; ++i) {
+            w->runFrame(1.0 / 60);
+            const size_t now = w->allObjects().size();
+            if (now < before && before - now > most) {
+                most = before - now;
+                at = i;
+            }
+            before = now;
+        }
+        return at;
+    }();
+    if (framesBefore < 0) {
+        state.SkipWithError("the game did not end, or its field was never cleared");
+        return;
+    }
+    size_t freed = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto w = toGameOver();
+        for (int i = 0; i < framesBefore; ++i) w->runFrame(1.0 / 60);
+        const size_t before = w->allObjects().size();
+        state.ResumeTiming();
+        {
+            bench::CountedRegion counted;
+            w->runFrame(1.0 / 60);
+        }
+        state.PauseTiming();
+        freed = before - w->allObjects().size();
+        w.reset();
+        state.ResumeTiming();
+    }
+    state.counters["objects_freed"] = static_cast<double>(freed);
+}
+BENCHMARK(BM_GameOverClearFrame)->Unit(benchmark::kMicrosecond)->Iterations(10);
+
 // The frame a second into the level in which the spawner builds the level's
 // twenty tanks (inactive until their turn), against the frame just before it
 // on the same level. Timed: that one frame. Not timed: building the level

@@ -85,6 +85,8 @@ private:
     static constexpr uint8_t kSkipUpdate = 1, kSkipFixed = 2, kSkipLate = 4;
     void markSkip(uint8_t bit);
     size_t index_ = 0; // position in the World's behaviour list
+    // Its sequences not yet ended, so stopping none costs no walk over all.
+    uint32_t sequencesOwned_ = 0;
     // Subscriptions made by listen(), connected while listening_.
     std::vector<std::unique_ptr<EventLink>> links_;
     bool listening_ = false;

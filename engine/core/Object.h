@@ -286,6 +286,7 @@ private:
     std::string templateName_;
     bool activeSelf_ = true;
     bool destroyed_ = false;
+    bool freeing_ = false; // in the round of processDestroyed that frees it
     bool prototype_ = false;
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;

@@ -3,6 +3,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace engine {
 
@@ -32,6 +33,11 @@ World::~World() {
     systems_.clear();
     systemOrder_.clear();
     current_ = (prev == this) ? previous_ : prev;
+}
+
+size_t World::nextSystemSlot() {
+    static std::atomic<size_t> next{0};
+    return next++;
 }
 
 World& World::current() { return *current_; }

@@ -161,18 +161,19 @@ public:
     // --- systems -------------------------------------------------------
     template <class T>
     T& system() {
-        auto it = systems_.find(std::type_index(typeid(T)));
-        if (it != systems_.end()) return *static_cast<T*>(it->second);
+        const size_t k = systemSlot<T>();
+        if (k < systems_.size() && systems_[k]) return *static_cast<T*>(systems_[k]);
         auto owned = std::make_unique<T>(*this);
         T* raw = owned.get();
         systemOrder_.push_back(std::move(owned));
-        systems_[std::type_index(typeid(T))] = raw;
+        if (systems_.size() <= k) systems_.resize(k + 1, nullptr);
+        systems_[k] = raw;
         return *raw;
     }
     template <class T>
     T* findSystem() const {
-        auto it = systems_.find(std::type_index(typeid(T)));
-        return it == systems_.end() ? nullptr : static_cast<T*>(it->second);
+        const size_t k = systemSlot<T>();
+        return k < systems_.size() ? static_cast<T*>(systems_[k]) : nullptr;
     }
     // Every system, in the order they were created (the order of their calls).
     const std::vector<std::unique_ptr<System>>& systems() const { return systemOrder_; }
@@ -204,6 +205,10 @@ private:
     // would, without its copies when nothing is on.
     void settleAsleep(GameObject* o, bool sequencesStarted);
     void place(GameObject* root, Vec3 position, float rotation, GameObject* parent);
+    // Ends a sequence that is not running: its frame freed, swept later.
+    void retire(SequenceEntry* e);
+    // Before a behaviour is freed: its sequences still running forget it.
+    void disownSequences(Behaviour* owner);
     void setLive(Component* c, bool live);
     void unloadScene();
     void processDestroyed();
@@ -257,7 +262,16 @@ private:
     TimeState time_;
 
     std::vector<std::unique_ptr<System>> systemOrder_;
-    std::unordered_map<std::type_index, System*> systems_;
+    // By a number each system type draws once per process: a component that
+    // goes finds its system without hashing a type name (a field clear asks
+    // thousands of times).
+    std::vector<System*> systems_;
+    static size_t nextSystemSlot();
+    template <class T>
+    static size_t systemSlot() {
+        static const size_t slot = nextSystemSlot();
+        return slot;
+    }
     // The world the behaviours live in; each world remembers the one before it.
     static inline World* current_ = nullptr;
     World* previous_ = nullptr;

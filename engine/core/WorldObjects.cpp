@@ -3,7 +3,6 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
-#include <unordered_set>
 
 namespace engine {
 
@@ -149,8 +148,9 @@ void World::processDestroyed() {
         // Roots only: an object under another destroyed object goes with it.
         // Nothing is freed before this filter, so every pointer is still good.
         std::vector<GameObject*> roots;
-        // A set for the duplicates: a level clear queues thousands of roots.
-        std::unordered_set<GameObject*> queued;
+        // Marked as they are taken, so a root queued twice (a level clear
+        // queues thousands) is taken once and the free below finds them by
+        // the mark.
         for (GameObject* o : q) {
             bool underDoomed = false;
             for (GameObject* p = o->parent_; p; p = p->parent_)
@@ -158,14 +158,20 @@ void World::processDestroyed() {
                     underDoomed = true;
                     break;
                 }
-            if (!underDoomed && queued.insert(o).second) roots.push_back(o);
+            if (!underDoomed && !o->freeing_) {
+                o->freeing_ = true;
+                roots.push_back(o);
+            }
         }
         std::vector<GameObject*> tree;
         for (GameObject* r : roots) {
             const size_t first = tree.size();
             tree.push_back(r);
             for (size_t i = first; i < tree.size(); ++i)
-                for (auto* k : tree[i]->children_) tree.push_back(k);
+                for (auto* k : tree[i]->children_) {
+                    k->freeing_ = true;
+                    tree.push_back(k);
+                }
         }
         for (GameObject* o : tree)
             for (auto& c : o->components_) {
@@ -182,7 +188,10 @@ void World::processDestroyed() {
                 sib.erase(std::remove(sib.begin(), sib.end(), r), sib.end());
             }
         for (auto it = tree.rbegin(); it != tree.rend(); ++it)
-            for (auto& c : (*it)->components_) c->engineDetach();
+            for (auto& c : (*it)->components_) {
+                c->engineDetach();
+                if (auto* b = asBehaviour(c.get())) disownSequences(b);
+            }
         startQueue_.erase(std::remove_if(startQueue_.begin(), startQueue_.end(),
                                          [](Behaviour* b) { return b->gameObject()->destroyed_; }),
                           startQueue_.end());
@@ -197,9 +206,8 @@ void World::processDestroyed() {
                                                      std::find(lists.begin(), lists.end(), &it->second) == lists.end())
                     lists.push_back(&it->second);
         for (auto* list : lists) std::erase_if(*list, [](const GameObject* g) { return g->destroyed_; });
-        std::sort(tree.begin(), tree.end());
         for (auto& up : objects_)
-            if (up && std::binary_search(tree.begin(), tree.end(), up.get())) {
+            if (up && up->freeing_) {
                 up->children_.clear();
                 up->parent_ = nullptr;
                 up.reset();

@@ -30,6 +30,7 @@ SequenceId World::startSequence(Behaviour* owner, Sequence seq) {
     e->root = h;
     e->leaf = h;
     sequences_.push_back(std::move(entry));
+    ++owner->sequencesOwned_;
     resumeEntry(e);
     return {e->dead ? 0 : e->id};
 }
@@ -41,11 +42,7 @@ void World::resumeEntry(SequenceEntry* e) {
     leaf.resume();
     e->running = false;
     if (e->finished || e->killed || e->kind == WaitKind::None) {
-        if (!e->dead) {
-            e->root.destroy();
-            e->dead = true;
-            sequencesNeedSweep_ = true;
-        }
+        if (!e->dead) retire(e);
     }
 }
 
@@ -90,25 +87,34 @@ void World::stopSequence(SequenceId id) {
         SequenceEntry* e = up.get();
         if (e->id != id.id || e->dead) continue;
         if (e->running) e->killed = true;
-        else {
-            e->root.destroy();
-            e->dead = true;
-            sequencesNeedSweep_ = true;
-        }
+        else retire(e);
     }
 }
 
 void World::stopSequencesOf(Behaviour* owner) {
+    if (owner->sequencesOwned_ == 0) return; // the usual case when a field is cleared
     for (auto& up : sequences_) {
         SequenceEntry* e = up.get();
         if (e->owner != owner || e->dead) continue;
         if (e->running) e->killed = true;
-        else {
-            e->root.destroy();
-            e->dead = true;
-            sequencesNeedSweep_ = true;
-        }
+        else retire(e);
     }
+}
+
+void World::retire(SequenceEntry* e) {
+    e->root.destroy();
+    e->dead = true;
+    sequencesNeedSweep_ = true;
+    if (e->owner) --e->owner->sequencesOwned_;
+}
+
+void World::disownSequences(Behaviour* owner) {
+    if (owner->sequencesOwned_ == 0) return;
+    // Only sequences running now (stopped from inside themselves) are left:
+    // they end when they return, after their owner is freed.
+    for (auto& up : sequences_)
+        if (up->owner == owner) up->owner = nullptr;
+    owner->sequencesOwned_ = 0;
 }
 
 size_t World::sequenceCount() const {

@@ -236,6 +236,46 @@ TEST(Sequences, DestroyWhileWaitingFreesTheFrame) {
     EXPECT_EQ(w.sequenceCount(), 0u);
 }
 
+namespace {
+// Frees its own object from inside its running sequence (a scene loaded at
+// once), then ends: the sequence outlives its owner by a moment. Touches
+// nothing of the freed behaviour after the load.
+Sequence loadSceneFromInside(World* w, GameObject* self, std::vector<std::string>* out) {
+    co_await nextFrame();
+    w->destroy(self);
+    w->loadSceneNow(0);
+    out->push_back("loaded");
+}
+} // namespace
+
+TEST(Sequences, AnOwnerFreedWhileItsSequenceRunsIsForgottenAndOthersStillStop) {
+    std::vector<std::string> out;
+    World w;
+    Seq* next = nullptr;
+    w.registerScene(0, [&](World& world) { next = world.createObject("next")->addComponent<Seq>(&out); });
+    GameObject* o = w.createObject("o");
+    auto* b = o->addComponent<Seq>(&out);
+    b->startSequence(loadSceneFromInside(&w, o, &out));
+    b->startSequence(b->waits(WaitKind::ScaledSeconds, 5, "gone")); // stopped with its owner
+    w.runFrame(0.01);
+    w.runFrame(0.01);
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(out, (V{"gone.begin", "loaded"}));
+    EXPECT_EQ(w.sequenceCount(), 0u);
+    // The behaviour of the new scene keeps its own count: switching it off
+    // still ends its sequence, and one that ends by itself is not stopped twice.
+    next->startSequence(next->waits(WaitKind::NextFrame, 0, "quick"));
+    next->startSequence(next->waits(WaitKind::ScaledSeconds, 5, "slow"));
+    w.runFrame(0.01);
+    EXPECT_EQ(w.sequenceCount(), 1u);
+    next->gameObject()->setActive(false);
+    EXPECT_EQ(w.sequenceCount(), 0u);
+    next->gameObject()->setActive(true);
+    for (int i = 0; i < 10; ++i) w.runFrame(0.01);
+    EXPECT_EQ(std::count_if(out.begin(), out.end(), [](const std::string& e) { return e.rfind("slow.end", 0) == 0; }), 0);
+    EXPECT_EQ(out.back(), "quick.end@3");
+}
+
 TEST(World, TemplatesReadWithoutPlacingAndInstantiateRunsAwake) {
     gLog.clear();
     World w;
