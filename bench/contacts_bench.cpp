@@ -22,6 +22,8 @@
 
 #include "bench/Instructions.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -127,6 +129,79 @@ void run(benchmark::State& state, Layout layout, Variant v, float cellSize) {
 
 float cell(const benchmark::State& s) { return static_cast<float>(s.range(0)); }
 
+// Grid (the engine's 32-unit cells) against all pairs as one benchmark:
+// 80 rounds, each a block of 25 grid steps and then the same block on all
+// pairs (two solvers, two copies of the scene, the same motion), each block
+// after an untimed step of its own, timed block by block. Blocks a few
+// milliseconds apart see the same machine, so the median of the 80 ratios
+// holds when the machine's load moves between runs, which the ratio of two
+// benchmarks run seconds apart does not. Counters: the median ratio, the
+// median step time of each (µs) and the spread of the ratios (the rounds'
+// 10th and 90th percentiles). Timed: the blocks; not timed: the warming
+// steps and each solver's first step (its pairs built from nothing).
+void ratioRun(benchmark::State& state, Layout layout) {
+    constexpr int kRounds = 80, kBlock = 25;
+    std::vector<double> ratios, gridUs, allUs;
+    for (auto _ : state) {
+        Scene gridScene(layout), allScene(layout);
+        ContactSolver grid(32.f), all(32.f);
+        gridScene.submit(grid, true);
+        allScene.submit(all, true);
+        std::vector<ContactEvent> gridOut, allOut;
+        grid.step(gridOut);
+        all.stepAllPairs(allOut);
+        ratios.clear();
+        gridUs.clear();
+        allUs.clear();
+        auto gridStep = [&] {
+            gridScene.advance();
+            gridScene.submit(grid, false);
+            grid.step(gridOut);
+            benchmark::DoNotOptimize(gridOut.data());
+        };
+        auto allStep = [&] {
+            allScene.advance();
+            allScene.submit(all, false);
+            all.stepAllPairs(allOut);
+            benchmark::DoNotOptimize(allOut.data());
+        };
+        for (int r = 0; r < kRounds; ++r) {
+            using Clock = std::chrono::steady_clock;
+            // Each block after an untimed step of its own, so it starts with
+            // its data in the caches rather than the other variant's.
+            gridStep();
+            const auto t0 = Clock::now();
+            for (int i = 0; i < kBlock; ++i) gridStep();
+            const auto t1 = Clock::now();
+            allStep();
+            const auto t2 = Clock::now();
+            for (int i = 0; i < kBlock; ++i) allStep();
+            const auto t3 = Clock::now();
+            const double g = std::chrono::duration<double, std::micro>(t1 - t0).count() / kBlock;
+            const double a = std::chrono::duration<double, std::micro>(t3 - t2).count() / kBlock;
+            gridUs.push_back(g);
+            allUs.push_back(a);
+            ratios.push_back(a / g);
+            if (gridOut.size() != allOut.size()) {
+                state.SkipWithError("grid and all pairs disagree on the events");
+                return;
+            }
+        }
+    }
+    auto quantile = [](std::vector<double> v, double q) {
+        std::sort(v.begin(), v.end());
+        return v[static_cast<size_t>(q * static_cast<double>(v.size() - 1) + 0.5)];
+    };
+    state.counters["ratio"] = quantile(ratios, 0.5);
+    state.counters["ratio_p10"] = quantile(ratios, 0.1);
+    state.counters["ratio_p90"] = quantile(ratios, 0.9);
+    state.counters["grid_us"] = quantile(gridUs, 0.5);
+    state.counters["allpairs_us"] = quantile(allUs, 0.5);
+}
+
+void BM_Packed_GridVsAllPairs(benchmark::State& s) { ratioRun(s, Layout::Packed); }
+void BM_Corridors_GridVsAllPairs(benchmark::State& s) { ratioRun(s, Layout::Corridors); }
+
 void BM_Packed_Grid(benchmark::State& s) { run(s, Layout::Packed, Variant::Grid, cell(s)); }
 // As the engine calls it: every wall re-submitted unchanged each step.
 void BM_Packed_GridResubmitWalls(benchmark::State& s) {
@@ -204,3 +279,5 @@ BENCHMARK(BM_Packed_GridResubmitWalls)->Arg(64)->Iterations(kSteps)->Unit(benchm
 BENCHMARK(BM_Packed_AllPairs)->Iterations(kSteps)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Corridors_Grid)->Arg(32)->Arg(64)->Arg(128)->Iterations(kSteps)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Corridors_AllPairs)->Iterations(kSteps)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Packed_GridVsAllPairs)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Corridors_GridVsAllPairs)->Iterations(1)->Unit(benchmark::kMillisecond);
