@@ -10,6 +10,7 @@
 // Dereferencing (-> and *) says "it is alive": in Debug builds a stale or
 // null Ref dereferenced logs the error and aborts, so the sanitizer test run
 // catches a joint that would otherwise read null and skip silently.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -153,6 +154,31 @@ private:
     bool attached_ = false;    // lifecycle begun (outside template construction)
 };
 
+// A component as a T, or null: what dynamic_cast<T*> gives, found once per
+// concrete component type. The answer (fails, or the pointer moves by a fixed
+// offset) is the same for every object of one concrete type, and a frame asks
+// it tens of thousands of times, mostly of the same few types.
+template <class T>
+T* componentCast(Component* c) {
+    if (!c) return nullptr;
+    struct Entry {
+        const std::type_info* type;
+        std::ptrdiff_t offset;
+    };
+    constexpr std::ptrdiff_t kFails = PTRDIFF_MIN;
+    // Per thread, so no lock; zero-initialised, so no guard either.
+    static thread_local Entry cache[16];
+    const std::type_info* type = &typeid(*c);
+    Entry& e = cache[(reinterpret_cast<uintptr_t>(type) * 0x9E3779B97F4A7C15ull) >> 60];
+    if (e.type != type) {
+        T* t = dynamic_cast<T*>(c);
+        e.type = type;
+        e.offset = t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : kFails;
+    }
+    if (e.offset == kFails) return nullptr;
+    return reinterpret_cast<T*>(reinterpret_cast<char*>(c) + e.offset);
+}
+
 class GameObject : public Object {
 public:
     ~GameObject() override;
@@ -227,14 +253,14 @@ public:
     template <class T>
     T* getComponent() const {
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = componentCast<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> getComponents() const {
         std::vector<T*> out;
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = componentCast<T>(c.get())) out.push_back(t);
         return out;
     }
     // Depth-first over this object and its descendants.

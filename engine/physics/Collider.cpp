@@ -93,7 +93,7 @@ void PhysicsSystem::stillCollidersMoved(GameObject& root) {
         GameObject* o = walk_.back();
         walk_.pop_back();
         for (const auto& comp : o->components())
-            if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->registered_ && !c->moving_) refresh(c);
+            if (auto* c = componentCast<Collider>(comp.get()); c && c->registered_ && !c->moving_) refresh(c);
         for (GameObject* ch : o->children())
             if (ch->stillBelow_) walk_.push_back(ch);
     }

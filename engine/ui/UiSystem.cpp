@@ -91,7 +91,7 @@ UiSystem::Hit UiSystem::hitAt(Vec2 screen) const {
     // Later in drawing order is on top, so the last graphic under the point wins.
     forEachObject(screenArea(), [&](GameObject* o, const UiFrame& f) {
         for (const auto& c : o->components()) {
-            auto* g = dynamic_cast<UIGraphic*>(c.get());
+            auto* g = componentCast<UIGraphic>(c.get());
             if (!g || !g->raycastTarget || !g->isActiveAndEnabled()) continue;
             if (!f.screenRect().contains(screen)) continue;
             hit.graphic = g;
@@ -166,7 +166,7 @@ void UiSystem::appendDraw(DrawList& list, Rect area) {
     list.cmds.push_back(clip);
     forEachObject(area, [&](GameObject* o, const UiFrame& f) {
         for (const auto& c : o->components())
-            if (auto* g = dynamic_cast<UIGraphic*>(c.get()); g && g->isActiveAndEnabled()) g->appendDraw(f, list);
+            if (auto* g = componentCast<UIGraphic>(c.get()); g && g->isActiveAndEnabled()) g->appendDraw(f, list);
     });
     DrawCmd reset;
     reset.kind = DrawCmd::Kind::ClipReset;

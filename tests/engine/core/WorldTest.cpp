@@ -493,3 +493,99 @@ TEST(World, FindByTagSeesCreationOrderThroughRetagsAndDestroys) {
     EXPECT_EQ(names("Blow"), (V{"o4", "o5"}));
     EXPECT_EQ(w.findWithTag("Nobody"), nullptr);
 }
+
+namespace {
+// Kinds of component for the lookup test: a chain (Base, Mid, Leaf), a
+// picture reached by a cross-cast at a non-zero offset, and enough unrelated
+// kinds that the lookup's memory of types is overwritten again and again.
+struct Picture {
+    virtual ~Picture() = default;
+    int pad[3] = {};
+};
+struct Base : Component {};
+struct Mid : Base {
+    int pad = 0;
+};
+struct Leaf : Mid {};
+struct Painted : Component, Picture {};
+struct LeafPainted : Leaf, Picture {};
+template <int N>
+struct Kind : Component {
+    char pad[N + 1] = {};
+};
+
+template <class T>
+T* firstByCast(const GameObject* o) {
+    for (const auto& c : o->components())
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> allByCast(const GameObject* o) {
+    std::vector<T*> out;
+    for (const auto& c : o->components())
+        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    return out;
+}
+
+template <int N>
+void addKinds(GameObject* o, unsigned pick) {
+    if constexpr (N < 24) {
+        if (pick % 24 == N) o->addComponent<Kind<N>>();
+        addKinds<N + 1>(o, pick);
+    }
+}
+
+template <class T>
+void expectLookupsAsCast(const std::vector<GameObject*>& objects, const char* name) {
+    for (GameObject* o : objects) {
+        EXPECT_EQ(o->getComponent<T>(), firstByCast<T>(o)) << name << " on " << o->name();
+        EXPECT_EQ(o->getComponents<T>(), allByCast<T>(o)) << name << " on " << o->name();
+    }
+}
+
+template <int N>
+void expectKindsAsCast(const std::vector<GameObject*>& objects) {
+    if constexpr (N < 24) {
+        expectLookupsAsCast<Kind<N>>(objects, "Kind");
+        expectKindsAsCast<N + 1>(objects);
+    }
+}
+} // namespace
+
+TEST(World, ComponentLookupsAnswerAsADynamicCastDoes) {
+    World w;
+    std::vector<GameObject*> objects;
+    unsigned seed = 12345;
+    auto next = [&] { return seed = seed * 1103515245u + 12345u, seed >> 8; };
+    for (int i = 0; i < 60; ++i) {
+        GameObject* o = w.createObject("o" + std::to_string(i));
+        for (int k = 0; k < 1 + i % 5; ++k) {
+            switch (next() % 6) {
+            case 0: o->addComponent<Base>(); break;
+            case 1: o->addComponent<Mid>(); break;
+            case 2: o->addComponent<Leaf>(); break;
+            case 3: o->addComponent<Painted>(); break;
+            case 4: o->addComponent<LeafPainted>(); break;
+            default: addKinds<0>(o, next()); break;
+            }
+        }
+        objects.push_back(o);
+    }
+    // Twice, so the second round meets types remembered (or pushed out) by the first.
+    for (int round = 0; round < 2; ++round) {
+        expectLookupsAsCast<Base>(objects, "Base");
+        expectLookupsAsCast<Mid>(objects, "Mid");
+        expectLookupsAsCast<Leaf>(objects, "Leaf");
+        expectLookupsAsCast<Picture>(objects, "Picture");
+        expectLookupsAsCast<Painted>(objects, "Painted");
+        expectLookupsAsCast<LeafPainted>(objects, "LeafPainted");
+        expectLookupsAsCast<Behaviour>(objects, "Behaviour");
+        expectKindsAsCast<0>(objects);
+    }
+    // The cross-cast lands on the picture inside the component, not at its start.
+    auto* lp = w.createObject("lp")->addComponent<LeafPainted>();
+    ASSERT_EQ(lp->gameObject()->getComponent<Picture>(), static_cast<Picture*>(lp));
+    EXPECT_NE(static_cast<void*>(lp->gameObject()->getComponent<Picture>()), static_cast<void*>(lp));
+}
