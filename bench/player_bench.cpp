@@ -1,7 +1,12 @@
 // The player's per-frame grid work: footprint out, anchor, the 676-cell
 // weight map with the stale-footprint sweep, footprint in, and one move test.
+// Timed: the step and the test alone. BM_PlayerFrameGridWork keeps the field
+// still (the weight map has nothing to update); ...Busy moves the tank and
+// four enemy footprints every frame, as a fight does (their writes, a few
+// dozen stores, are timed with it).
 #include <benchmark/benchmark.h>
 
+#include "Instructions.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "game/map/Map.h"
@@ -22,6 +27,7 @@ static void BM_PlayerFrameGridWork(benchmark::State& state) {
     tank->setPosition({384, 384, 0});
     PlayerController::playerX = 12;
     PlayerController::playerY = 12;
+    bench::CountedRegion counted(state);
     for (auto _ : state) {
         pc->gridStep();
         const bool open = PlayerController::weightMapPlayer(13, 12) != PlayerController::kBlocked &&
@@ -31,3 +37,42 @@ static void BM_PlayerFrameGridWork(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PlayerFrameGridWork);
+
+static void BM_PlayerFrameGridWorkBusy(benchmark::State& state) {
+    engine::Log::setQuiet(true);
+    engine::World w;
+    Map::map = Grid(26, 26);
+    Map::mapFPlayer = Grid(26, 26);
+    for (int r = 0; r < 26; r += 3)
+        for (int c = 0; c < 26; c += 2) Map::map(r, c) = 1 + (r + c) % 9;
+    engine::GameObject* tank = w.createObject("Tank");
+    auto* pc = tank->addComponent<PlayerController>();
+    PlayerController::weightMapPlayer = Grid(26, 26);
+    tank->setPosition({384, 384, 0});
+    PlayerController::playerX = 12;
+    PlayerController::playerY = 12;
+    int frame = 0;
+    auto enemy = [](int r, int c, int32_t anchor, int32_t rest) {
+        Map::map(r, c) = anchor;
+        Map::map(r, c + 1) = rest;
+        Map::map(r - 1, c) = rest;
+        Map::map(r - 1, c + 1) = rest;
+    };
+    bench::CountedRegion counted(state);
+    for (auto _ : state) {
+        // Four enemies a cell on every 8 frames (as at 64 units a second),
+        // the tank driving to and fro along its row at 128 units a second.
+        const int at = (frame / 8) % 20;
+        for (int e = 0; e < 4; ++e) enemy(2 + 6 * e, 2 + (at + 19) % 20, cell::kFree, cell::kFree);
+        for (int e = 0; e < 4; ++e) enemy(2 + 6 * e, 2 + at, cell::kSpawn, cell::kEnemy);
+        const float x = 256.f + 2.56f * static_cast<float>(frame % 100 < 50 ? frame % 50 : 50 - frame % 50);
+        tank->setPosition({x, 384, 0});
+        ++frame;
+        pc->gridStep();
+        const bool open = PlayerController::weightMapPlayer(13, 12) != PlayerController::kBlocked &&
+                          PlayerController::weightMapPlayer(13, 13) != PlayerController::kBlocked;
+        benchmark::DoNotOptimize(open);
+        benchmark::DoNotOptimize(Map::map.cells.data());
+    }
+}
+BENCHMARK(BM_PlayerFrameGridWorkBusy);

@@ -1,6 +1,7 @@
 #include "game/player/PlayerController.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -105,18 +106,77 @@ void PlayerController::gridStep() {
     }
     writeFootprint(cell::kFree);
     trackAnchor();
+    const bool sameShape = weightMapPlayer.rows == mapHeight && weightMapPlayer.cols == mapWidth &&
+                           seenMap_.rows == mapHeight && seenMap_.cols == mapWidth;
+    if (weightsBuilt_ && sameShape) updateWeights();
+    else rebuildWeights();
+    writeFootprint(cell::kPlayer);
+}
+
+// Every cell: its weight, and a footprint left behind (a respawn, a slide)
+// is cleared, except in the tank's row or column.
+void PlayerController::rebuildWeights() {
+    if (weightMapPlayer.rows != mapHeight || weightMapPlayer.cols != mapWidth) weightMapPlayer = Grid(mapHeight, mapWidth);
+    seenMap_ = Grid(mapHeight, mapWidth);
+    playerCells_.clear();
     Grid& live = Map::map;
     for (int r = 0; r < mapHeight; ++r) {
         int32_t* row = &live.cells[static_cast<size_t>(r) * static_cast<size_t>(live.cols)];
         int32_t* out = &weightMapPlayer.cells[static_cast<size_t>(r) * static_cast<size_t>(mapWidth)];
+        int32_t* seen = &seenMap_.cells[static_cast<size_t>(r) * static_cast<size_t>(mapWidth)];
         for (int c = 0; c < mapWidth; ++c) {
             const int32_t code = row[c];
             out[c] = blocksPlayer(code) ? kBlocked : kFree;
-            // A footprint left behind (a respawn, a slide) is cleared.
-            if (code == cell::kPlayer && r != playerY && c != playerX) row[c] = cell::kFree;
+            if (code == cell::kPlayer) {
+                if (r != playerY && c != playerX) row[c] = cell::kFree;
+                else playerCells_.push_back(r * mapWidth + c);
+            }
+            seen[c] = row[c];
         }
     }
-    writeFootprint(cell::kPlayer);
+    weightsBuilt_ = true;
+}
+
+// The same result as rebuildWeights: a cell that reads as the last step saw
+// it keeps its weight, and of the footprint cells only those the last step
+// kept or new ones can be stale now. Most frames a few rows changed (tanks
+// moving), so this is a compare of rows and a handful of cells.
+void PlayerController::updateWeights() {
+    Grid& live = Map::map;
+    const size_t width = static_cast<size_t>(mapWidth);
+    for (int r = 0; r < mapHeight; ++r) {
+        int32_t* row = &live.cells[static_cast<size_t>(r) * static_cast<size_t>(live.cols)];
+        int32_t* seen = &seenMap_.cells[static_cast<size_t>(r) * width];
+        if (std::memcmp(row, seen, width * sizeof(int32_t)) == 0) continue;
+        int32_t* out = &weightMapPlayer.cells[static_cast<size_t>(r) * width];
+        for (int c = 0; c < mapWidth; ++c) {
+            const int32_t code = row[c];
+            if (code == seen[c]) continue;
+            out[c] = blocksPlayer(code) ? kBlocked : kFree;
+            if (code == cell::kPlayer) playerCells_.push_back(r * mapWidth + c);
+            seen[c] = code;
+        }
+    }
+    sweepPlayerCells();
+}
+
+// The player's codes among the seen cells: the stale ones are cleared (their
+// weight is free either way), the rest kept for the next step.
+void PlayerController::sweepPlayerCells() {
+    Grid& live = Map::map;
+    size_t kept = 0;
+    for (const int32_t at : playerCells_) {
+        const int r = at / mapWidth, c = at % mapWidth;
+        int32_t& cellNow = live.cells[static_cast<size_t>(r) * static_cast<size_t>(live.cols) + static_cast<size_t>(c)];
+        if (cellNow != cell::kPlayer) continue; // overwritten since, and seen so
+        if (r != playerY && c != playerX) {
+            cellNow = cell::kFree;
+            seenMap_.cells[static_cast<size_t>(at)] = cell::kFree;
+            continue;
+        }
+        playerCells_[kept++] = at;
+    }
+    playerCells_.resize(kept);
 }
 
 void PlayerController::writeFootprint(int32_t code) {

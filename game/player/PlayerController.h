@@ -4,6 +4,7 @@
 // shared map, the passability grid the tank moves by, and the slide on ice.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Behaviour.h"
@@ -29,7 +30,8 @@ public:
     static inline int32_t playerY = 0;
     // Steering (and with it firing) is allowed.
     static inline bool permissionActions = true;
-    // -2 blocked, -1 free, for every cell; rebuilt every frame.
+    // -2 blocked, -1 free, for every cell, as the map stood at the tank's
+    // last grid step (kept up to date cell by cell; see gridStep).
     static inline Grid weightMapPlayer;
     static inline engine::Ref<engine::SoundSource> playerMoveSound;
 
@@ -93,6 +95,19 @@ private:
     void setMoving(bool on);
     engine::Animator* animator() const;
     bool weightAt(int r, int c) const; // true when free
+    // The weight map and the stale-footprint sweep over every cell, and what
+    // they saw; updateWeights does the same work for the cells that differ
+    // from what the last step saw.
+    void rebuildWeights();
+    void updateWeights();
+    void sweepPlayerCells();
+
+    // The map's first mapHeight x mapWidth cells as the last grid step left
+    // them before the footprint went in, and which of them hold the player's
+    // code (row * mapWidth + column): every other cell's weight still stands.
+    static inline Grid seenMap_;
+    static inline std::vector<int32_t> playerCells_;
+    bool weightsBuilt_ = false; // a new tank starts from a full build
 };
 
 } // namespace game
