@@ -32,11 +32,14 @@ public:
         const TimeState& t = w.time();
         // Raw copy: objects are freed only at the end of the frame, and one
         // switched off meanwhile is no longer active and enabled.
-        const std::vector<Animator*> snapshot = live;
-        for (Animator* a : snapshot)
+        snapshot_.assign(live.begin(), live.end());
+        for (Animator* a : snapshot_)
             if (a->isActiveAndEnabled()) a->advance(static_cast<float>(a->unscaledTime ? t.unscaledDeltaTime : t.deltaTime));
     }
     std::vector<Animator*> live;
+
+private:
+    std::vector<Animator*> snapshot_; // kept, so a frame allocates nothing
 };
 } // namespace
 
@@ -76,12 +79,16 @@ bool Animator::play(const std::string& clipName) {
     if (!c) return false;
     forced_ = clipName;
     current_ = clipName;
+    choiceVersion_ = UINT64_MAX;
     time_ = 0;
     show(*c);
     return true;
 }
 
-void Animator::stop() { forced_.clear(); }
+void Animator::stop() {
+    forced_.clear();
+    choiceVersion_ = UINT64_MAX;
+}
 
 bool Animator::isPlaying(const std::string& clipName) const {
     if (current_ != clipName) return false;
@@ -127,10 +134,12 @@ void Animator::show(const AnimClip& c) {
 }
 
 void Animator::advance(float dt) {
-    // One clip that always plays and drives nothing but its picture (water):
-    // between the moments its picture can change, only its time moves.
-    if (forced_.empty() && states.size() == 1 && states[0].when.empty() && time_ + dt < quietUntil_ &&
-        states[0].clip == current_) {
+    // The states would choose what plays now (nothing they read has changed
+    // since they chose it) and the clip drives nothing but its picture: until
+    // the moment that picture can change, only its time moves. Most
+    // animators (water, a tank driving or standing) spend most frames so.
+    if (forced_.empty() && choiceVersion_ == paramsVersion_ && choiceStates_ == states.data() &&
+        choiceCount_ == states.size() && time_ + dt < quietUntil_) {
         time_ += dt;
         return;
     }
@@ -146,6 +155,13 @@ void Animator::advance(float dt) {
                 break;
             }
     if (want->empty()) return;
+    if (forced_.empty()) {
+        choiceVersion_ = paramsVersion_;
+        choiceStates_ = states.data();
+        choiceCount_ = states.size();
+    } else {
+        choiceVersion_ = UINT64_MAX;
+    }
     if (*want != current_) {
         current_ = *want;
         time_ = 0;
@@ -153,6 +169,7 @@ void Animator::advance(float dt) {
         time_ += dt;
     }
     if (const AnimClip* c = currentClipData()) show(*c);
+    else quietUntil_ = -std::numeric_limits<float>::infinity(); // a clip of that name added later shows at once
 }
 
 // The clip named current_, found again only when the name or the list changed

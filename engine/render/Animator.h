@@ -53,14 +53,27 @@ class Animator : public Component {
 public:
     std::vector<AnimClip> clips;
     // Checked in order; the first state whose conditions hold plays. None
-    // holding: the sprite is left as it is.
+    // holding: the sprite is left as it is. Set up before the animator plays:
+    // the choice is worked out again when a parameter changes value, a clip
+    // is played or stopped, or states are added, not when a state already
+    // there is edited in place.
     std::vector<AnimState> states;
     Sprite* target = nullptr;           // default: the Sprite (or else the AnimatedPicture) on the same object
     bool unscaledTime = false;          // UI animations keep running in pause
 
-    void setBool(const std::string& name, bool v) { bools_[name] = v; }
+    void setBool(const std::string& name, bool v) {
+        auto [it, added] = bools_.try_emplace(name, v);
+        if (!added && it->second == v) return;
+        it->second = v;
+        ++paramsVersion_;
+    }
     bool getBool(const std::string& name) const;
-    void setInteger(const std::string& name, int v) { ints_[name] = v; }
+    void setInteger(const std::string& name, int v) {
+        auto [it, added] = ints_.try_emplace(name, v);
+        if (!added && it->second == v) return;
+        it->second = v;
+        ++paramsVersion_;
+    }
     int getInteger(const std::string& name) const;
     // Plays a named clip from its start, over whatever the states choose,
     // until it ends (once) or another clip is played or stop() is called.
@@ -96,6 +109,12 @@ private:
     // Before this clip time the picture cannot change (set by show); a clip
     // edited in place shows the edit from its next picture on.
     float quietUntil_ = -1;
+    // The states' last choice (current_) stands while no parameter has
+    // changed, no clip was played or stopped and the states are the same list.
+    uint64_t paramsVersion_ = 0;
+    uint64_t choiceVersion_ = UINT64_MAX;
+    const AnimState* choiceStates_ = nullptr;
+    size_t choiceCount_ = 0;
 };
 
 } // namespace engine

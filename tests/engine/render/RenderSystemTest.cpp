@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "engine/core/World.h"
@@ -167,17 +168,20 @@ TEST(Animator, ALoopsTimeIsExactlyTheRemainderAndAReorderedClipListIsFollowed) {
 
 TEST(Animator, AClipThatOnlyShowsPicturesChangesThemOnTheSameFramesWhenItsQuietFramesAreSkipped) {
     // Water skips the frames on which its picture cannot change; a twin that
-    // is looked at every frame (its state has a condition that always holds)
-    // must show the same picture on every frame, over hours of play.
+    // is looked at every frame (a parameter it has changes every frame, so
+    // its states choose again) must show the same picture on every frame,
+    // over hours of play.
     World w;
     std::vector<int> frames = {solid(9), solid(10), solid(11)};
     struct Twin {
         Sprite* sprite;
+        Animator* animator;
     } fast{}, slow{};
     for (Twin* t : {&fast, &slow}) {
         GameObject* o = w.createObject(t == &fast ? "water" : "twin");
         t->sprite = o->addComponent<Sprite>();
         auto* an = o->addComponent<Animator>();
+        t->animator = an;
         an->addClip("Waves", frames, 1.5f, true).length = 2.1f;
         if (t == &fast) an->states.push_back({"Waves", {}});
         else {
@@ -189,7 +193,69 @@ TEST(Animator, AClipThatOnlyShowsPicturesChangesThemOnTheSameFramesWhenItsQuietF
     for (int i = 0; i < 200000; ++i) {
         seed = seed * 1664525u + 1013904223u;
         const double dt = i % 3 ? 1.0 / 60 : 0.001 + (seed % 1000) / 20000.0;
+        slow.animator->setInteger("frame", i);
         w.runFrame(dt);
         ASSERT_EQ(fast.sprite->texture, slow.sprite->texture) << "frame " << i;
     }
+}
+
+TEST(Animator, ItsStatesChooseAgainOnEveryChangeThatCanMoveTheirChoice) {
+    // Each case changes one thing while the picture is quiet (a one-picture
+    // clip, so it never changes on its own) and expects the new picture on
+    // the very next frame.
+    struct Case {
+        const char* what;
+        std::function<void(Animator&)> change;
+        int want; // index into the pictures
+    };
+    std::vector<int> pics = {solid(12), solid(13), solid(14), solid(15)};
+    const Case cases[] = {
+        {"a bool turns true", [](Animator& a) { a.setBool("hit", true); }, 1},
+        {"an integer takes the value", [](Animator& a) { a.setInteger("grade", 2); }, 2},
+        {"a clip is played", [](Animator& a) { a.play("Flash"); }, 3},
+        {"a state is added in front", [](Animator& a) { a.states.insert(a.states.begin(), {"Flash", {}}); }, 3},
+        {"the same value again changes nothing", [](Animator& a) { a.setBool("hit", false); }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        World w;
+        GameObject* o = w.createObject("o");
+        auto* s = o->addComponent<Sprite>();
+        auto* an = o->addComponent<Animator>();
+        an->addClip("Still", {pics[0]}, 1, true);
+        an->addClip("Hit", {pics[1]}, 1, true);
+        an->addClip("Grade", {pics[2]}, 1, true);
+        an->addClip("Flash", {pics[3]}, 1, false);
+        an->setBool("hit", false);
+        an->states.push_back({"Hit", {{"hit", AnimCondition::Op::IsTrue, 0}}});
+        an->states.push_back({"Grade", {{"grade", AnimCondition::Op::Equals, 2}}});
+        an->states.push_back({"Still", {}});
+        for (int i = 0; i < 5; ++i) w.runFrame(0.02);
+        ASSERT_EQ(s->texture, pics[0]);
+        c.change(*an);
+        w.runFrame(0.02);
+        EXPECT_EQ(s->texture, pics[static_cast<size_t>(c.want)]);
+    }
+    // A played clip hands back to the states on the first frame after its
+    // end, and stop() does so while it plays.
+    World w;
+    GameObject* o = w.createObject("o");
+    auto* s = o->addComponent<Sprite>();
+    auto* an = o->addComponent<Animator>();
+    an->addClip("Still", {pics[0]}, 1, true);
+    an->addClip("Flash", {pics[3]}, 10, false);
+    an->states.push_back({"Still", {}});
+    w.runFrame(0.02);
+    an->play("Flash");
+    w.runFrame(0.02);
+    EXPECT_EQ(s->texture, pics[3]);
+    w.runFrame(0.1);
+    EXPECT_EQ(s->texture, pics[3]) << "its last moment";
+    w.runFrame(0.02);
+    EXPECT_EQ(s->texture, pics[0]) << "the clip ended";
+    an->play("Flash");
+    w.runFrame(0.02);
+    an->stop();
+    w.runFrame(0.02);
+    EXPECT_EQ(s->texture, pics[0]) << "stopped";
 }
