@@ -1,6 +1,7 @@
 #include "game/enemies/AITrigger.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
@@ -135,8 +136,29 @@ engine::Sequence AITrigger::ClearFromArray() {
 
 engine::Sequence AITrigger::ClearAllMapFromAI() {
     co_await engine::seconds(0.25);
-    for (int32_t& c : Map::map.cells)
-        if (c == cell::kSpawn || c == cell::kEnemy) c = cell::kFree;
+    clearEnemyCells(Map::map.cells);
+}
+
+// A dead tank asks for this sweep on every fixed step until it goes (some
+// 250 sweeps of the whole field a death), so four cells at a time and
+// without a branch: a cell of either enemy code becomes free (0), any other
+// keeps its code.
+void clearEnemyCells(std::vector<int32_t>& cells) {
+    static_assert(cell::kFree == 0, "the sweep clears by masking");
+    using Four = int32_t __attribute__((vector_size(16)));
+    const Four spawn = {cell::kSpawn, cell::kSpawn, cell::kSpawn, cell::kSpawn};
+    const Four enemy = {cell::kEnemy, cell::kEnemy, cell::kEnemy, cell::kEnemy};
+    int32_t* p = cells.data();
+    const size_t n = cells.size();
+    size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        Four v;
+        std::memcpy(&v, p + i, sizeof v);
+        v &= ~((v == spawn) | (v == enemy));
+        std::memcpy(p + i, &v, sizeof v);
+    }
+    for (; i < n; ++i)
+        if (p[i] == cell::kSpawn || p[i] == cell::kEnemy) p[i] = cell::kFree;
 }
 
 engine::Sequence AITrigger::Die() {

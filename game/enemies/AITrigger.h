@@ -1,6 +1,7 @@
 #pragma once
 // The body of an enemy tank: its marks in the shared grid every physics step,
 // hits from the player's bullets, the carrier's bonus drop and the death.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,9 @@
 #include "game/bonuses/BonusesTrigger.h"
 
 namespace game {
+
+// Frees every cell of the grid that holds an enemy's mark (kSpawn, kEnemy).
+void clearEnemyCells(std::vector<int32_t>& cells);
 
 class AITrigger : public engine::Behaviour {
 public:

@@ -360,3 +360,20 @@ TEST_F(Enemies, ABoxedInSpawnPointSendsTheWaitingTankToTheNextFreeOne) {
     EXPECT_EQ(SpawnManager::tanks[1]->position(), Map::spawnObjects[0]->position());
     expectMarksConsistent("after the detours");
 }
+
+TEST(EnemyMarks, TheSweepFreesBothEnemyCodesAndKeepsEveryOtherValue) {
+    // Lengths round the four-cell steps and the field's, every code and a few
+    // no code should be; each against the plain loop.
+    const int32_t values[] = {cell::kFree, cell::kBrick, cell::kSteel, cell::kSpawn, cell::kPlayer, cell::kBaseWall,
+                              cell::kWoods, cell::kWater, cell::kIce, cell::kBase, 10, cell::kEnemy, 12, -3, -11, 1 << 30};
+    uint32_t seed = 99;
+    for (size_t n : {0u, 1u, 3u, 4u, 5u, 7u, 8u, 9u, 675u, 676u, 677u}) {
+        std::vector<int32_t> cells(n);
+        for (int32_t& c : cells) c = values[(seed = seed * 1664525u + 1013904223u) >> 28];
+        std::vector<int32_t> want = cells;
+        for (int32_t& c : want)
+            if (c == cell::kSpawn || c == cell::kEnemy) c = cell::kFree;
+        clearEnemyCells(cells);
+        EXPECT_EQ(cells, want) << n << " cells";
+    }
+}
