@@ -314,6 +314,7 @@ private:
     bool destroyed_ = false;
     bool freeing_ = false; // in the round of processDestroyed that frees it
     bool prototype_ = false;
+    size_t slot_ = SIZE_MAX; // where the world's list of scene objects holds it
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;

@@ -219,7 +219,11 @@ private:
     bool callable(Behaviour* b) const;
     GameObject* buildTemplate(const std::string& name, bool prototype);
 
+    // Creation order. A freed object leaves a hole (null) until a quarter of
+    // the list are holes, so freeing a bullet does not walk the whole field.
     std::vector<std::unique_ptr<GameObject>> objects_;
+    size_t objectHoles_ = 0;
+    void compactObjects();
     std::vector<std::unique_ptr<GameObject>> prototypes_;
     std::vector<Behaviour*> behaviours_;
     // Per behaviour (same index): the frame calls it does not override, kept

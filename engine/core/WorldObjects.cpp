@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "engine/core/Log.h"
+
 namespace engine {
 
 namespace {
@@ -17,6 +19,7 @@ GameObject* World::createObject(const std::string& name, GameObject* parent) {
         raw->prototype_ = true;
         prototypes_.push_back(std::move(obj));
     } else {
+        raw->slot_ = objects_.size();
         objects_.push_back(std::move(obj));
     }
     if (parent) {
@@ -206,19 +209,32 @@ void World::processDestroyed() {
                                                      std::find(lists.begin(), lists.end(), &it->second) == lists.end())
                     lists.push_back(&it->second);
         for (auto* list : lists) std::erase_if(*list, [](const GameObject* g) { return g->destroyed_; });
-        for (auto& up : objects_)
-            if (up && up->freeing_) {
-                up->children_.clear();
-                up->parent_ = nullptr;
-                up.reset();
+        // Freed in creation order, as a walk over the list would.
+        std::sort(tree.begin(), tree.end(), [](const GameObject* a, const GameObject* b) { return a->slot_ < b->slot_; });
+        for (GameObject* o : tree) {
+            if (o->slot_ >= objects_.size() || objects_[o->slot_].get() != o) {
+                Log::error("world: a destroyed object is not in the list of scene objects (" + o->name_ + "); not freed");
+                continue;
             }
-        objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
+            std::unique_ptr<GameObject>& up = objects_[o->slot_];
+            up->children_.clear();
+            up->parent_ = nullptr;
+            up.reset();
+            ++objectHoles_;
+        }
+        if (objectHoles_ * 4 > objects_.size() + 64) compactObjects();
     }
     // Holes cost a skipped entry per pass until a quarter of the list are
     // holes: then one squeeze, so a frame that frees a bullet does not walk
     // every behaviour of the field.
     if (behaviourIndexDirty_ && static_cast<size_t>(behaviourIndexDirty_) * 4 > behaviours_.size() + 64)
         compactBehaviours();
+}
+
+void World::compactObjects() {
+    objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
+    for (size_t i = 0; i < objects_.size(); ++i) objects_[i]->slot_ = i;
+    objectHoles_ = 0;
 }
 
 GameObject* World::findByName(const std::string& name) const {

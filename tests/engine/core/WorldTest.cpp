@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -588,4 +589,60 @@ TEST(World, ComponentLookupsAnswerAsADynamicCastDoes) {
     auto* lp = w.createObject("lp")->addComponent<LeafPainted>();
     ASSERT_EQ(lp->gameObject()->getComponent<Picture>(), static_cast<Picture*>(lp));
     EXPECT_NE(static_cast<void*>(lp->gameObject()->getComponent<Picture>()), static_cast<void*>(lp));
+}
+
+namespace {
+std::vector<int> gFreed;
+struct Tracked : Component {
+    int id;
+    explicit Tracked(int i) : id(i) {}
+    ~Tracked() override { gFreed.push_back(id); }
+};
+} // namespace
+
+TEST(World, FreedObjectsGoInCreationOrderAndTheListKeepsItThroughChurn) {
+    World w;
+    struct Entry {
+        int id;
+        GameObject* o;
+        bool kid;
+    };
+    std::vector<Entry> model; // what allObjects should give
+    std::mt19937 rng(3);
+    int next = 0;
+    for (int frame = 0; frame < 300; ++frame) {
+        for (int k = static_cast<int>(rng() % 12); k > 0; --k) {
+            GameObject* o = w.createObject("o" + std::to_string(next));
+            o->addComponent<Tracked>(next);
+            const bool kid = rng() % 4 == 0;
+            if (kid) // a child goes with its parent
+                w.createObject("k" + std::to_string(next), o)->addComponent<Tracked>(-next - 1);
+            model.push_back({next++, o, kid});
+        }
+        // Destroyed in a scattered order; freed at the frame's end in the
+        // order they were made.
+        std::vector<int> doomed;
+        for (const Entry& e : model)
+            if (rng() % 5 == 0) doomed.push_back(e.id);
+        std::shuffle(doomed.begin(), doomed.end(), rng);
+        for (int id : doomed)
+            for (const Entry& e : model)
+                if (e.id == id) w.destroy(e.o);
+        gFreed.clear();
+        w.runFrame(0.02);
+        std::vector<int> want;
+        for (const Entry& e : model)
+            if (std::find(doomed.begin(), doomed.end(), e.id) != doomed.end()) {
+                want.push_back(e.id);
+                if (e.kid) want.push_back(-e.id - 1);
+            }
+        ASSERT_EQ(gFreed, want) << "frame " << frame;
+        std::erase_if(model, [&](const Entry& e) { return std::find(doomed.begin(), doomed.end(), e.id) != doomed.end(); });
+        std::vector<std::string> names, wantNames;
+        for (GameObject* o : w.allObjects())
+            if (o->name()[0] == 'o') names.push_back(o->name());
+        for (const Entry& e : model) wantNames.push_back("o" + std::to_string(e.id));
+        ASSERT_EQ(names, wantNames) << "frame " << frame;
+        if (!model.empty()) EXPECT_EQ(w.findByName(model.back().o->name()), model.back().o);
+    }
 }
