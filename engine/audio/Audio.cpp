@@ -21,12 +21,14 @@ constexpr double kUnknownLength = 1.0;
 
 struct DeviceSlot {
     std::shared_ptr<AudioDevice> device = std::make_shared<NullAudioDevice>();
-    uint64_t generation = 1;
 };
 DeviceSlot& slot() {
     static DeviceSlot s;
     return s;
 }
+// Beside the slot, constant-initialised: every sound source asks it every
+// frame, and a function-local static is a guard test per call.
+uint64_t gDeviceGeneration = 1;
 
 std::unordered_map<std::string, std::shared_ptr<const AudioClip>>& clipCache() {
     static std::unordered_map<std::string, std::shared_ptr<const AudioClip>> c;
@@ -79,11 +81,11 @@ std::shared_ptr<AudioClip> Audio::load(const std::string& path) {
 void Audio::setDevice(std::shared_ptr<AudioDevice> device) {
     DeviceSlot& s = slot();
     s.device = device ? std::move(device) : std::make_shared<NullAudioDevice>();
-    ++s.generation;
+    ++gDeviceGeneration;
 }
 
 AudioDevice& Audio::device() { return *slot().device; }
-uint64_t Audio::deviceGeneration() { return slot().generation; }
+uint64_t Audio::deviceGeneration() { return gDeviceGeneration; }
 
 std::shared_ptr<const AudioClip> Audio::clip(const std::string& path) {
     auto& cache = clipCache();
@@ -213,18 +215,18 @@ void SoundSource::settle() {
 }
 
 void SoundSource::syncDevice() {
-    AudioDevice& dev = Audio::device();
     const uint64_t gen = Audio::deviceGeneration();
     if (channelDevice_ != gen) { // the device was replaced: its playbacks are gone
         channelDevice_ = gen;
         channel_ = -1;
         channelSerial_ = 0;
     }
-    if (!playing_) {
-        if (channel_ >= 0) dev.stop(channel_);
+    if (!playing_) { // most sources most frames
+        if (channel_ >= 0) Audio::device().stop(channel_);
         channel_ = -1;
         return;
     }
+    AudioDevice& dev = Audio::device();
     const bool hold = held();
     const float vol = clamp01(volume) * clamp01(AudioListener::volume);
     if (channelSerial_ != playSerial_) {

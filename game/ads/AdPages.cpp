@@ -29,7 +29,16 @@ void setText(const engine::Ref<engine::UIText>& t, const std::string& s) {
 } // namespace
 
 engine::ads::SimulatedAdNetwork* AdPages::network() const {
-    return dynamic_cast<engine::ads::SimulatedAdNetwork*>(&engine::ads::Ads::network());
+    // Asked three times a frame; the answer changes only with the network
+    // (another object, or another kind at the same address).
+    engine::ads::AdNetwork* n = &engine::ads::Ads::network();
+    const std::type_info* kind = &typeid(*n);
+    if (n != seenNetwork_ || kind != seenKind_) {
+        seenNetwork_ = n;
+        seenKind_ = kind;
+        seenSimulated_ = dynamic_cast<engine::ads::SimulatedAdNetwork*>(n);
+    }
+    return seenSimulated_;
 }
 
 void AdPages::awake() {

@@ -5,6 +5,8 @@
 // game) with its countdown and its close control. It draws what the network
 // says (SimulatedAdNetwork::page) on the real clock; a real SDK draws its own
 // ads and leaves this behaviour idle.
+#include <typeinfo>
+
 #include "engine/core/Behaviour.h"
 
 namespace engine {
@@ -14,8 +16,9 @@ class RectTransform;
 class UIImage;
 class UIText;
 namespace ads {
+class AdNetwork;
 class SimulatedAdNetwork;
-}
+} // namespace ads
 } // namespace engine
 
 namespace game {
@@ -47,6 +50,9 @@ private:
     void drawPage();
     void drawBanner();
     bool wasOpen_ = false;
+    mutable engine::ads::AdNetwork* seenNetwork_ = nullptr;
+    mutable const std::type_info* seenKind_ = nullptr;
+    mutable engine::ads::SimulatedAdNetwork* seenSimulated_ = nullptr;
 };
 
 } // namespace game

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
+#include <new>
 #include <random>
 #include <string>
 #include <vector>
@@ -644,5 +646,34 @@ TEST(World, FreedObjectsGoInCreationOrderAndTheListKeepsItThroughChurn) {
         for (const Entry& e : model) wantNames.push_back("o" + std::to_string(e.id));
         ASSERT_EQ(names, wantNames) << "frame " << frame;
         if (!model.empty()) EXPECT_EQ(w.findByName(model.back().o->name()), model.back().o);
+    }
+}
+
+namespace {
+struct CountingSystem : System {
+    explicit CountingSystem(World& w) : world(&w) {}
+    World* world;
+};
+} // namespace
+
+TEST(World, EachWorldFindsItsOwnSystemsAlsoWhenANewOneTakesAnOldOnesPlace) {
+    // Two worlds asked in turns, then worlds made one after another in the
+    // same storage (the same address): each gets a system of its own.
+    auto a = std::make_unique<World>();
+    auto b = std::make_unique<World>();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(a->system<CountingSystem>().world, a.get());
+        EXPECT_EQ(b->system<CountingSystem>().world, b.get());
+    }
+    EXPECT_EQ(&a->system<CountingSystem>(), a->findSystem<CountingSystem>());
+    a.reset();
+    b.reset();
+    alignas(World) unsigned char storage[sizeof(World)];
+    for (int i = 0; i < 3; ++i) {
+        World* w = new (storage) World();
+        CountingSystem& s = w->system<CountingSystem>();
+        EXPECT_EQ(s.world, w);
+        EXPECT_EQ(&s, w->findSystem<CountingSystem>()) << "made anew, not an old world's";
+        w->~World();
     }
 }
