@@ -200,9 +200,7 @@ void ComputerPlayer::plan(const FieldView& v) {
         constexpr size_t kBlock = 16;
         for (size_t k0 = 0; k0 < n; k0 += kBlock) {
             const size_t k1 = std::min(n, k0 + kBlock);
-            int32_t diff = 0;
-            for (size_t k = k0; k < k1; ++k) diff |= now[k] ^ was[k];
-            if (!diff) continue;
+            if (std::memcmp(now + k0, was + k0, (k1 - k0) * sizeof(int32_t)) == 0) continue;
             for (size_t k = k0; k < k1; ++k) {
                 if (now[k] == was[k]) continue;
                 was[k] = now[k];
@@ -622,15 +620,26 @@ bool ComputerPlayer::answerBullet(const FieldView& v, AutoplayDecision& d) {
     return true;
 }
 
+bool ComputerPlayer::inLine(const FieldView& v, Facing f, int& bricks) {
+    const int k = static_cast<int>(f) & 3;
+    if (!(lineKnown_ >> k & 1u)) {
+        lineHit_[k] = enemyInLine(v, f, lineBricks_[k]);
+        lineKnown_ |= 1u << k;
+    }
+    if (lineHit_[k]) bricks = lineBricks_[k];
+    return lineHit_[k];
+}
+
 AutoplayDecision ComputerPlayer::decide(const FieldView& v) {
     ++frame_;
+    lineKnown_ = 0; // a new view: nothing in line known yet
     ++idleFrames_;
     AutoplayDecision d;
     if (!v.playing || !v.map || v.map->rows < kN + 1 || v.map->cols < kN + 1) {
         // Sliding over ice the gun still works: an enemy the slide lines up is shot.
         int bricks = 0;
         if (v.sliding && tune_.readsIce && v.map && v.gunReady && frame_ % tune_.thinkEvery == 0 &&
-            enemyInLine(v, v.facing, bricks) && bricks <= 3) {
+            inLine(v, v.facing, bricks) && bricks <= 3) {
             d.fire = true;
             idleFrames_ = 0;
         }
@@ -682,7 +691,7 @@ AutoplayDecision ComputerPlayer::decide(const FieldView& v) {
     int bricks = 0;
     // A beginner fires now and then at an enemy not yet quite in line: a miss.
     const bool hasty = tune_.missChance > 0 && v.gunReady && random01() < tune_.missChance;
-    if (v.gunReady && enemyInLine(v, v.facing, bricks, hasty ? 40.f : 0.f) && bricks <= 3) {
+    if (v.gunReady && (hasty ? enemyInLine(v, v.facing, bricks, 40.f) : inLine(v, v.facing, bricks)) && bricks <= 3) {
         // Stand and shoot: a turn in the same frame could send the shot astray.
         d.fire = true;
         idleFrames_ = 0;
@@ -698,7 +707,7 @@ AutoplayDecision ComputerPlayer::decide(const FieldView& v) {
                              : held_.vertical > 0 ? Facing::Up : Facing::Down;
         const bool flip = (nextRandom() & 1u) != 0;
         detour_ = dx(ahead) != 0 ? (flip ? Facing::Up : Facing::Down) : (flip ? Facing::Left : Facing::Right);
-        if (v.gunReady && !d.fire) d.fire = brickAhead(v, v.facing) || enemyInLine(v, v.facing, bricks);
+        if (v.gunReady && !d.fire) d.fire = brickAhead(v, v.facing) || inLine(v, v.facing, bricks);
     }
     if (detourFrames_ > 0) {
         detourFrames_ -= tune_.thinkEvery;
@@ -714,7 +723,7 @@ AutoplayDecision ComputerPlayer::decide(const FieldView& v) {
     if (!d.fire) {
         for (Facing f : kFacings) {
             int b = 0;
-            if (f != v.facing && enemyInLine(v, f, b) && b <= (inLane && f == Facing::Up ? 6 : 1)) {
+            if (f != v.facing && inLine(v, f, b) && b <= (inLane && f == Facing::Up ? 6 : 1)) {
                 // A tap turns the tank and hardly moves it.
                 d.horizontal = static_cast<float>(dx(f));
                 d.vertical = static_cast<float>(dy(f));
@@ -749,7 +758,7 @@ AutoplayDecision ComputerPlayer::decide(const FieldView& v) {
         bool turned = false;
         for (Facing f : kFacings) {
             int b = 0;
-            if (f != v.facing && enemyInLine(v, f, b) && b <= 3) {
+            if (f != v.facing && inLine(v, f, b) && b <= 3) {
                 d.horizontal = static_cast<float>(dx(f));
                 d.vertical = static_cast<float>(dy(f));
                 turned = true;

@@ -188,6 +188,9 @@ private:
     // steel in between; bricks on the way are counted in `bricks`.
     // `slack` widens the band: a shot at an enemy not quite in line.
     bool enemyInLine(const FieldView& v, Facing f, int& bricks, float slack = 0) const;
+    // The same without slack, worked out once for each facing in a decision
+    // (the view does not change while it decides).
+    bool inLine(const FieldView& v, Facing f, int& bricks);
     // Where an enemy at anchor (ex, ey) stands as seen from the base (0..3).
     int zone(int ex, int ey) const;
     // The first thing a shot in direction `f` from the tank meets is brick
@@ -218,6 +221,9 @@ private:
     std::vector<int8_t> steps_;
     std::vector<int32_t> floorCopy_;
     int goalX_ = -1, goalY_ = -1;
+    uint8_t lineKnown_ = 0;       // inLine's answers this decision, by facing
+    bool lineHit_[4] = {};
+    int lineBricks_[4] = {};
     // Standing still while steering: after a while it shoots and tries another way.
     float lastPx_ = -1, lastPy_ = -1;
     int stuckFrames_ = 0;
