@@ -208,7 +208,9 @@ TEST(ComputerPlayer, HardHuntsCarriersFirstAndDefendsTheBaseEarlier) {
             const bool second = onRays(c.second) && !onRays(c.first);
             const bool expected = s == AutoplaySkill::Hard ? c.hardPicksSecond : c.middlePicksSecond;
             EXPECT_EQ(second, expected) << c.what << ", skill " << autoplaySkillName(s) << ": goal " << p.goalX() << "," << p.goalY();
-            if (!expected) EXPECT_TRUE(onRays(c.first)) << c.what << ", skill " << autoplaySkillName(s);
+            if (!expected) {
+                EXPECT_TRUE(onRays(c.first)) << c.what << ", skill " << autoplaySkillName(s);
+            }
         }
     }
 }
