@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/ads/Ads.h"
+#include "engine/ads/SimulatedAdNetwork.h"
 #include "engine/core/World.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
@@ -65,6 +67,7 @@ ComponentCache<PlayerController> drivers;
 void Autopilot::engage(AutoplaySkill skill, uint64_t seed, bool demo) {
     demo_ = demo;
     readFrames_ = 0;
+    pageTapWait_ = 0;
     tookOffer_ = false;
     if (skill_ != AutoplaySkill::Off && skill == AutoplaySkill::Off) letGo();
     skill_ = skill;
@@ -217,9 +220,31 @@ void Autopilot::answerPanels(engine::World& world) {
     }
 }
 
+void Autopilot::closeEndedPage(engine::World& world) {
+    // Cheap while no page is up, as nearly always.
+    if (!engine::ads::Ads::fullScreenShowing()) {
+        pageTapWait_ = 0;
+        return;
+    }
+    const auto* net = dynamic_cast<const engine::ads::SimulatedAdNetwork*>(&engine::ads::Ads::network());
+    if (!net) return; // a real SDK's page is its own to close
+    const engine::ads::SimPage& page = net->page();
+    if (!page.open || page.elapsed < page.length + kPageOverSeconds) {
+        pageTapWait_ = 0;
+        return;
+    }
+    if (pageTapWait_ > 0) {
+        --pageTapWait_; // tapped already: a moment for it to take
+        return;
+    }
+    pageTapWait_ = kReadFrames;
+    tap(world, "AdClose");
+}
+
 void Autopilot::frame(engine::World& world) {
     if (!player_) return;
     othersInput_ = engine::Input::serial() != serialAfterFeed_;
+    closeEndedPage(world);
     if (world.sceneIndex() != kGameScene) {
         letGo();
         tookOffer_ = false;

@@ -38,6 +38,12 @@ public:
     // Frames it looks at the rewarded offer (or the pause the reward leaves)
     // before it taps its answer, as a person reads before a tap.
     static constexpr int kReadFrames = 40;
+    // Seconds a full-screen ad's page has been over (the video's reward
+    // earned, the interstitial's countdown run out) before it taps the page's
+    // close control, as a person does in a window. Headless runs have a
+    // simulated viewer that closes the page sooner (a second after its end),
+    // so there the tap never comes.
+    static constexpr double kPageOverSeconds = 1.5;
 
 private:
     static void feed(const AutoplayDecision& d);
@@ -45,6 +51,8 @@ private:
     // pause after the reward's life let go, both as taps on their buttons.
     static void answerPanels(engine::World& world);
     static void tap(engine::World& world, const char* button);
+    // A full-screen ad's page that is over: closed with a tap on its control.
+    static void closeEndedPage(engine::World& world);
     static void letGo();
     static inline AutoplaySkill skill_ = AutoplaySkill::Off;
     static inline std::unique_ptr<ComputerPlayer> player_;
@@ -56,6 +64,7 @@ private:
     static inline bool demo_ = false;
     static inline int readFrames_ = 0;     // frames the panel now up has been looked at
     static inline bool tookOffer_ = false; // the reward's pause is still to be let go
+    static inline int pageTapWait_ = 0;    // frames before it taps an ended page's close again
 };
 
 } // namespace game

@@ -61,6 +61,15 @@ protected:
         }
     }
     G& progress() { return *w->findObjectOfType<G>(); }
+    // The page up stays while it runs and a moment after its end, then the
+    // computer player taps its close control.
+    void closedByThePlayer() {
+        const double end = net->page().length - net->page().elapsed;
+        play(static_cast<int>((end + Autopilot::kPageOverSeconds) * 60) - 6);
+        ASSERT_TRUE(net->fullScreenShowing()) << "a moment after the end still up";
+        play(12);
+        EXPECT_FALSE(net->fullScreenShowing()) << "closed with a tap";
+    }
 };
 
 TEST_F(AutopilotOffer, AnsweredByTheSkillWithATap) {
@@ -100,12 +109,20 @@ TEST_F(AutopilotOffer, AnsweredByTheSkillWithATap) {
             play(30);
             EXPECT_EQ(G::playerLifes, -1) << "declined: the game is over";
             EXPECT_FALSE(net->fullScreenShowing());
+            // The game over's interstitial: closed once its countdown has run out.
+            int frames = 0;
+            while (!net->fullScreenShowing() && frames < 900) play(1), ++frames;
+            ASSERT_TRUE(net->fullScreenShowing()) << "the interstitial after the game over";
+            EXPECT_EQ(net->page().format, engine::ads::Format::Interstitial);
+            closedByThePlayer();
             continue;
         }
         ASSERT_TRUE(net->fullScreenShowing()) << "taken: the video";
-        play(610);
-        ASSERT_TRUE(net->closePage()); // the viewer closes the page at the end
-        play(2);
+        EXPECT_EQ(net->page().format, engine::ads::Format::Rewarded);
+        // No simulated viewer here, as in a window: the computer player
+        // closes the page itself once the video is over.
+        closedByThePlayer();
+        EXPECT_TRUE(net->page().rewardEarned || !net->page().open);
         EXPECT_EQ(G::playerLifes, 1);
         EXPECT_EQ(G::adsCount, 2);
         auto* pause = w->findObjectOfType<game::Pause>();
