@@ -118,12 +118,17 @@ void Animator::show(const AnimClip& c) {
     size_t i = c.fps > 0 ? static_cast<size_t>(t * c.fps) : 0;
     i = std::min(i, c.frames.size() - 1);
     if (!c.apply && c.fps > 0) {
-        // Until the next picture (or the loop's start) nothing can change;
-        // a quarter of a picture early, so rounding never makes it late.
+        // Until the next picture (or the loop's start) nothing can change.
+        // The moment is worked out in floats, off by a few units in the last
+        // place of the clock and of the picture's length: it is taken a
+        // hundredth of a picture and a few of the clock's units early, so
+        // rounding never makes it late. (A quarter of a picture, as it was,
+        // sent water through the whole look on six frames of twenty-four.)
         float wait = std::numeric_limits<float>::infinity();
         if (i + 1 < c.frames.size()) wait = static_cast<float>(i + 1) / c.fps - t;
         if (c.loop && d > 0) wait = std::min(wait, d - t);
-        quietUntil_ = time_ + wait - 0.25f / c.fps;
+        const float clockUnit = std::nextafter(std::max(time_, 1.f), std::numeric_limits<float>::infinity()) - std::max(time_, 1.f);
+        quietUntil_ = time_ + wait - 0.01f / c.fps - 8 * clockUnit;
     }
     if (&c == shownClip_ && i == shownFrame_) return; // the same picture as last frame
     shownClip_ = &c;

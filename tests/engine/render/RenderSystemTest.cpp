@@ -170,32 +170,50 @@ TEST(Animator, AClipThatOnlyShowsPicturesChangesThemOnTheSameFramesWhenItsQuietF
     // Water skips the frames on which its picture cannot change; a twin that
     // is looked at every frame (a parameter it has changes every frame, so
     // its states choose again) must show the same picture on every frame,
-    // over hours of play.
-    World w;
-    std::vector<int> frames = {solid(9), solid(10), solid(11)};
-    struct Twin {
-        Sprite* sprite;
-        Animator* animator;
-    } fast{}, slow{};
-    for (Twin* t : {&fast, &slow}) {
-        GameObject* o = w.createObject(t == &fast ? "water" : "twin");
-        t->sprite = o->addComponent<Sprite>();
-        auto* an = o->addComponent<Animator>();
-        t->animator = an;
-        an->addClip("Waves", frames, 1.5f, true).length = 2.1f;
-        if (t == &fast) an->states.push_back({"Waves", {}});
-        else {
-            an->setBool("on", true);
-            an->states.push_back({"Waves", {{"on", AnimCondition::Op::IsTrue, 0}}});
+    // over hours of play: an odd clip, the game's water at the game's frame
+    // time, a quick one, and long frames that take the clock far out.
+    struct Case {
+        float fps, length;
+        int pictures;
+        double frame, jitter; // seconds; every third frame frame + up to jitter
+        int frames;
+    };
+    const Case cases[] = {
+        {1.5f, 2.1f, 3, 1.0 / 60, 0.05, 200000},
+        {2.5f, 0, 3, 1.0 / 60, 0, 200000},
+        {12, 0, 4, 1.0 / 60, 0.01, 100000},
+        {2.5f, 0, 3, 0.1, 0.2, 200000}, // about eight hours
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::to_string(k.fps) + " pictures a second, frames of " + std::to_string(k.frame));
+        World w;
+        w.time().maximumDeltaTime = 1;
+        std::vector<int> frames;
+        for (int p = 0; p < k.pictures; ++p) frames.push_back(solid(9 + p));
+        struct Twin {
+            Sprite* sprite;
+            Animator* animator;
+        } fast{}, slow{};
+        for (Twin* t : {&fast, &slow}) {
+            GameObject* o = w.createObject(t == &fast ? "water" : "twin");
+            t->sprite = o->addComponent<Sprite>();
+            auto* an = o->addComponent<Animator>();
+            t->animator = an;
+            an->addClip("Waves", frames, k.fps, true).length = k.length;
+            if (t == &fast) an->states.push_back({"Waves", {}});
+            else {
+                an->setBool("on", true);
+                an->states.push_back({"Waves", {{"on", AnimCondition::Op::IsTrue, 0}}});
+            }
         }
-    }
-    uint32_t seed = 7;
-    for (int i = 0; i < 200000; ++i) {
-        seed = seed * 1664525u + 1013904223u;
-        const double dt = i % 3 ? 1.0 / 60 : 0.001 + (seed % 1000) / 20000.0;
-        slow.animator->setInteger("frame", i);
-        w.runFrame(dt);
-        ASSERT_EQ(fast.sprite->texture, slow.sprite->texture) << "frame " << i;
+        uint32_t seed = 7;
+        for (int i = 0; i < k.frames; ++i) {
+            seed = seed * 1664525u + 1013904223u;
+            const double dt = i % 3 ? k.frame : k.frame + k.jitter * (seed % 1000) / 1000.0;
+            slow.animator->setInteger("frame", i);
+            w.runFrame(dt);
+            ASSERT_EQ(fast.sprite->texture, slow.sprite->texture) << "frame " << i << ", clip time " << fast.animator->clipTime();
+        }
     }
 }
 
