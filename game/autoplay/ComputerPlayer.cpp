@@ -224,6 +224,7 @@ ComputerPlayer::Search::Search(bool keeps) : keepsFrom(keeps) {
 }
 
 void ComputerPlayer::Search::begin(int s, uint32_t stepsVersion) {
+    ++epoch;
     start = s;
     version = stepsVersion;
     std::fill(cost.begin(), cost.end(), kUnreached);
@@ -310,6 +311,29 @@ bool ComputerPlayer::slideChoice(const FieldView& v, Facing& out) {
     const int8_t* steps = steps_.data();
     const Grid& g = *v.map;
     const int here = index(v.ax, v.ay);
+    // The same place, the same costs from the goal and the same cells on the
+    // four ways out as at the last look: the same slides, the same answer.
+    if (slide_.valid && slide_.here == here && slide_.epoch == toGoal_.epoch && slide_.grid == &g) {
+        bool same = true;
+        for (int k = 0; k < slide_.cells && same; ++k)
+            same = codeAt(g, slide_.row[k], slide_.col[k]) == slide_.code[k];
+        if (same) {
+            if (slide_.any) out = slide_.out;
+            return slide_.any;
+        }
+    }
+    slide_.valid = true;
+    slide_.here = here;
+    slide_.epoch = toGoal_.epoch;
+    slide_.grid = &g;
+    slide_.cells = 0;
+    auto read = [&](int r, int c) {
+        const int32_t code = codeAt(g, r, c);
+        slide_.row[slide_.cells] = static_cast<int8_t>(r);
+        slide_.col[slide_.cells] = static_cast<int8_t>(c);
+        slide_.code[slide_.cells++] = code;
+        return code;
+    };
     const int stay = toGoal_.settle(here, steps);
     double best = stay >= kUnreached ? 1e12 : static_cast<double>(stay) - kMoveCost;
     bool any = false;
@@ -320,7 +344,7 @@ bool ComputerPlayer::slideChoice(const FieldView& v, Facing& out) {
         while (run < 6) {
             int r[2], c[2];
             leadingCells(x, y, f, r, c);
-            if (!validAnchor(x + dx(f), y + dy(f)) || !open(codeAt(g, r[0], c[0])) || !open(codeAt(g, r[1], c[1]))) break;
+            if (!validAnchor(x + dx(f), y + dy(f)) || !open(read(r[0], c[0])) || !open(read(r[1], c[1]))) break;
             x += dx(f);
             y += dy(f);
             ends[run++] = index(x, y);
@@ -338,6 +362,8 @@ bool ComputerPlayer::slideChoice(const FieldView& v, Facing& out) {
             any = true;
         }
     }
+    slide_.any = any;
+    slide_.out = out;
     return any;
 }
 

@@ -115,6 +115,7 @@ public:
         int u = 0;                   // the bucket taken last, in cost units
         int start = -1;              // -1: nothing worked out
         uint32_t version = ~0u;      // the step costs it runs over (stepsVersion_)
+        uint32_t epoch = 0;          // counts the begin()s: a new search
         bool keepsFrom;
         // Settled anchors worth noting as they are taken (chooseGoal's candidates).
         const uint8_t* watch = nullptr;
@@ -221,6 +222,18 @@ private:
     std::vector<int8_t> steps_;
     std::vector<int32_t> floorCopy_;
     int goalX_ = -1, goalY_ = -1;
+    // slideChoice's last answer and the cells its slides were read from.
+    struct SlideMemo {
+        bool valid = false, any = false;
+        Facing out = Facing::Up;
+        int here = -1;
+        uint32_t epoch = 0;
+        const Grid* grid = nullptr;
+        int cells = 0;
+        int8_t row[4 * 6 * 2 + 8], col[4 * 6 * 2 + 8];
+        int32_t code[4 * 6 * 2 + 8];
+    };
+    SlideMemo slide_;
     uint8_t lineKnown_ = 0;       // inLine's answers this decision, by facing
     bool lineHit_[4] = {};
     int lineBricks_[4] = {};
