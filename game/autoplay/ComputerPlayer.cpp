@@ -227,12 +227,15 @@ void ComputerPlayer::Search::begin(int s, uint32_t stepsVersion) {
     ++epoch;
     start = s;
     version = stepsVersion;
-    std::fill(cost.begin(), cost.end(), kUnreached);
-    if (keepsFrom) std::fill(from.begin(), from.end(), int16_t{-1});
+    // Copied from a table made once: a fill of 625 costs is not vectorised.
+    static const std::vector<int32_t> kNone(static_cast<size_t>(kN * kN), kUnreached);
+    std::memcpy(cost.data(), kNone.data(), kNone.size() * sizeof(int32_t));
+    if (keepsFrom) std::memset(from.data(), 0xff, from.size() * sizeof(int16_t)); // -1 in every slot
     // Every step costs a whole number of units under the ring's 64 buckets,
     // so the open costs span less than the ring.
     static_assert((kMoveCost + 2 * kBrickCost + kIceCost) / kCostUnit < 64);
-    for (auto& b : buckets) b.clear();
+    // Only the buckets still holding entries (a search stopped early) have any.
+    for (uint64_t left = filled; left != 0; left &= left - 1) buckets[static_cast<size_t>(std::countr_zero(left))].clear();
     cost[static_cast<size_t>(s)] = 0;
     buckets[0].push_back(static_cast<int16_t>(s));
     filled = 1;
