@@ -70,7 +70,14 @@ uint64_t gNextSerial = 1;
 }
 
 Object::Object() : serial_(gNextSerial++), generation_(0), slot_(ObjectSlots::acquire(this, generation_)) {}
-Object::~Object() { ObjectSlots::release(slot_); }
+Object::~Object() {
+    if (slot_ != kNoSlot) ObjectSlots::release(slot_);
+}
+void Object::releaseSlot() {
+    if (slot_ == kNoSlot) return;
+    ObjectSlots::release(slot_);
+    slot_ = kNoSlot;
+}
 
 // ---- Component --------------------------------------------------------------
 

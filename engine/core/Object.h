@@ -72,6 +72,11 @@ public:
     uint32_t slotIndex() const { return slot_; }
     uint32_t slotGeneration() const { return generation_; }
 private:
+    friend class World;
+    // Gives the slot back before the memory goes (every Ref reads null from
+    // then on), for objects the world frees a few frames later.
+    void releaseSlot();
+    static constexpr uint32_t kNoSlot = 0xFFFFFFFFu;
     uint64_t serial_;
     uint32_t generation_; // written by acquire() while slot_ is initialised
     uint32_t slot_;

@@ -11,6 +11,7 @@ World::World() : previous_(current_) { current_ = this; }
 
 World::~World() {
     tearingDown_ = true;
+    toFree_.clear();
     World* prev = current_;
     current_ = this;
     for (auto& e : sequences_)
@@ -187,6 +188,7 @@ void World::runFrame(double unscaledDt) {
     resumeWaiting(WaitKind::EndOfFrame);
 
     // 7. destruction, then a requested scene load
+    freeSomeDestroyed();
     processDestroyed();
     if (pendingScene_ >= 0) {
         const int next = pendingScene_;

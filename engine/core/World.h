@@ -248,6 +248,14 @@ private:
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> pendingLifecycle_;
     std::vector<GameObject*> settleStack_;
+    std::vector<GameObject*> freeRoots_, freeTree_; // processDestroyed's lists, kept for their room
+    // Objects destroyed in a round of at least kDeferFreeAt, gone from the
+    // field and with their slots given back, freed kFreedPerFrame at the end
+    // of each frame.
+    static constexpr size_t kDeferFreeAt = 256, kFreedPerFrame = 256;
+    std::vector<std::unique_ptr<GameObject>> toFree_;
+    size_t toFreeNext_ = 0;
+    void freeSomeDestroyed();
     int constructionDepth_ = 0;
     bool buildingPrototype_ = false;
 

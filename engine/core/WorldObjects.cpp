@@ -150,7 +150,14 @@ void World::processDestroyed() {
         q.swap(destroyQueue_);
         // Roots only: an object under another destroyed object goes with it.
         // Nothing is freed before this filter, so every pointer is still good.
-        std::vector<GameObject*> roots;
+        // The lists keep their room from one clear to the next: freeing
+        // blocks that large makes the allocator sweep all its small free
+        // chunks, in the very frame that frees thousands.
+        std::vector<GameObject*> roots, tree;
+        roots.swap(freeRoots_);
+        tree.swap(freeTree_);
+        roots.clear();
+        tree.clear();
         // Marked as they are taken, so a root queued twice (a level clear
         // queues thousands) is taken once and the free below finds them by
         // the mark.
@@ -166,7 +173,6 @@ void World::processDestroyed() {
                 roots.push_back(o);
             }
         }
-        std::vector<GameObject*> tree;
         for (GameObject* r : roots) {
             const size_t first = tree.size();
             tree.push_back(r);
@@ -211,6 +217,11 @@ void World::processDestroyed() {
         for (auto* list : lists) std::erase_if(*list, [](const GameObject* g) { return g->destroyed_; });
         // Freed in creation order, as a walk over the list would.
         std::sort(tree.begin(), tree.end(), [](const GameObject* a, const GameObject* b) { return a->slot_ < b->slot_; });
+        // A field's worth is freed over the next frames (its memory only:
+        // every Ref to it reads null now, in the order the frees would have
+        // given the slots back), so the frame that clears it does not also
+        // pay for thousands of frees.
+        const bool defer = tree.size() >= kDeferFreeAt;
         for (GameObject* o : tree) {
             if (o->slot_ >= objects_.size() || objects_[o->slot_].get() != o) {
                 Log::error("world: a destroyed object is not in the list of scene objects (" + o->name_ + "); not freed");
@@ -219,10 +230,20 @@ void World::processDestroyed() {
             std::unique_ptr<GameObject>& up = objects_[o->slot_];
             up->children_.clear();
             up->parent_ = nullptr;
-            up.reset();
+            if (defer) {
+                for (auto& c : up->components_) c->releaseSlot();
+                up->releaseSlot();
+                toFree_.push_back(std::move(up));
+            } else {
+                up.reset();
+            }
             ++objectHoles_;
         }
         if (objectHoles_ * 4 > objects_.size() + 64) compactObjects();
+        q.clear();
+        if (destroyQueue_.empty()) destroyQueue_.swap(q);
+        freeRoots_.swap(roots);
+        freeTree_.swap(tree);
     }
     // Holes cost a skipped entry per pass until a quarter of the list are
     // holes: then one squeeze, so a frame that frees a bullet does not walk
@@ -235,6 +256,18 @@ void World::compactObjects() {
     objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
     for (size_t i = 0; i < objects_.size(); ++i) objects_[i]->slot_ = i;
     objectHoles_ = 0;
+}
+
+void World::freeSomeDestroyed() {
+    if (toFree_.empty()) return;
+    const size_t n = std::min(toFree_.size() - toFreeNext_, kFreedPerFrame);
+    // Oldest first; a field's objects stay whole until their turn.
+    for (size_t i = 0; i < n; ++i) toFree_[toFreeNext_ + i].reset();
+    toFreeNext_ += n;
+    if (toFreeNext_ == toFree_.size()) {
+        toFree_.clear();
+        toFreeNext_ = 0;
+    }
 }
 
 GameObject* World::findByName(const std::string& name) const {

@@ -279,6 +279,61 @@ TEST(Sequences, AnOwnerFreedWhileItsSequenceRunsIsForgottenAndOthersStillStop) {
     EXPECT_EQ(out.back(), "quick.end@3");
 }
 
+namespace {
+struct Counted : Component {
+    static inline int freed = 0;
+    ~Counted() override { ++freed; }
+};
+} // namespace
+
+// A field's worth of objects leaves at once (Refs read null, nothing finds
+// them) while its memory is freed over the next frames; a small round is
+// freed at once, and a world that goes frees whatever still waits.
+TEST(World, ALargeClearIsGoneAtOnceAndFreedOverTheNextFrames) {
+    Counted::freed = 0;
+    {
+        World w;
+        std::vector<GameObject*> field;
+        std::vector<Ref<GameObject>> objectRefs;
+        std::vector<Ref<Counted>> partRefs;
+        for (int i = 0; i < 200; ++i) {
+            GameObject* o = w.createObject("wall");
+            GameObject* part = w.createObject("part", o);
+            partRefs.emplace_back(part->addComponent<Counted>());
+            objectRefs.emplace_back(o);
+            field.push_back(o);
+        }
+        for (GameObject* o : field) w.destroy(o);
+        w.runFrame(0.02);
+        for (auto& r : objectRefs) EXPECT_EQ(r.get(), nullptr);
+        for (auto& r : partRefs) EXPECT_EQ(r.get(), nullptr);
+        EXPECT_EQ(w.findByName("part"), nullptr);
+        EXPECT_TRUE(w.allObjects().empty());
+        EXPECT_EQ(Counted::freed, 0) << "400 objects: freed later";
+        // New objects take the slots given back; the old Refs stay null.
+        GameObject* fresh = w.createObject("fresh");
+        fresh->addComponent<Counted>();
+        for (auto& r : objectRefs) EXPECT_EQ(r.get(), nullptr);
+        w.runFrame(0.02);
+        EXPECT_EQ(Counted::freed, 128) << "the first 256 objects: a wall and its part each";
+        w.runFrame(0.02);
+        EXPECT_EQ(Counted::freed, 200);
+        // A round of a few is freed in its frame.
+        GameObject* few = w.createObject("few");
+        few->addComponent<Counted>();
+        w.destroy(few);
+        w.destroy(fresh);
+        w.runFrame(0.02);
+        EXPECT_EQ(Counted::freed, 202);
+        for (int i = 0; i < 300; ++i) w.destroy(w.createObject("late"));
+        w.createObject("late")->addComponent<Counted>();
+        w.destroy(w.allObjects().back());
+        w.runFrame(0.02);
+        EXPECT_EQ(Counted::freed, 202);
+    }
+    EXPECT_EQ(Counted::freed, 203) << "the world frees what still waits";
+}
+
 TEST(World, TemplatesReadWithoutPlacingAndInstantiateRunsAwake) {
     gLog.clear();
     World w;
