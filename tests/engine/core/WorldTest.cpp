@@ -700,7 +700,9 @@ TEST(World, FreedObjectsGoInCreationOrderAndTheListKeepsItThroughChurn) {
             if (o->name()[0] == 'o') names.push_back(o->name());
         for (const Entry& e : model) wantNames.push_back("o" + std::to_string(e.id));
         ASSERT_EQ(names, wantNames) << "frame " << frame;
-        if (!model.empty()) EXPECT_EQ(w.findByName(model.back().o->name()), model.back().o);
+        if (!model.empty()) {
+            EXPECT_EQ(w.findByName(model.back().o->name()), model.back().o);
+        }
     }
 }
 
