@@ -52,6 +52,7 @@ void Behaviour::engineDetach() {
     if (registered_ && index_ < w.behaviours_.size() && w.behaviours_[index_] == this) {
         w.behaviours_[index_] = nullptr;
         ++w.behaviourIndexDirty_;
+        if (!w.tearingDown_) w.refreshPassBits(index_);
         for (auto& stale : w.passStale_) ++stale; // a hole in every list it was in, or about as many
     }
     registered_ = false;

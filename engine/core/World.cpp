@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 
 namespace engine {
 
@@ -55,20 +56,78 @@ void World::registerBehaviour(Behaviour* b) {
     skipBits_.push_back(0);
     // Appended, so a pass under way (which ends at the size it started with)
     // calls it from the next pass on.
-    for (auto& list : passLists_) list.push_back(static_cast<uint32_t>(b->index_));
+    const uint32_t index = static_cast<uint32_t>(b->index_);
+    for (int p = 0; p < 3; ++p) {
+        std::vector<uint32_t>& list = passLists_[p];
+        list.push_back(index);
+        if (passLive_[p].size() * 64 < list.size()) passLive_[p].push_back(0);
+        setPassBit(p, list.size() - 1, entryLive(index, skipBitOf(p)));
+    }
+}
+
+bool World::entryLive(uint32_t index, uint8_t skipBit) const {
+    return index < behaviours_.size() && behaviours_[index] && !(skipBits_[index] & skipBit) &&
+           behaviours_[index]->live_;
+}
+
+ptrdiff_t World::passPosition(int pass, uint32_t index) const {
+    const std::vector<uint32_t>& list = passLists_[pass];
+    const auto it = std::lower_bound(list.begin(), list.end(), index);
+    return it != list.end() && *it == index ? it - list.begin() : -1;
+}
+
+void World::setPassBit(int pass, size_t position, bool on) {
+    uint64_t& word = passLive_[pass][position >> 6];
+    const uint64_t mask = uint64_t{1} << (position & 63);
+    word = on ? word | mask : word & ~mask;
+}
+
+void World::refreshPassBits(size_t index) {
+    for (int p = 0; p < 3; ++p) {
+        const ptrdiff_t at = passPosition(p, static_cast<uint32_t>(index));
+        if (at >= 0) setPassBit(p, static_cast<size_t>(at), entryLive(static_cast<uint32_t>(index), skipBitOf(p)));
+    }
+}
+
+void World::rebuildPassBits(int pass) {
+    const std::vector<uint32_t>& list = passLists_[pass];
+    std::vector<uint64_t>& bits = passLive_[pass];
+    bits.assign((list.size() + 63) / 64, 0);
+    const uint8_t bit = skipBitOf(pass);
+    for (size_t k = 0; k < list.size(); ++k)
+        if (entryLive(list[k], bit)) bits[k >> 6] |= uint64_t{1} << (k & 63);
+}
+
+bool World::passBitsAgree() const {
+    for (int p = 0; p < 3; ++p) {
+        const std::vector<uint32_t>& list = passLists_[p];
+        const std::vector<uint64_t>& bits = passLive_[p];
+        if (bits.size() != (list.size() + 63) / 64) return false;
+        for (size_t k = 0; k < bits.size() * 64; ++k) {
+            const bool set = (bits[k >> 6] >> (k & 63)) & 1;
+            const bool want = k < list.size() && entryLive(list[k], skipBitOf(p));
+            if (set != want) return false;
+            if (k > 0 && k < list.size() && list[k - 1] >= list[k]) return false; // ascending, no repeats
+        }
+    }
+    return true;
 }
 
 void World::skipInPass(size_t index, uint8_t bit) {
     if (skipBits_[index] & bit) return;
     skipBits_[index] |= bit;
-    ++passStale_[passOf(bit)];
+    const int pass = passOf(bit);
+    ++passStale_[pass];
+    const ptrdiff_t at = passPosition(pass, static_cast<uint32_t>(index));
+    if (at >= 0) setPassBit(pass, static_cast<size_t>(at), false);
 }
 
 void World::squeezePassList(int pass) {
-    const uint8_t bit = pass == 0 ? Behaviour::kSkipFixed : pass == 1 ? Behaviour::kSkipUpdate : Behaviour::kSkipLate;
+    const uint8_t bit = skipBitOf(pass);
     std::vector<uint32_t>& list = passLists_[pass];
     std::erase_if(list, [&](uint32_t i) { return i >= behaviours_.size() || !behaviours_[i] || (skipBits_[i] & bit); });
     passStale_[pass] = 0;
+    rebuildPassBits(pass);
 }
 
 void World::compactBehaviours() {
@@ -104,8 +163,32 @@ void World::callAll(void (Behaviour::*fn)(), uint8_t skipBit) {
     if (passStale_[pass] * 2 > passLists_[pass].size() + 64) squeezePassList(pass);
     const std::vector<uint32_t>& list = passLists_[pass];
     const size_t n = list.size();
-    for (size_t k = 0; k < n && k < list.size(); ++k) { // a scene loaded at once inside a pass squeezes it
-        const uint32_t i = list[k];
+    if (plainPassScan_) {
+        for (size_t k = 0; k < n && k < list.size(); ++k) { // a scene loaded at once inside a pass squeezes it
+            const uint32_t i = list[k];
+            if (i >= behaviours_.size() || (skipBits_[i] & skipBit)) continue;
+            Behaviour* b = behaviours_[i];
+            if (callable(b) && b->started_) (b->*fn)();
+        }
+        return;
+    }
+    // The same walk, by set bits. The word is read afresh after every call:
+    // a callback that switches on a later entry gets it called in this pass,
+    // one that switches off a later entry keeps it from being called.
+    const std::vector<uint64_t>& bits = passLive_[pass];
+    size_t k = 0;
+    for (;;) {
+        const size_t end = std::min(n, list.size());
+        if (k >= end) break;
+        size_t w = k >> 6;
+        uint64_t word = bits[w] & (~uint64_t{0} << (k & 63));
+        while (!word) {
+            if (++w * 64 >= end) return;
+            word = bits[w];
+        }
+        k = w * 64 + static_cast<size_t>(std::countr_zero(word));
+        if (k >= end) break;
+        const uint32_t i = list[k++];
         if (i >= behaviours_.size() || (skipBits_[i] & skipBit)) continue;
         Behaviour* b = behaviours_[i];
         if (callable(b) && b->started_) (b->*fn)();

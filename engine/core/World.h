@@ -13,6 +13,7 @@
 //
 // Objects created or destroyed inside any callback are safe: passes walk a
 // snapshot and skip whatever was destroyed or deactivated meanwhile.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -181,6 +182,14 @@ public:
     // Behaviours in registration order (nulls where removed).
     const std::vector<Behaviour*>& behaviours() const { return behaviours_; }
 
+    // Passes step over the entries that cannot be called a word of bits at a
+    // time; with this on they test each entry instead, as they once did, so a
+    // test can run the same play both ways and compare the calls.
+    void setPlainPassScan(bool on) { plainPassScan_ = on; }
+    // Whether every pass's bits say exactly which of its entries could be
+    // called (a check for tests; it walks every list).
+    bool passBitsAgree() const;
+
     // Internal, used by Sequence waits.
     void registerWait(SequenceEntry* e, WaitKind kind, double seconds);
 
@@ -237,6 +246,24 @@ private:
     // quarter of it are holes, with the pass lists renumbered.
     std::vector<uint32_t> passLists_[3];
     uint32_t passStale_[3] = {0, 0, 0};
+    // Per pass, one bit per entry of its list (64 to a word, none past its
+    // end): set while the entry's behaviour is there, live and not opted out
+    // of the pass. Most entries of a busy field are switched-off behaviours;
+    // the pass finds the next set bit instead of visiting each. Kept up where
+    // those three change, where entries are appended and where a list is
+    // squeezed or renumbered.
+    std::vector<uint64_t> passLive_[3];
+    bool plainPassScan_ = false;
+    bool entryLive(uint32_t index, uint8_t skipBit) const;
+    // The entry's place in a pass list (which is in ascending order), or -1.
+    ptrdiff_t passPosition(int pass, uint32_t index) const;
+    void setPassBit(int pass, size_t position, bool on);
+    // After its behaviour is freed, goes live or off: its bits in all passes.
+    void refreshPassBits(size_t index);
+    void rebuildPassBits(int pass);
+    static uint8_t skipBitOf(int pass) {
+        return pass == 0 ? Behaviour::kSkipFixed : pass == 1 ? Behaviour::kSkipUpdate : Behaviour::kSkipLate;
+    }
     static int passOf(uint8_t skipBit) {
         return skipBit == Behaviour::kSkipFixed ? 0 : skipBit == Behaviour::kSkipUpdate ? 1 : 2;
     }

@@ -101,6 +101,8 @@ void World::runLifecycle(Component* c) {
 void World::setLive(Component* c, bool live) {
     if (c->live_ == live) return;
     c->live_ = live;
+    if (Behaviour* b = asBehaviour(c); !tearingDown_ && b && b->registered_ && b->index_ < behaviours_.size() && behaviours_[b->index_] == b)
+        refreshPassBits(b->index_);
     if (live) c->engineEnable();
     else c->engineDisable();
 }

@@ -734,3 +734,125 @@ TEST(World, EachWorldFindsItsOwnSystemsAlsoWhenANewOneTakesAnOldOnesPlace) {
         w->~World();
     }
 }
+
+namespace {
+
+// One scripted run of behaviours that, from inside the passes, switch others
+// (and themselves) on and off, destroy them, add new ones and now and then
+// load a scene at once. Every choice comes from the run's own generator, so
+// two runs make the same choices for as long as they make the same calls.
+struct Churn {
+    std::mt19937 rng{7};
+    std::vector<Ref<GameObject>> objects;
+    std::vector<std::string> calls;
+    bool checkBits = false;
+    bool bitsHeld = true;
+    int made = 0;
+    World* world = nullptr;
+    uint32_t below(uint32_t n) { return std::uniform_int_distribution<uint32_t>(0, n - 1)(rng); }
+    void add(GameObject* parent);
+    void act(const std::string& who);
+};
+
+struct ChurnBase : Behaviour {
+    Churn* churn = nullptr;
+    std::string id;
+};
+
+// Overrides the passes flagged; the others fall to the default, which opts
+// the behaviour out of that pass on its first call.
+template <bool F, bool U, bool L>
+struct Churner : ChurnBase {
+    void fixedUpdate() override {
+        if constexpr (F) churn->act(id + ".fixed");
+        else Behaviour::fixedUpdate();
+    }
+    void update() override {
+        if constexpr (U) churn->act(id + ".update");
+        else Behaviour::update();
+    }
+    void lateUpdate() override {
+        if constexpr (L) churn->act(id + ".late");
+        else Behaviour::lateUpdate();
+    }
+};
+
+template <bool F, bool U, bool L>
+ChurnBase* addChurner(GameObject* o) {
+    return o->addComponent<Churner<F, U, L>>();
+}
+
+void Churn::add(GameObject* parent) {
+    using Maker = ChurnBase* (*)(GameObject*);
+    static const Maker makers[] = {addChurner<true, true, true>,   addChurner<true, false, false>,
+                                   addChurner<false, true, false>, addChurner<false, false, true>,
+                                   addChurner<false, true, true>,  addChurner<false, false, false>};
+    GameObject* o = world->createObject("c", parent);
+    ChurnBase* b = makers[below(6)](o);
+    b->churn = this;
+    b->id = std::to_string(made++);
+    if (below(5) == 0) b->setEnabled(false);
+    if (below(6) == 0) o->setActive(false);
+    objects.push_back(o);
+}
+
+void Churn::act(const std::string& who) {
+    calls.push_back(who);
+    for (uint32_t n = below(3); n > 0; --n) {
+        std::erase_if(objects, [](const Ref<GameObject>& r) { return !r; });
+        if (objects.empty()) return;
+        GameObject* o = objects[below(static_cast<uint32_t>(objects.size()))].get();
+        ChurnBase* b = o->getComponent<ChurnBase>();
+        switch (below(9)) {
+        case 0:
+        case 1:
+        case 2: b->setEnabled(!b->enabled()); break;
+        case 3:
+        case 4: o->setActive(!o->activeSelf()); break;
+        case 5: world->destroy(o); break;
+        case 6: add(nullptr); break;
+        case 7: add(below(2) ? o : nullptr); break;
+        case 8:
+            if (below(40) == 0) world->loadSceneNow(1);
+            break;
+        }
+        if (checkBits && !world->passBitsAgree()) bitsHeld = false;
+    }
+}
+
+std::vector<std::string> runChurn(bool plain, bool& bitsHeld) {
+    World w;
+    w.setPlainPassScan(plain);
+    Churn churn;
+    churn.world = &w;
+    churn.checkBits = !plain;
+    w.registerScene(1, [&churn](World&) {
+        for (int i = 0; i < 150; ++i) churn.add(nullptr);
+    });
+    w.loadSceneNow(1);
+    for (int frame = 0; frame < 300; ++frame) {
+        churn.calls.push_back("frame");
+        // Uneven frames: zero, one or two physics steps.
+        w.runFrame(0.005 + 0.01 * churn.below(4));
+        if (churn.checkBits && !w.passBitsAgree()) churn.bitsHeld = false;
+    }
+    bitsHeld = churn.bitsHeld;
+    return churn.calls;
+}
+
+} // namespace
+
+// Passes walk their entries by bits of the live ones. Against the plain walk
+// that tests every entry, over behaviours that switch each other on and off,
+// destroy and add others and load a scene from inside the passes (enough for
+// the lists to be squeezed and renumbered): the same calls in the same order,
+// and the bits agree with the entries after every change.
+TEST(World, PassesByLiveBitsCallWhatThePlainWalkCalls) {
+    bool plainHeld = true, bitsHeld = false;
+    const std::vector<std::string> plain = runChurn(true, plainHeld);
+    const std::vector<std::string> bits = runChurn(false, bitsHeld);
+    EXPECT_TRUE(bitsHeld);
+    ASSERT_GT(plain.size(), 20000u);
+    ASSERT_EQ(plain.size(), bits.size());
+    for (size_t i = 0; i < plain.size(); ++i) ASSERT_EQ(plain[i], bits[i]) << "call " << i;
+}
