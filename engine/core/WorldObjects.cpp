@@ -180,6 +180,10 @@ void World::processDestroyed() {
             tree.push_back(r);
             for (size_t i = first; i < tree.size(); ++i)
                 for (auto* k : tree[i]->children_) {
+                    // A child made or moved under the object after it was
+                    // destroyed is not marked yet; it is freed with it, so it
+                    // must leave the start queue and tag lists as the rest do.
+                    k->destroyed_ = true;
                     k->freeing_ = true;
                     tree.push_back(k);
                 }

@@ -856,3 +856,24 @@ TEST(World, PassesByLiveBitsCallWhatThePlainWalkCalls) {
     ASSERT_EQ(plain.size(), bits.size());
     for (size_t i = 0; i < plain.size(); ++i) ASSERT_EQ(plain[i], bits[i]) << "call " << i;
 }
+
+// An object made under one already destroyed goes with it at the end of the
+// frame: nothing keeps a pointer to it (the start queue, its tag) and it gets
+// no calls afterwards.
+TEST(World, ChildMadeUnderADestroyedObjectGoesWithIt) {
+    World w;
+    gLog.clear();
+    GameObject* parent = w.createObject("p");
+    w.destroy(parent);
+    GameObject* child = w.createObject("c", parent);
+    child->setTag("Late");
+    child->addComponent<Recorder>("c");
+    Ref<GameObject> ref(child);
+    w.runFrame(0.01);
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(w.findWithTag("Late"), nullptr);
+    take();
+    w.runFrame(0.01);
+    w.runFrame(0.01);
+    EXPECT_EQ(take(), V{});
+}
