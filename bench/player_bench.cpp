@@ -14,9 +14,9 @@
 
 using namespace game;
 
-static void BM_PlayerFrameGridWork(benchmark::State& state) {
+// A field with walls every few cells and the player's tank in its middle.
+static PlayerController* fieldWithTank(engine::World& w) {
     engine::Log::setQuiet(true);
-    engine::World w;
     Map::map = Grid(26, 26);
     Map::mapFPlayer = Grid(26, 26);
     for (int r = 0; r < 26; r += 3)
@@ -27,6 +27,12 @@ static void BM_PlayerFrameGridWork(benchmark::State& state) {
     tank->setPosition({384, 384, 0});
     PlayerController::playerX = 12;
     PlayerController::playerY = 12;
+    return pc;
+}
+
+static void BM_PlayerFrameGridWork(benchmark::State& state) {
+    engine::World w;
+    PlayerController* pc = fieldWithTank(w);
     bench::CountedRegion counted(state);
     for (auto _ : state) {
         pc->gridStep();
@@ -39,18 +45,8 @@ static void BM_PlayerFrameGridWork(benchmark::State& state) {
 BENCHMARK(BM_PlayerFrameGridWork);
 
 static void BM_PlayerFrameGridWorkBusy(benchmark::State& state) {
-    engine::Log::setQuiet(true);
     engine::World w;
-    Map::map = Grid(26, 26);
-    Map::mapFPlayer = Grid(26, 26);
-    for (int r = 0; r < 26; r += 3)
-        for (int c = 0; c < 26; c += 2) Map::map(r, c) = 1 + (r + c) % 9;
-    engine::GameObject* tank = w.createObject("Tank");
-    auto* pc = tank->addComponent<PlayerController>();
-    PlayerController::weightMapPlayer = Grid(26, 26);
-    tank->setPosition({384, 384, 0});
-    PlayerController::playerX = 12;
-    PlayerController::playerY = 12;
+    PlayerController* pc = fieldWithTank(w);
     int frame = 0;
     auto enemy = [](int r, int c, int32_t anchor, int32_t rest) {
         Map::map(r, c) = anchor;
@@ -66,7 +62,7 @@ static void BM_PlayerFrameGridWorkBusy(benchmark::State& state) {
         for (int e = 0; e < 4; ++e) enemy(2 + 6 * e, 2 + (at + 19) % 20, cell::kFree, cell::kFree);
         for (int e = 0; e < 4; ++e) enemy(2 + 6 * e, 2 + at, cell::kSpawn, cell::kEnemy);
         const float x = 256.f + 2.56f * static_cast<float>(frame % 100 < 50 ? frame % 50 : 50 - frame % 50);
-        tank->setPosition({x, 384, 0});
+        pc->gameObject()->setPosition({x, 384, 0});
         ++frame;
         pc->gridStep();
         const bool open = PlayerController::weightMapPlayer(13, 12) != PlayerController::kBlocked &&

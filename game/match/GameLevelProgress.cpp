@@ -25,19 +25,12 @@ void GameLevelProgress::resetMatchCounters() {
 }
 
 void GameLevelProgress::resetToProcessStart() {
-    gameOverState = false;
+    resetMatchCounters();
     currWorld.clear();
     lastWorld.clear();
-    playerLifes = 3;
-    playerTankLevel = 1;
-    score = 0;
     HiScore = 20000;
     gameHiScore = 0;
     currLevel = 1;
-    AIalreadySpawned = 0;
-    aiCount = 20;
-    AIAlive = 0;
-    FirstAIDead = SecondAIDead = ThirdAIDead = FourthAIDead = 0;
     sounds = true;
     LevelSelected = false;
     passedLevels = 0;
