@@ -13,7 +13,11 @@ namespace game {
 
 std::string Loader::levelPath(int levelId, const std::string& world) {
     int offset = 0;
-    if (world == "2") offset = 35;
+    // A world won with a record, or the base lost during a won level's clear,
+    // opens these screens before the world is cleared: the pictures are the
+    // same in every world, and Levels/1034 and up do not exist.
+    if (levelId == kGameOverPicture || levelId == kHiScorePicture) offset = 0;
+    else if (world == "2") offset = 35;
     else if (world == "3") offset = 70;
     else if (world == "4") offset = 105;
     else if (world == "5") offset = 140;

@@ -33,7 +33,12 @@ public:
     Grid ConvertTextureMapToArrayMap(const engine::Image& image) const;
     int ConvertColorIdToMapId(engine::Color colour) const;
 
-    // "Levels/<n>" with the world's offset added ("3", 7 -> "Levels/77").
+    // The game-over and high-score pictures: one of each for every world.
+    static constexpr int kGameOverPicture = 999;
+    static constexpr int kHiScorePicture = 1000;
+
+    // "Levels/<n>" with the world's offset added ("3", 7 -> "Levels/77");
+    // the two pictures above never take it, whatever world is still set.
     static std::string levelPath(int levelId, const std::string& world);
     // 0..1 channel to its byte: clamp, scale, round half to even.
     static uint8_t channelByte(float v);

@@ -8,12 +8,11 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Behaviour.h"
 #include "game/map/Grid.h"
+#include "game/map/Loader.h"
 
 namespace game {
 
 class InterstitialAdShow;
-
-class Loader;
 
 class GameOver : public engine::Behaviour {
 public:
@@ -28,7 +27,7 @@ public:
     Grid map;
     int mapWidth = 0, mapHeight = 0;
 
-    static constexpr int kPicture = 999;
+    static constexpr int kPicture = Loader::kGameOverPicture;
     static constexpr float kShift = 64; // the picture sits two cells right of the grid's origin
     static constexpr int32_t kRecordFloor = 20000;
 

@@ -5,14 +5,13 @@
 
 #include "engine/core/Behaviour.h"
 #include "game/map/Grid.h"
+#include "game/map/Loader.h"
 
 namespace engine {
 class TextMesh;
 }
 
 namespace game {
-
-class Loader;
 
 class HiScore : public engine::Behaviour {
 public:
@@ -22,7 +21,7 @@ public:
     Grid map;
     int mapWidth = 0, mapHeight = 0;
 
-    static constexpr int kPicture = 1000;
+    static constexpr int kPicture = Loader::kHiScorePicture;
 
     void start() override;
     engine::Sequence CreateMap();

@@ -97,6 +97,8 @@ TEST(LevelPath, WorldOffsets) {
     } cases[] = {
         {"1", 1, "Levels/1"},    {"2", 35, "Levels/70"}, {"3", 7, "Levels/77"}, {"4", 1, "Levels/106"},
         {"5", 35, "Levels/175"}, {"0", 999, "Levels/999"}, {"", 1000, "Levels/1000"}, {"9", 3, "Levels/3"},
+        // The game-over and high-score pictures are one for every world.
+        {"1", 999, "Levels/999"}, {"3", 999, "Levels/999"}, {"5", 1000, "Levels/1000"}, {"2", 1000, "Levels/1000"},
     };
     for (const auto& c : cases) EXPECT_EQ(Loader::levelPath(c.level, c.world), c.path) << c.world << " " << c.level;
 }

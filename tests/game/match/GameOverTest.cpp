@@ -88,6 +88,32 @@ TEST_F(GameOverScreen, TheRecordTestAndTheWayToTheMenu) {
     }
 }
 
+TEST_F(GameOverScreen, BothPicturesAreTheSameInEveryWorldStillSet) {
+    // A world won with a record (or the base lost during a won level's
+    // clear) opens these screens before the world is cleared.
+    auto cup = std::vector<std::string>(2, std::string(3, '.'));
+    cup[1][0] = '#';
+    reader->files["Levels/1000.png"] = encodePng(picture(cup));
+    for (const char* world : {"0", "1", "2", "3", "4", "5"}) {
+        SCOPED_TRACE(std::string("world ") + world);
+        PrefStore::instance().deleteAll();
+        build(world, 35);
+        frames(2);
+        G::score = 30000;
+        G::gameHiScore = 0;
+        Log::clearRing();
+        findAny("GameOver")->setActive(true);
+        frames(2);
+        EXPECT_EQ(findAny("GameOver")->getComponent<GameOver>()->GameOverLoader.size(), 2u);
+        seconds(5.0);
+        ASSERT_TRUE(findAny("HighScore")->activeSelf());
+        frames(2);
+        EXPECT_EQ(findAny("HighScore")->getComponent<HiScore>()->GameOverLoader.size(), 1u) << "the cup";
+        EXPECT_FALSE(Log::contains("could not be loaded"));
+        EXPECT_FALSE(Log::contains("no picture"));
+    }
+}
+
 TEST_F(GameOverScreen, TheHighScorePictureShiftsByScreenShape) {
     EXPECT_EQ(HiScore::shiftFor(16.f / 9.f), -16);
     EXPECT_EQ(HiScore::shiftFor(1.5f), 0);
