@@ -149,7 +149,10 @@ void GameLevelProgress::adsNo() {
     adsCount = -1;
     adsPermission = true;
     if (engine::GameObject* o = adsMenu.get()) o->setActive(false);
-    setMenuPauseUsable(true);
+    // The game is over: the buttons stay locked (or lock again after a video
+    // that did not pay) to the main menu. A menu opened now would play on
+    // over the game-over screens, and the record would never be stored.
+    setMenuPauseUsable(false);
     startSequence(noAdsCor());
 }
 

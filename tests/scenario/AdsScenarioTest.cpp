@@ -129,6 +129,55 @@ TEST_P(AdsScenario, LoseTheLastLifeAnswerTheOfferAndPlayOn) {
     EXPECT_GT(r.first(inMainMenu), over) << "the game over leads to the main menu";
 }
 
+// Every way a lost game ends: the offer declined, its video not paying (closed
+// early, or failing to open) and no video at all. From the moment the game is
+// over to the main menu, the menu and pause buttons are pressed every second
+// by every means a player has; none of it may open the menu or pause the game
+// over, whose screens come as they would untouched. (While a video plays its
+// page has the screen: a touch there may close it, which is the player's
+// answer, not a press of ours.)
+TEST(AdsScenario, TheMenuAndPauseStayLockedThroughTheGameOver) {
+    struct Path {
+        const char* mode;
+        const char* answer; // "" when no offer comes
+    };
+    const Path paths[] = {{"fill", "adsNo"}, {"noreward", "adsYes"}, {"failopen", "adsYes"}, {"nofill", ""}};
+    const char* presses[] = {"key down M",      "key up M",       "pad down North",     "pad up North",
+                             "press MenuButton", "key down P",     "key up P",           "pad down Start",
+                             "pad up Start",     "press PauseButton"};
+    for (const Path& p : paths) {
+        const std::string name = std::string("locked_") + p.mode;
+        SCOPED_TRACE(name);
+        const Dumped probe = play(name + "_probe", p.mode, "", 45);
+        const double from = *p.answer ? probe.first(offerShown) + 0.3 : probe.first(lastLifeGone);
+        ASSERT_GT(from, 0.3) << "the game is lost";
+        char line[96] = "";
+        if (*p.answer) std::snprintf(line, sizeof line, "%.2f press %s\n", from, p.answer);
+        const Dumped calm = play(name + "_calm", p.mode, line, from + 30);
+        const double menu = calm.first(inMainMenu);
+        ASSERT_GT(menu, from) << "the game over leads to the main menu";
+        ASSERT_GT(calm.first([](const json& j) { return j["menu"]["gameOver"]["active"] == true; }), from);
+        const double over = calm.first([](const json& j) { return j["scene"] == 2 && j["match"]["playerLifes"] == -1; });
+        ASSERT_GE(over, from);
+        std::string script = line;
+        for (double t = over; t < menu; t += 1)
+            for (int i = 0; i < 10; ++i) {
+                char at[96];
+                std::snprintf(at, sizeof at, "%.2f %s\n", t + 0.08 * i, presses[i]);
+                script += at;
+            }
+        const Dumped restless = play(name + "_restless", p.mode, script, from + 30);
+        ASSERT_EQ(restless.lines.size(), calm.lines.size());
+        for (size_t i = 0; i < calm.lines.size(); ++i) {
+            const json &a = restless.lines[i], &b = calm.lines[i];
+            if (a["scene"] == b["scene"] && a["menu"] == b["menu"] && a["match"] == b["match"]) continue;
+            ADD_FAILURE() << "at t=" << b["t"] << " pressed:\n" << a["menu"].dump() << "\n" << a["match"].dump()
+                          << "\nuntouched:\n" << b["menu"].dump() << "\n" << b["match"].dump();
+            break;
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Modes, AdsScenario,
     ::testing::Values(Case{"fill", "adsYes", true, "Rewarded ad rewarded the user. Type: life, amount: 1."},
