@@ -1,17 +1,15 @@
 #include "engine/app/InputRecorder.h"
 
+#include "engine/core/Decimal.h"
+
 #include <cerrno>
-#include <charconv>
 #include <cstring>
 
 namespace engine {
 
 namespace {
-double readBack(const std::string& s) {
-    double v = 0;
-    std::from_chars(s.data(), s.data() + s.size(), v);
-    return v;
-}
+// As the script reader reads it back.
+double readBack(const std::string& s) { return parseDecimal(s, DecimalForm::Plain).value_or(0); }
 
 std::string fixed(double v, int decimals) {
     char buf[96];

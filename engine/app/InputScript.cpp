@@ -1,5 +1,7 @@
 #include "engine/app/InputScript.h"
 
+#include "engine/core/Decimal.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
@@ -41,24 +43,7 @@ const std::string kPointerRange = "[-1000000, 1000000]";
 
 // Plain decimals only ("2", "0.50", "-1", ".5"): no exponents, no inf or nan,
 // so a typo cannot slip through as a strange but valid number.
-std::optional<double> parseDecimal(std::string_view s) {
-    std::size_t i = (!s.empty() && s[0] == '-') ? 1 : 0;
-    std::size_t digits = 0;
-    bool point = false;
-    for (std::size_t k = i; k < s.size(); ++k) {
-        if (s[k] >= '0' && s[k] <= '9')
-            ++digits;
-        else if (s[k] == '.' && !point)
-            point = true;
-        else
-            return std::nullopt;
-    }
-    if (digits == 0) return std::nullopt;
-    double v = 0;
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
-    return v;
-}
+std::optional<double> parseNumber(std::string_view s) { return parseDecimal(s, DecimalForm::Plain); }
 
 std::optional<int> parseFingerId(std::string_view s) {
     if (s.empty() || !std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; }))
@@ -96,7 +81,7 @@ std::optional<std::string> parseLine(const std::vector<std::string_view>& t, Scr
         return "extra tokens after the event: " + q(rest);
     };
 
-    const auto time = parseDecimal(t[0]);
+    const auto time = parseNumber(t[0]);
     if (!time) return "bad number " + q(t[0]) + " for the time";
     if (*time < 0) return "negative time " + std::string(t[0]);
     ev.time = *time;
@@ -134,7 +119,7 @@ std::optional<std::string> parseLine(const std::vector<std::string_view>& t, Scr
         if (t[2] != "Horizontal" && t[2] != "Vertical")
             return "unknown axis name " + q(t[2]) + " (expected Horizontal or Vertical)";
         if (auto e = missing(4, "axis needs a value from -1 to 1")) return e;
-        const auto v = parseDecimal(t[3]);
+        const auto v = parseNumber(t[3]);
         if (!v) return "bad number " + q(t[3]) + " for the axis value";
         if (*v < -1.0 || *v > 1.0) return "axis value " + std::string(t[3]) + " out of range [-1, 1]";
         if (auto e = extra(4)) return e;
@@ -147,9 +132,9 @@ std::optional<std::string> parseLine(const std::vector<std::string_view>& t, Scr
     if (kind == "stick") {
         // The gamepad's stick, both axes at once (a recording writes these).
         if (auto e = missing(4, "stick needs X and Y from -1 to 1")) return e;
-        const auto x = parseDecimal(t[2]);
+        const auto x = parseNumber(t[2]);
         if (!x) return "bad number " + q(t[2]) + " for the stick's X";
-        const auto y = parseDecimal(t[3]);
+        const auto y = parseNumber(t[3]);
         if (!y) return "bad number " + q(t[3]) + " for the stick's Y";
         if (*x < -1.0 || *x > 1.0 || *y < -1.0 || *y > 1.0)
             return "stick value " + std::string(t[2]) + " " + std::string(t[3]) + " out of range [-1, 1]";
@@ -171,10 +156,10 @@ std::optional<std::string> parseLine(const std::vector<std::string_view>& t, Scr
         else
             return "unknown pointer action " + q(t[2]) + " (expected down, drag or up)";
         if (auto e = missing(5, "pointer " + std::string(t[2]) + " needs X and Y")) return e;
-        const auto x = parseDecimal(t[3]);
+        const auto x = parseNumber(t[3]);
         if (!x) return "bad number " + q(t[3]) + " for X";
         if (std::fabs(*x) > kMaxPointerPixels) return "X " + std::string(t[3]) + " out of range " + kPointerRange;
-        const auto y = parseDecimal(t[4]);
+        const auto y = parseNumber(t[4]);
         if (!y) return "bad number " + q(t[4]) + " for Y";
         if (std::fabs(*y) > kMaxPointerPixels) return "Y " + std::string(t[4]) + " out of range " + kPointerRange;
         ev.x = static_cast<float>(*x);

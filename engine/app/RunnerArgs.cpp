@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "engine/ads/SimulatedAdNetwork.h"
+#include "engine/core/Decimal.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -24,11 +25,12 @@ std::string usageText() {
 
 namespace {
 
+// Seconds: decimals, with an exponent allowed ("1e-3"), read the same in
+// every locale and on every toolchain.
 bool parseDouble(const std::string& s, double& out) {
-    if (s.empty()) return false;
-    char* end = nullptr;
-    out = std::strtod(s.c_str(), &end);
-    return end && *end == '\0' && std::isfinite(out);
+    const auto v = parseDecimal(s, DecimalForm::Exponent);
+    if (v) out = *v;
+    return v.has_value();
 }
 
 bool parseInt(const std::string& s, long long& out) {
