@@ -375,7 +375,8 @@ int runMain(int argc, char** argv, const GameHooks& hooks) {
     RunOptions o;
     std::string error;
     if (!parseArguments(argc, argv, o, error)) {
-        std::fprintf(stderr, "%s: %s\n%s", hooks.name.c_str(), error.c_str(), usageText().c_str());
+        std::fprintf(stderr, "%s: %s\n%s(--help lists what each flag does)\n", hooks.name.c_str(), error.c_str(),
+                     usageSynopsis().c_str());
         return 2;
     }
     if (o.help) {

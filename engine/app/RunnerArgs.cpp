@@ -11,16 +11,71 @@
 
 namespace engine {
 
-std::string usageText() {
+const std::vector<FlagHelp>& flagTable() {
+    static const std::vector<FlagHelp> table = {
+        {"--headless", "", "Run without a window and without sound, on a fixed frame time; screenshots are drawn in software."},
+        {"--seed", "N", "Seed of the game's random numbers (a whole number, 0 or more; default 1)."},
+        {"--dt", "SECONDS", "Frame time of a headless run, above 0 and at most 1 (default 1/60)."},
+        {"--until", "SECONDS", "Stop when the game's clock reaches SECONDS."},
+        {"--input", "FILE", "Play the input script FILE (keys, pad buttons, sticks and touches at given times)."},
+        {"--dump", "FILE", "Write the game's state to FILE as JSON lines: at the end, and at --dump-every."},
+        {"--dump-every", "SECONDS", "Also write a dump line every SECONDS of the game's clock."},
+        {"--dump-sections", "LIST", "Sections a dump line carries, separated by commas (default all)."},
+        {"--screenshot", "T:FILE.png", "Save the screen at T seconds to FILE.png; may be given more than once."},
+        {"--prefs-dir", "DIR", "Keep the settings and progress in DIR instead of the per-user folder."},
+        {"--assets", "DIR", "Read the game's assets from DIR."},
+        {"--lang", "NAME", "Play in the language NAME, such as English, German or Chinese."},
+        {"--scene", "0|1|2|demo", "Open a scene directly: 0 the splash, 1 the main menu, 2 the game, demo the engine demo."},
+        {"--world", "W", "With --level: open level N of world W (1 to 5) directly."},
+        {"--level", "N", "With --world: the level to open (1 to 35)."},
+        {"--fullscreen", "", "Open the window full screen."},
+        {"--window", "WxH", "Window size, such as 1280x720; also the screen of a headless run."},
+        {"--autoplay", "[easy|middle|hard]", "The computer player drives the tank (middle when no skill is given)."},
+        {"--record", "FILE", "Write the run's input to FILE as a script that --input replays."},
+        {"--ads", "fill|nofill|slow|failopen|noreward", "How the simulated ad network answers."},
+        {"--help", "", "Print this help and exit."},
+        {"--version", "", "Print the version and exit."},
+    };
+    return table;
+}
+
+std::string usageSynopsis() {
     return "usage: steel-bastion [--headless] [--seed N] [--dt SECONDS] [--until SECONDS] [--input FILE]\n"
            "                     [--dump FILE] [--dump-every SECONDS] [--dump-sections LIST]\n"
            "                     [--screenshot T:FILE.png]...\n"
            "                     [--prefs-dir DIR] [--assets DIR] [--lang NAME] [--scene I|demo]\n"
            "                     [--world W --level N] [--fullscreen] [--window WxH]\n"
            "                     [--autoplay [easy|middle|hard]] [--record FILE]\n"
-           "                     [--ads fill|nofill|slow|failopen|noreward] [--help] [--version]\n"
-           "Without --headless the game opens its window; with it, it runs on a fixed frame time\n"
-           "with no display and no sound card (screenshots are drawn in software).\n";
+           "                     [--ads fill|nofill|slow|failopen|noreward] [--help] [--version]\n";
+}
+
+std::string usageText() {
+    std::string s = usageSynopsis() +
+                    "Without --headless the game opens its window; with it, it runs on a fixed frame time\n"
+                    "with no display and no sound card (screenshots are drawn in software).\n\nOptions:\n";
+    for (const FlagHelp& f : flagTable()) {
+        std::string head = std::string("  ") + f.flag + (*f.arg ? std::string(" ") + f.arg : std::string());
+        if (head.size() < 24) head.resize(24, ' ');
+        else head += "\n" + std::string(24, ' ');
+        // The text wrapped at 79 columns, under its column.
+        std::string line;
+        const std::string text = f.text;
+        size_t from = 0;
+        while (from < text.size()) {
+            size_t to = text.find(' ', from);
+            if (to == std::string::npos) to = text.size();
+            const std::string word = text.substr(from, to - from);
+            if (!line.empty() && 24 + line.size() + 1 + word.size() > 79) {
+                s += head + line + "\n";
+                head = std::string(24, ' ');
+                line.clear();
+            }
+            line += (line.empty() ? "" : " ") + word;
+            from = to + 1;
+        }
+        s += head + line + "\n";
+    }
+    return s;
 }
 
 namespace {

@@ -39,6 +39,16 @@ struct RunOptions {
 
 // Parses argv. On failure returns false with a message that names the flag.
 bool parseArguments(int argc, const char* const* argv, RunOptions& out, std::string& error);
+// The synopsis (printed with a bad flag) and the whole help (--help): the
+// synopsis and every flag of flagTable() with what it does. The man page is
+// made from the same table (tools/manpage), so the two cannot drift.
+std::string usageSynopsis();
 std::string usageText();
+struct FlagHelp {
+    const char* flag;
+    const char* arg;   // "" for a flag that takes no value
+    const char* text;
+};
+const std::vector<FlagHelp>& flagTable();
 
 } // namespace engine

@@ -15,24 +15,49 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 DESTDIR="$work/root" cmake --install "$build" --prefix /usr >"$work/install.log" || { cat "$work/install.log"; fail "cmake --install"; }
 root=$work/root/usr
-bin=$root/bin/steel-bastion
+bin=$root/games/steel-bastion
 [ -x "$bin" ] || fail "no installed binary at $bin"
-for f in share/applications/$app.desktop share/metainfo/$app.metainfo.xml lib/debug/bin/steel-bastion.debug; do
+for f in share/applications/$app.desktop share/metainfo/$app.metainfo.xml lib/debug/games/steel-bastion.debug \
+    share/man/man6/steel-bastion.6.gz share/doc/steel-bastion/copyright share/doc/steel-bastion/changelog.gz; do
   [ -s "$root/$f" ] || fail "missing $f"
 done
 for icon in "$src"/assets/icons/icon_*.png; do
   size=$(basename "$icon" .png); size=${size#icon_}
   cmp -s "$icon" "$root/share/icons/hicolor/${size}x${size}/apps/$app.png" || fail "icon ${size}x${size} not installed"
 done
+# DejaVu Sans is the system's where fonts-dejavu-core is installed: a link to
+# it, not a copy (the game draws its text with it below).
+font=$root/share/steel-bastion/assets/fonts/DejaVuSans.ttf
+dejavu=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
+# A root holding the game and, as the package's dependency would, the font.
+with_system_font() {
+  mkdir -p "$1$(dirname "$dejavu")"
+  ln -sf "$dejavu" "$1$dejavu"
+}
+if [ -f "$dejavu" ]; then
+  [ "$(readlink "$font")" = ../../../fonts/truetype/dejavu/DejaVuSans.ttf ] ||
+    fail "DejaVuSans.ttf is not a relative link to $dejavu: $(readlink "$font")"
+  with_system_font "$work/root"
+fi
 grep -v '^#' "$src/assets/packed.txt" | while read -r dir; do
   [ -n "$dir" ] || continue
-  diff -r "$src/assets/$dir" "$root/share/steel-bastion/assets/$dir" >/dev/null || fail "assets/$dir differs in the install"
+  diff -r -x DejaVuSans.ttf "$src/assets/$dir" "$root/share/steel-bastion/assets/$dir" >/dev/null || fail "assets/$dir differs in the install"
 done
+[ -s "$font" ] || fail "no DejaVuSans.ttf in the install"
+
+# The man page names every flag --help lists, and reads without a warning.
+"$bin" --help | grep -o '^  --[a-z-]*' | sed 's/^  //' | while read -r flag; do
+  zcat "$root/share/man/man6/steel-bastion.6.gz" | grep -qF -- "${flag//-/\\-}" || fail "the man page lacks $flag"
+done
+if command -v man >/dev/null; then
+  warnings=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l "$root/share/man/man6/steel-bastion.6.gz" 2>&1 >/dev/null)
+  [ -z "$warnings" ] || fail "man page warnings: $warnings"
+fi
 [ ! -e "$root/share/steel-bastion/assets/levels-src" ] || fail "tool sources installed"
 if command -v readelf >/dev/null; then
   readelf -S "$bin" | grep -q '\.debug_info' && fail "installed binary is not stripped"
   readelf -S "$bin" | grep -q '\.gnu_debuglink' || fail "installed binary does not name its debug file"
-  readelf -S "$root/lib/debug/bin/steel-bastion.debug" 2>/dev/null | grep -q '\.debug_info' || fail "debug file has no debug information"
+  readelf -S "$root/lib/debug/games/steel-bastion.debug" 2>/dev/null | grep -q '\.debug_info' || fail "debug file has no debug information"
 fi
 
 # A level, with the settings in the per-user folder (a fresh HOME).
@@ -41,7 +66,7 @@ mkdir -p "$home"
 ( cd "$work" && env -u XDG_DATA_HOME HOME="$home" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
     "$bin" --headless --world 1 --level 1 --until 4 --dump "$work/d.jsonl" --screenshot 3:"$work/shot.png" \
     >"$work/run.txt" 2>&1 ) || { cat "$work/run.txt"; fail "installed binary failed"; }
-grep -qF "[info] assets: $root/bin/../share/steel-bastion/assets" "$work/run.txt" || { cat "$work/run.txt"; fail "assets not taken from the install"; }
+grep -qF "[info] assets: $root/games/../share/steel-bastion/assets" "$work/run.txt" || { cat "$work/run.txt"; fail "assets not taken from the install"; }
 [ -d "$home/.local/share/SteelBastion/SteelBastion" ] || fail "no per-user settings folder"
 [ -s "$work/shot.png" ] || fail "no screenshot"
 tail -n 1 "$work/d.jsonl" | grep -q '"errors":\[\]' || { tail -n 1 "$work/d.jsonl" | head -c 2000; fail "errors in the dump"; }
@@ -62,15 +87,27 @@ if command -v cpack >/dev/null && command -v dpkg-deb >/dev/null && command -v d
   cpack --config "$build/CPackConfig.cmake" -B "$work/pkg" >"$work/cpack.log" 2>&1 || { cat "$work/cpack.log"; fail "cpack"; }
   deb=$(ls "$work"/pkg/*.deb)
   depends=$(dpkg-deb -f "$deb" Depends)
-  for lib in libsdl2-2.0-0 libsdl2-mixer-2.0-0 libsdl2-ttf-2.0-0 libspng0 libpugixml1v5 zlib1g libstdc++6; do
+  want=(libsdl2-2.0-0 libsdl2-mixer-2.0-0 libsdl2-ttf-2.0-0 libspng0 libpugixml1v5 zlib1g libstdc++6)
+  [ ! -f "$dejavu" ] || want+=(fonts-dejavu-core)
+  for lib in "${want[@]}"; do
     case "$depends" in *"$lib"*) ;; *) fail ".deb does not depend on $lib: $depends";; esac
   done
   dpkg-deb -c "$deb" | grep -q '\.debug$' && fail ".deb carries the debug file"
   dpkg-deb -x "$deb" "$work/deb"
+  [ ! -f "$dejavu" ] || with_system_font "$work/deb"
   ( cd "$work" && HOME="$home" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
-      "$work/deb/usr/bin/steel-bastion" --headless --world 2 --level 1 --until 1 >"$work/deb.txt" 2>&1 ) \
+      "$work/deb/usr/games/steel-bastion" --headless --world 2 --level 1 --until 1 >"$work/deb.txt" 2>&1 ) \
     || { cat "$work/deb.txt"; fail "binary from the .deb failed"; }
-  grep -qF "[info] assets: $work/deb/usr/bin/../share/steel-bastion/assets" "$work/deb.txt" || fail ".deb assets not used"
+  grep -qF "[info] assets: $work/deb/usr/games/../share/steel-bastion/assets" "$work/deb.txt" || fail ".deb assets not used"
+  # What Debian's package checker would refuse: any error or warning.
+  if command -v lintian >/dev/null; then
+    status=0
+    lintian --fail-on error,warning --tag-display-limit 0 "$deb" >"$work/lintian.txt" 2>&1 || status=$?
+    [ "$status" = 0 ] || { cat "$work/lintian.txt"; fail "lintian: errors or warnings on the .deb (status $status)"; }
+    echo "lintian: no error or warning ($(grep -c '^[IP]: ' "$work/lintian.txt") informational tags)"
+  else
+    echo "skipped: lintian not installed (Debian lintian)"
+  fi
   echo "deb: $(basename "$deb"), $(du -k "$deb" | cut -f1) KiB, Depends: $depends"
 else
   echo "skipped: .deb check (needs cpack, dpkg-deb and dpkg-shlibdeps: Debian dpkg-dev)"
