@@ -1,5 +1,7 @@
 #include "engine/app/App.h"
 
+#include <algorithm>
+
 #include "engine/app/Platform.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -14,8 +16,11 @@ bool Platform::openUrl(const std::string& url) {
 
 void Platform::vibrate(int milliseconds) { Log::info("vibrate " + std::to_string(milliseconds) + " ms"); }
 
-std::string languageFromLocale(const std::string& language, const std::string& country) {
-    static const struct { const char* code; const char* name; } table[] = {
+namespace {
+const struct {
+    const char* code;
+    const char* name;
+} kLocaleNames[] = {
         {"en", "English"}, {"ru", "Russian"}, {"uk", "Ukrainian"}, {"be", "Belarusian"},
         {"it", "Italian"}, {"es", "Spanish"}, {"fr", "French"}, {"de", "German"},
         {"pl", "Polish"}, {"cs", "Czech"}, {"ja", "Japanese"}, {"ko", "Korean"},
@@ -26,7 +31,21 @@ std::string languageFromLocale(const std::string& language, const std::string& c
         {"th", "Thai"}, {"vi", "Vietnamese"}, {"id", "Indonesian"}, {"lt", "Lithuanian"},
         {"lv", "Latvian"}, {"et", "Estonian"}, {"ca", "Catalan"}, {"eu", "Basque"},
         {"is", "Icelandic"}, {"af", "Afrikaans"}, {"fo", "Faroese"},
-    };
+};
+} // namespace
+
+const std::vector<std::string>& deviceLanguageNames() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> out;
+        for (const auto& e : kLocaleNames)
+            if (std::find(out.begin(), out.end(), e.name) == out.end()) out.push_back(e.name);
+        for (const char* chinese : {"Chinese", "ChineseSimplified", "ChineseTraditional"}) out.push_back(chinese);
+        return out;
+    }();
+    return names;
+}
+
+std::string languageFromLocale(const std::string& language, const std::string& country) {
     std::string lang;
     for (char ch : language) lang += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
     if (lang == "zh") {
@@ -35,7 +54,7 @@ std::string languageFromLocale(const std::string& language, const std::string& c
         if (country == "TW" || country == "HK" || country == "MO" || country == "Hant") return "ChineseTraditional";
         return "ChineseSimplified";
     }
-    for (const auto& e : table)
+    for (const auto& e : kLocaleNames)
         if (lang == e.code) return e.name;
     return lang.empty() ? "English" : "Unknown";
 }

@@ -4,6 +4,7 @@
 // runs on a fixed frame time with no display and no sound card.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/render/DrawList.h"
 
@@ -44,5 +45,8 @@ protected:
 // Maps a locale language code ("ru", "zh", "pt") and optional country or
 // script to our language names.
 std::string languageFromLocale(const std::string& language, const std::string& country);
+// Every name languageFromLocale gives for a known language, in its table's
+// order (the device languages --lang may name).
+const std::vector<std::string>& deviceLanguageNames();
 
 } // namespace engine

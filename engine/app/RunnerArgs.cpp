@@ -1,21 +1,36 @@
 #include "engine/app/RunnerArgs.h"
 
-#include <cctype>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 
 #include "engine/ads/SimulatedAdNetwork.h"
+#include "engine/app/Platform.h"
 #include "engine/core/Decimal.h"
 #include "engine/core/World.h"
 
 namespace engine {
 
+const std::vector<std::string>& tableLanguages() {
+    static const std::vector<std::string> names = {"English", "German",  "Russian", "Chinese",    "French",
+                                                   "Spanish", "Italian", "Czech",   "Portuguese", "Ukrainian"};
+    return names;
+}
+
+namespace {
+std::string joined(const std::vector<std::string>& names) {
+    std::string out;
+    for (const std::string& n : names) out += (out.empty() ? "" : ", ") + n;
+    return out;
+}
+} // namespace
+
 const std::vector<FlagHelp>& flagTable() {
     static const std::vector<FlagHelp> table = {
         {"--headless", "", "Run without a window and without sound, on a fixed frame time; screenshots are drawn in software."},
         {"--seed", "N", "Seed of the game's random numbers (a whole number, 0 or more; default 1)."},
-        {"--dt", "SECONDS", "Frame time of a headless run, above 0 and at most 1 (default 1/60)."},
+        {"--dt", "SECONDS", "Frame time of a headless run, 0.001 to 1 (default 1/60)."},
         {"--until", "SECONDS", "Stop when the game's clock reaches SECONDS."},
         {"--input", "FILE", "Play the input script FILE (keys, pad buttons, sticks and touches at given times)."},
         {"--dump", "FILE", "Write the game's state to FILE as JSON lines: at the end, and at --dump-every."},
@@ -24,7 +39,10 @@ const std::vector<FlagHelp>& flagTable() {
         {"--screenshot", "T:FILE.png", "Save the screen at T seconds to FILE.png; may be given more than once."},
         {"--prefs-dir", "DIR", "Keep the settings and progress in DIR instead of the per-user folder."},
         {"--assets", "DIR", "Read the game's assets from DIR."},
-        {"--lang", "NAME", "Play in the language NAME, such as English, German or Chinese."},
+        {"--lang", "NAME",
+         "Play as on a device set to the language NAME: English, German, Russian, Chinese, French, Spanish, "
+         "Italian, Czech, Portuguese or Ukrainian, the ten with string tables (or another language a device "
+         "reports, such as Belarusian, read as such a phone reads it)."},
         {"--scene", "0|1|2|demo", "Open a scene directly: 0 the splash, 1 the main menu, 2 the game, demo the engine demo."},
         {"--world", "W", "With --level: open level N of world W (1 to 5) directly."},
         {"--level", "N", "With --world: the level to open (1 to 35)."},
@@ -121,7 +139,10 @@ bool parseArguments(int argc, const char* const* argv, RunOptions& o, std::strin
             o.seed = static_cast<uint64_t>(n);
         } else if (flag == "--dt") {
             if (!value(v)) return false;
-            if (!parseDouble(v, d) || d <= 0 || d > 1) { error = "--dt: needs seconds in (0, 1]: " + v; return false; }
+            if (!parseDouble(v, d) || d < kMinFrameTime || d > 1) {
+                error = "--dt: needs seconds in [0.001, 1]: " + v;
+                return false;
+            }
             o.dt = d;
         } else if (flag == "--until") {
             if (!value(v)) return false;
@@ -168,9 +189,17 @@ bool parseArguments(int argc, const char* const* argv, RunOptions& o, std::strin
             if (!value(o.assetsDir)) return false;
         } else if (flag == "--lang") {
             if (!value(o.lang)) return false;
-            bool ok = !o.lang.empty();
-            for (char c : o.lang) ok = ok && std::isalpha(static_cast<unsigned char>(c));
-            if (!ok) { error = "--lang: needs a language name such as English: " + o.lang; return false; }
+            const auto& tables = tableLanguages();
+            const auto& devices = deviceLanguageNames();
+            if (std::find(tables.begin(), tables.end(), o.lang) == tables.end() &&
+                std::find(devices.begin(), devices.end(), o.lang) == devices.end()) {
+                std::vector<std::string> others;
+                for (const std::string& name : devices)
+                    if (std::find(tables.begin(), tables.end(), name) == tables.end()) others.push_back(name);
+                error = "--lang: no language named '" + o.lang + "'; the ten with string tables: " + joined(tables) +
+                        "; other device languages (read in one of them): " + joined(others);
+                return false;
+            }
         } else if (flag == "--scene") {
             if (!value(v)) return false;
             if (v == "demo") o.scene = World::kDemoScene;

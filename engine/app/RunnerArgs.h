@@ -37,6 +37,15 @@ struct RunOptions {
     bool adsGiven = false;       // else the desktop's stored setting ("AdsMode") decides
 };
 
+// The shortest frame time --dt takes: below it a second of the clock is
+// more than a thousand frames, and a tiny one (1e-9) would never end.
+inline constexpr double kMinFrameTime = 0.001;
+
+// The languages with string tables (assets/Localisation/NAME.xml), as --help
+// lists them. --lang also takes any other device language
+// (deviceLanguageNames() in Platform.h): the game reads it as a phone set to it.
+const std::vector<std::string>& tableLanguages();
+
 // Parses argv. On failure returns false with a message that names the flag.
 bool parseArguments(int argc, const char* const* argv, RunOptions& out, std::string& error);
 // The synopsis (printed with a bad flag) and the whole help (--help): the

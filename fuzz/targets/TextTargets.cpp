@@ -52,7 +52,7 @@ int runnerFlags(const uint8_t* data, size_t size) {
         if (error.empty()) broken("a refusal without a message");
         return 0;
     }
-    if (!(o.dt > 0 && o.dt <= 1)) broken("a frame time outside (0, 1]");
+    if (!(o.dt >= engine::kMinFrameTime && o.dt <= 1)) broken("a frame time outside [0.001, 1]");
     if (o.dumpEvery != 0 && !(o.dumpEvery >= o.dt * (1 - 1e-9))) broken("a dump interval below the frame time");
     if (!std::isfinite(o.until) || !std::isfinite(o.dumpEvery)) broken("a time that is not finite");
     if ((o.world < 0) != (o.level < 0)) broken("a world without a level");

@@ -31,6 +31,10 @@ TEST(Runner, BadFlagsExitWithTwoAndNameTheFlag) {
         {"--dt abc", {"--dt", "abc"}},
         {"--dt 0", {"--dt"}},
         {"--dt 2", {"--dt"}},
+        // Below a millisecond a run of a few seconds takes millions of frames
+        // (1e-300 never ended); --until 0 keeps a run that is let through short.
+        {"--dt 0.0009 --until 0", {"--dt", "0.0009", "0.001"}},
+        {"--dt 1e-300 --until 0", {"--dt", "1e-300"}},
         {"--until -1", {"--until"}},
         {"--until", {"--until"}}, // value missing at the end
         {"--seed x", {"--seed"}},
@@ -45,6 +49,8 @@ TEST(Runner, BadFlagsExitWithTwoAndNameTheFlag) {
         {"--world 1 --level 99", {"--level", "99"}},
         {"--world 1", {"--level"}},
         {"--lang 'Eng lish'", {"--lang"}},
+        {"--lang Klingon --until 0", {"--lang", "Klingon", "English", "Ukrainian", "Belarusian"}},
+        {"--lang english --until 0", {"--lang", "english"}},
         {"--window 10x10", {"--window"}},
         {"--ads sometimes", {"--ads", "sometimes", "fill, nofill, slow, failopen, noreward"}},
         {"--ads", {"--ads"}},
@@ -91,10 +97,25 @@ TEST(Runner, HelpAndVersionAnswerAndExitZero) {
                                  "--screenshot", "--prefs-dir", "--assets", "--lang", "--scene", "--world",
                                  "--level", "--ads"})
             EXPECT_NE(help.out.find(flag), std::string::npos) << flag;
+        // The languages --lang offers are the string tables there are.
+        for (const auto& table : fs::directory_iterator(fs::path(STEEL_SOURCE_ASSETS) / "Localisation"))
+            EXPECT_NE(help.out.find(table.path().stem().string()), std::string::npos) << table.path();
 
         const Result version = run("--version", headless);
         EXPECT_EQ(version.status, 0) << version.err;
         EXPECT_EQ(version.out, std::string("steel-bastion ") + STEEL_VERSION + "\n");
+    }
+}
+
+TEST(Runner, EveryLanguageADeviceReportsAndTheShortestFrameTimeAreTaken) {
+    GameRun run;
+    for (const char* args : {"--lang English", "--lang German", "--lang Russian", "--lang Chinese", "--lang French",
+                             "--lang Spanish", "--lang Italian", "--lang Czech", "--lang Portuguese",
+                             "--lang Ukrainian", "--lang Belarusian", "--lang Polish", "--lang ChineseTraditional",
+                             "--dt 0.001", "--dt 1e-3"}) {
+        SCOPED_TRACE(args);
+        const Result r = run(std::string(args) + " --until 0.01");
+        EXPECT_EQ(r.status, 0) << r.err;
     }
 }
 
