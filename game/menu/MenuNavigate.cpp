@@ -257,6 +257,10 @@ void MenuNavigate::bigButtons() {
 }
 
 void MenuNavigate::update() {
+    if (awayUnderStartScreen_ && !isShown(StartLevel)) {
+        awayUnderStartScreen_ = false;
+        focusChanged(true);
+    }
     // Desktop keys for the two corner buttons, as a finger would press them:
     // P or the pad's Start pauses, M or the pad's North opens the menu.
     using engine::Input;
@@ -306,22 +310,27 @@ void MenuNavigate::lateUpdate() {
     }
 }
 
-void MenuNavigate::lostFocus() {
+void MenuNavigate::focusChanged(bool away) {
     if (Joystick* j = scriptJoystick.get()) j->Zero();
     if (paused() || G::gameOverState || isShown(Loading)) return;
     // Nor under a full-screen ad: the game is held already, and a pause made
     // now would be undone when the ad lets the game's sound go.
     if (engine::ads::Ads::fullScreenShowing()) return;
-    // Nor while the pause button is locked (the start screen's first second,
-    // the rewarded offer): that pause could not be undone, and its waits on
-    // scaled time would never unlock the button. A window that opens on a
-    // level gains its focus in the first frames.
+    // Nor under the level-start screen: it covers the pause button and lifts
+    // on scaled time, so only a key could undo that pause. A player still
+    // away when it lifts finds the game paused then (update()).
+    if (isShown(StartLevel)) {
+        awayUnderStartScreen_ = away;
+        return;
+    }
+    // Nor while the pause button is locked (the rewarded offer): that pause
+    // could not be undone.
     if (const engine::Button* b = PauseButton.get(); b && !b->interactable) return;
     engine::AudioListener::volume = 0;
     if (Pause* p = scriptPause.get()) p->PauseMethod();
 }
 
-void MenuNavigate::onApplicationFocus(bool) { lostFocus(); }
-void MenuNavigate::onApplicationPause(bool) { lostFocus(); }
+void MenuNavigate::onApplicationFocus(bool focused) { focusChanged(!focused); }
+void MenuNavigate::onApplicationPause(bool paused) { focusChanged(paused); }
 
 } // namespace game

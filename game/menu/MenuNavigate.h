@@ -47,6 +47,8 @@ public:
     engine::Ref<engine::Button> PauseButton, MenuButton, Continue;
     engine::Ref<engine::Button> Fire, FireTILLENDOFTIMES;
     engine::Ref<engine::GameObject> ButtonsForPeople;
+    // The level-start screen: while it is up it covers the pause button.
+    engine::Ref<engine::GameObject> StartLevel;
 
     // The grid slot under the cursor, 1..36, for the whole process.
     static inline int32_t currLevelSelected = 1;
@@ -88,7 +90,9 @@ private:
     // Shared by exit and play again: the match back to a fresh game and the
     // level-wide lists cleared.
     void matchReset();
-    void lostFocus();
+    // The window lost or gained the focus, or the application went to or
+    // came from the background: a playing game pauses.
+    void focusChanged(bool away);
     void setGameButtons(bool usable);       // pause and both fire buttons
     void moveBy(const engine::Ref<engine::GameObject>& o, engine::Vec3 d);
 
@@ -97,6 +101,8 @@ private:
         double at;
     };
     std::vector<Doomed> blows_;
+    // The focus went while the start screen was up and has not come back.
+    bool awayUnderStartScreen_ = false;
 };
 
 } // namespace game

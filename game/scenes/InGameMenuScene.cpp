@@ -424,6 +424,8 @@ void buildInGameMenu(World& w, const GameSceneRoots& roots) {
         });
     }
     if (GameStart* start = roots.gameStart) {
+        menu->StartLevel = start->StartLevel;
+        if (!menu->StartLevel) Log::error("menu: the level start screen has no screen object");
         start->menuBackground = back;
         start->menuChangeLevel = grid;
         start->ButtonsForPeople = keys;

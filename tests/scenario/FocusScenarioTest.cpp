@@ -148,6 +148,50 @@ TEST(FocusScenario, AWindowThatGainsItsFocusAsTheLevelOpensPlaysOn) {
     EXPECT_TRUE(pauseUsable);
 }
 
+TEST(FocusScenario, AFocusChangeAsTheLevelOpensNeverLocksATouchPlayerOut) {
+    // The focus goes, and comes back half a second later, at every tenth of a
+    // second of the level's first three: under the start screen (which covers
+    // the pause button and lifts two seconds in) and just after it. A game
+    // that pauses must be one a finger can resume: the start screen gone, the
+    // pause button usable, and a tap on it sets the game going.
+    const char* sections = "player,ui,menu,errors";
+    struct Change {
+        const char* away;
+        const char* back;
+    };
+    for (const Change& c : {Change{"focus lost", "focus gained"}, Change{"app background", "app foreground"}})
+        for (int tenth = 0; tenth < 30; ++tenth) {
+            const double t = tenth / 10.0;
+            SCOPED_TRACE(std::string(c.away) + " at " + std::to_string(t));
+            char script[160];
+            std::snprintf(script, sizeof script, "%.2f %s\n%.2f %s\n", t, c.away, t + 0.5, c.back);
+            const Dumped d = play(script, 3.8, sections, "--world 1 --level 1", "0.1");
+            const json& j = d.at(3.4);
+            bool startScreen = false;
+            for (const json& text : j["ui"]["texts"]) startScreen = startScreen || text["name"] == "LevelText";
+            EXPECT_FALSE(startScreen) << "the start screen lifted";
+            EXPECT_EQ(j["player"]["active"], true) << "the level began";
+            EXPECT_TRUE(d.lines.back()["errors"].empty()) << d.lines.back()["errors"].dump();
+            // Back before the level began, it plays on; still away then, the
+            // level waits paused for the player.
+            if (t + 0.5 < 1.95) {
+                EXPECT_EQ(j["menu"]["paused"], false);
+            }
+            if (t < 1.95 && t + 0.5 > 2.05) {
+                EXPECT_EQ(j["menu"]["paused"], true);
+            }
+            if (j["menu"]["paused"] != true) continue;
+            bool pauseUsable = false;
+            for (const json& b : j["ui"]["buttons"])
+                if (b["name"] == "PauseButton") pauseUsable = b["interactable"];
+            EXPECT_TRUE(pauseUsable);
+            const Dumped tapped = play(std::string(script) + "3.50 press PauseButton\n", 3.8, sections,
+                                       "--world 1 --level 1", "0.1");
+            EXPECT_EQ(tapped.at(3.7)["menu"]["paused"], false) << "a tap on the pause button resumes";
+            EXPECT_EQ(tapped.at(3.7)["menu"]["timeScale"], 1);
+        }
+}
+
 TEST(FocusScenario, UnderTheRewardedOfferFocusAndBackgroundLoseNothing) {
     // The densest level with the tank holding fire 2 in place: the enemies
     // take the last life and the offer of a revive comes, with time stopped.
