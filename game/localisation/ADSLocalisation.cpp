@@ -5,7 +5,7 @@
 
 namespace game {
 
-void ADSLocalisation::start() {
+void ADSLocalisation::bind() {
     if (engine::UIText* t = adsYesBtn.get()) t->text = Localisation::GetString("Yes");
     if (engine::UIText* t = adsNoBtn.get()) t->text = Localisation::GetString("No");
     if (engine::UIText* t = adsMenu.get()) t->text = Localisation::GetString("WatchADS");

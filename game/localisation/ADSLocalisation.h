@@ -12,7 +12,13 @@ class ADSLocalisation : public engine::Behaviour {
 public:
     engine::Ref<engine::UIText> adsYesBtn, adsNoBtn, adsMenu; // set in the scene
 
-    void start() override;
+    // When the panel first shows, before it is drawn; again at start for
+    // labels wired after a wake outside a scene's construction.
+    void awake() override { bind(); }
+    void start() override { bind(); }
+
+private:
+    void bind();
 };
 
 } // namespace game

@@ -5,14 +5,17 @@
 
 namespace game {
 
-void LocalisedString::start() {
+void LocalisedString::bind(bool last) {
     engine::TextMesh* mesh = gameObject()->getComponent<engine::TextMesh>();
     CurrentTextMesh = mesh;
     if (!mesh) {
-        engine::Log::error("LocalisedString on \"" + gameObject()->name() + "\" has no text mesh");
+        if (last) engine::Log::error("LocalisedString on \"" + gameObject()->name() + "\" has no text mesh");
         return;
     }
-    mesh->text = Localisation::GetString(mesh->text);
+    if (!translated_) {
+        mesh->text = Localisation::GetString(mesh->text);
+        translated_ = true;
+    }
     // In array order, so a later entry for the same language wins. The font
     // carries its own glyph pages here, so there is no material to swap.
     for (const AdditionalSettingForLanguage& s : AdditionalSettingForLanguages) {

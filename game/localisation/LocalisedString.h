@@ -1,7 +1,8 @@
 #pragma once
-// A text mesh in the world whose authored text is a key of the string table;
-// when the object starts it shows the translation, with the size and font set
-// for the current language (Chinese needs its own font).
+// A text mesh in the world whose authored text is a key of the string table:
+// it shows the translation, with the size and font set for the current
+// language (Chinese needs its own font), from the first frame it is drawn on.
+// It binds when it wakes and again at start, as LocalisedUIText does.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -26,7 +27,13 @@ public:
     std::vector<AdditionalSettingForLanguage> AdditionalSettingForLanguages; // set in the scene
     engine::Ref<engine::TextMesh> CurrentTextMesh;
 
-    void start() override;
+    void awake() override { bind(false); }
+    void start() override { bind(true); }
+
+private:
+    // `last`: the start, where a missing text mesh is reported.
+    void bind(bool last);
+    bool translated_ = false;
 };
 
 } // namespace game

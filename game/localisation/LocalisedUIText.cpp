@@ -4,11 +4,14 @@
 
 namespace game {
 
-void LocalisedUIText::start() {
+void LocalisedUIText::bind() {
     engine::UIText* text = gameObject()->getComponent<engine::UIText>();
     CurrentText = text;
     if (!text) return;
-    text->text = Localisation::GetString(text->text);
+    if (!translated_) {
+        text->text = Localisation::GetString(text->text);
+        translated_ = true;
+    }
     for (const auto& s : AdditionalSettingForUIText)
         if (s.Language == Localisation::CurrentLanguage && !s.FontFile.empty()) text->font = s.FontFile;
 }

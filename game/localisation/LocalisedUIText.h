@@ -1,6 +1,10 @@
 #pragma once
-// A UI label whose authored text is a key of the string table; when the object
-// starts it shows the translation, in the font set for the current language.
+// A UI label whose authored text is a key of the string table: it shows the
+// translation, in the font set for the current language, from the first frame
+// it is drawn on. A hidden panel shown from an update is drawn that frame,
+// before any start, so the label binds when it wakes (the moment its object is
+// first active); start binds again for settings filled in after a wake
+// outside a scene's construction, the text is translated only once.
 #include <string>
 #include <vector>
 
@@ -23,7 +27,12 @@ public:
     engine::Ref<engine::UIText> CurrentText;
     std::vector<game::AdditionalSettingForUIText> AdditionalSettingForUIText; // set in the scene
 
-    void start() override;
+    void awake() override { bind(); }
+    void start() override { bind(); }
+
+private:
+    void bind();
+    bool translated_ = false;
 };
 
 } // namespace game
