@@ -209,7 +209,7 @@ void ComputerPlayer::plan(const FieldView& v) {
         }
         if (changed) ++stepsVersion_;
     }
-    const int sx = std::clamp(v.ax, 0, kN - 1), sy = std::clamp(v.ay, 1, kN);
+    const int sx = ax_, sy = ay_;
     planAx_ = sx;
     planAy_ = sy;
     // The same start over the same step costs: the same plan as the last,
@@ -302,7 +302,7 @@ int32_t ComputerPlayer::Search::settleBelow(int i, int32_t limit, const int8_t* 
 
 bool ComputerPlayer::onIce(const FieldView& v) const {
     const Grid& floor = v.floor ? *v.floor : *v.map;
-    return codeAt(floor, v.ay, v.ax) == cell::kIce;
+    return codeAt(floor, ay_, ax_) == cell::kIce;
 }
 
 bool ComputerPlayer::slideChoice(const FieldView& v, Facing& out) {
@@ -313,7 +313,7 @@ bool ComputerPlayer::slideChoice(const FieldView& v, Facing& out) {
     if (goal != toGoal_.start || toGoal_.version != stepsVersion_) toGoal_.begin(goal, stepsVersion_);
     const int8_t* steps = steps_.data();
     const Grid& g = *v.map;
-    const int here = index(v.ax, v.ay);
+    const int here = index(ax_, ay_);
     // The same place, the same costs from the goal and the same cells on the
     // four ways out as at the last look: the same slides, the same answer.
     if (slide_.valid && slide_.here == here && slide_.epoch == toGoal_.epoch && slide_.grid == &g) {
@@ -343,7 +343,7 @@ bool ComputerPlayer::slideChoice(const FieldView& v, Facing& out) {
     for (Facing f : kFacings) {
         // A press slides the tank one to six cells, each as likely, stopped
         // short by whatever blocks it: the cells it can reach, in order.
-        int ends[6], run = 0, x = v.ax, y = v.ay;
+        int ends[6], run = 0, x = ax_, y = ay_;
         while (run < 6) {
             int r[2], c[2];
             leadingCells(x, y, f, r, c);
@@ -502,12 +502,12 @@ void ComputerPlayer::pickGoal() {
     candList_.clear();
 }
 
-bool ComputerPlayer::firstStep(const FieldView& v, Facing& out, bool& onPath) const {
+bool ComputerPlayer::firstStep(Facing& out, bool& onPath) const {
     onPath = false;
     if (goalX_ < 0 || planAx_ < 0) return false;
     // Back from the goal along the plan until the tank's anchor: the plan
     // holds while the tank keeps to it, wherever on it the tank stands.
-    const int here = index(std::clamp(v.ax, 0, kN - 1), std::clamp(v.ay, 1, kN));
+    const int here = index(ax_, ay_);
     int i = index(goalX_, goalY_), next = -1;
     for (int guard = kN * kN; i >= 0 && guard > 0; --guard) {
         if (i == here) break;
@@ -533,8 +533,8 @@ bool ComputerPlayer::enemyInLine(const FieldView& v, Facing f, int& bricks, floa
     float cx = v.px + 32.f, cy = v.py;
     // A turn across the way it drives sets the tank on its anchor first.
     const bool turnsAcross = (dx(f) != 0) != (dx(v.facing) != 0);
-    if (turnsAcross && dx(f) == 0) cx = static_cast<float>(v.ax) * kCell + 32.f;
-    if (turnsAcross && dy(f) == 0) cy = static_cast<float>(v.ay) * kCell;
+    if (turnsAcross && dx(f) == 0) cx = static_cast<float>(ax_) * kCell + 32.f;
+    if (turnsAcross && dy(f) == 0) cy = static_cast<float>(ay_) * kCell;
     float nearest = 1e9f;
     for (const FieldTank& e : v.enemies) {
         const float ecx = e.x + 32.f, ecy = e.y;
@@ -631,8 +631,8 @@ bool ComputerPlayer::answerBullet(const FieldView& v, AutoplayDecision& d) {
         else { sides[0] = positive ? Facing::Up : Facing::Down; sides[1] = opposite(sides[0]); }
         for (Facing s : sides) {
             int r[2], c[2];
-            leadingCells(v.ax, v.ay, s, r, c);
-            if (open(codeAt(g, r[0], c[0])) && open(codeAt(g, r[1], c[1])) && validAnchor(v.ax + dx(s), v.ay + dy(s))) {
+            leadingCells(ax_, ay_, s, r, c);
+            if (open(codeAt(g, r[0], c[0])) && open(codeAt(g, r[1], c[1])) && validAnchor(ax_ + dx(s), ay_ + dy(s))) {
                 d.horizontal = static_cast<float>(dx(s));
                 d.vertical = static_cast<float>(dy(s));
                 return true;
@@ -662,6 +662,11 @@ bool ComputerPlayer::inLine(const FieldView& v, Facing f, int& bricks) {
 AutoplayDecision ComputerPlayer::decide(const FieldView& v) {
     ++frame_;
     lineKnown_ = 0; // a new view: nothing in line known yet
+    // The anchor this look works from, on the field: the first look of a
+    // level comes before the tank's anchor is tracked and still finds it at
+    // (0, 0), a row no tank stands on, and every table is indexed by anchor.
+    ax_ = std::clamp(v.ax, 0, kN - 1);
+    ay_ = std::clamp(v.ay, 1, kN);
     ++idleFrames_;
     AutoplayDecision d;
     if (!v.playing || !v.map || v.map->rows < kN + 1 || v.map->cols < kN + 1) {
@@ -705,7 +710,7 @@ AutoplayDecision ComputerPlayer::decide(const FieldView& v) {
     Facing step = Facing::Up;
     bool stepping = false, onPath = false;
     const bool keep = --replanIn_ > 0 && zones == planZones_;
-    if (keep) stepping = firstStep(v, step, onPath);
+    if (keep) stepping = firstStep(step, onPath);
     planZones_ = zones;
     // On ice the slides go by the costs from the goal, not by the plan's
     // route: a slide off the route needs no fresh plan.
@@ -714,7 +719,7 @@ AutoplayDecision ComputerPlayer::decide(const FieldView& v) {
         plan(v);
         chooseGoal(v);
         replanIn_ = tune_.replanEvery;
-        stepping = firstStep(v, step, onPath);
+        stepping = firstStep(step, onPath);
     }
 
     int bricks = 0;
@@ -748,7 +753,7 @@ AutoplayDecision ComputerPlayer::decide(const FieldView& v) {
 
     // An enemy in line can shoot us as we can shoot it: turn on it first.
     // Up the base's lane it shoots through brick too: that enemy is after the base.
-    const bool inLane = v.ax >= 9 && v.ax <= 15 && v.ay <= 8;
+    const bool inLane = ax_ >= 9 && ax_ <= 15 && ay_ <= 8;
     if (!d.fire) {
         for (Facing f : kFacings) {
             int b = 0;
@@ -768,7 +773,7 @@ AutoplayDecision ComputerPlayer::decide(const FieldView& v) {
 
     if (stepping) {
         int r[2], c[2];
-        leadingCells(v.ax, v.ay, step, r, c);
+        leadingCells(ax_, ay_, step, r, c);
         const bool brickInWay = codeAt(*v.map, r[0], c[0]) == cell::kBrick || codeAt(*v.map, r[1], c[1]) == cell::kBrick;
         if (brickInWay && v.facing == step) {
             // Facing the brick already: shoot it away, stand meanwhile.

@@ -179,7 +179,7 @@ private:
     void pickGoal();
     // The next step from the tank's anchor along the plan toward the goal;
     // false when at the goal or off the plan (`onPath` tells which).
-    bool firstStep(const FieldView& v, Facing& out, bool& onPath) const;
+    bool firstStep(Facing& out, bool& onPath) const;
     // An enemy bullet that will hit the tank soon: the answer to it, if any.
     bool answerBullet(const FieldView& v, AutoplayDecision& d);
     // The enemy bullet that would hit the tank soonest were it (ox, oy) world
@@ -200,6 +200,7 @@ private:
 
     AutoplaySkill skill_;
     Tuning tune_;
+    int ax_ = 0, ay_ = 1;         // this look's anchor, clamped to the anchors (decide)
     uint64_t rng_;
     int frame_ = 0;
     AutoplayDecision held_;

@@ -5,6 +5,8 @@
 // skills differ in how often they answer a bullet and whom they hunt first.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -282,6 +284,94 @@ TEST(ComputerPlayer, SameSeedSameDecisions) {
         return trace;
     };
     EXPECT_EQ(run(11), run(11));
+}
+
+// Custom levels may be laid out in ways no shipped level is; whatever the
+// field, every skill decides without reading outside its tables (the
+// sanitizer build runs this) and gives a press the stick can make. The first
+// look of a level comes before the tank's anchor is tracked: it is still at
+// (0, 0), a row no tank stands on, while the tank is at its start.
+TEST(ComputerPlayer, DecidesOnOddFieldsAtEverySkill) {
+    auto filled = [](int side, int32_t code) {
+        Grid g(side, side);
+        for (int32_t& c : g.cells) c = code;
+        return g;
+    };
+    auto with = [](Grid g, std::initializer_list<std::pair<int, int>> cells, int32_t code) {
+        for (auto [r, c] : cells) g(r, c) = code;
+        return g;
+    };
+    struct Case {
+        const char* what;
+        Grid g;
+    };
+    const Case cases[] = {
+        {"all ice", filled(26, cell::kIce)},
+        {"ice in the bottom-left cell", with(field(), {{0, 0}}, cell::kIce)},
+        {"ice in the top-left cell", with(field(), {{25, 0}}, cell::kIce)},
+        {"ice in the top-right cell", with(field(), {{25, 25}}, cell::kIce)},
+        {"ice in the bottom-right cell", with(field(), {{0, 25}}, cell::kIce)},
+        {"all water but the start", with(filled(26, cell::kWater), {{0, 8}, {0, 9}, {1, 8}, {1, 9}}, cell::kFree)},
+        {"all woods", filled(26, cell::kWoods)},
+        {"64 x 64, ice in its corners and past the field",
+         with(filled(64, cell::kFree), {{0, 0}, {63, 0}, {0, 63}, {63, 63}, {25, 26}, {26, 25}, {40, 10}}, cell::kIce)},
+    };
+    struct At {
+        int ax, ay;
+        float px, py;
+    };
+    const At places[] = {
+        {0, 0, 256, 32},    // the first look: the anchor not yet tracked, the tank at its start
+        {8, 1, 256, 32},    // the start
+        {0, 1, 0, 32},      {24, 25, 768, 800}, {0, 25, 0, 800}, {24, 1, 768, 32},
+    };
+    for (const Case& c : cases) {
+        for (AutoplaySkill s : {AutoplaySkill::Easy, AutoplaySkill::Middle, AutoplaySkill::Hard}) {
+            for (const At& at : places) {
+                SCOPED_TRACE(std::string(c.what) + ", skill " + autoplaySkillName(s) + ", anchor " +
+                             std::to_string(at.ax) + "," + std::to_string(at.ay));
+                ComputerPlayer p(s, 5);
+                FieldView v = viewAt(c.g, at.ax, at.ay, Facing::Up);
+                v.floor = &c.g;
+                v.px = at.px;
+                v.py = at.py;
+                addEnemy(v, 12, 24);
+                v.enemies.push_back({3 * 32.f, 20 * 32.f, Facing::Left, true});
+                v.enemyBullets.push_back({at.px + 32.f, at.py + 200.f, Facing::Down, 480});
+                v.bonusXY = {9 * 32.f + 16, 2 * 32.f + 16};
+                for (int i = 0; i < 40; ++i) {
+                    const AutoplayDecision d = p.decide(v);
+                    ASSERT_TRUE(d.horizontal == 0 || d.vertical == 0);
+                    ASSERT_TRUE(d.horizontal == 0 || std::fabs(d.horizontal) == 1);
+                    ASSERT_TRUE(d.vertical == 0 || std::fabs(d.vertical) == 1);
+                }
+                if (p.goalX() >= 0) {
+                    EXPECT_TRUE(p.goalX() < ComputerPlayer::kAnchors && p.goalY() >= 1 && p.goalY() <= ComputerPlayer::kAnchors);
+                }
+            }
+        }
+    }
+    // An anchor below the field counts as the nearest one on it: the ice in
+    // the cell under it is not taken for ice under the tank.
+    const Grid corner = with(field(), {{0, 0}}, cell::kIce);
+    for (AutoplaySkill s : {AutoplaySkill::Easy, AutoplaySkill::Middle, AutoplaySkill::Hard}) {
+        auto trace = [&](int ay) {
+            ComputerPlayer p(s, 5);
+            FieldView v = viewAt(corner, 0, ay, Facing::Up);
+            v.floor = &corner;
+            v.px = 256;
+            v.py = 32;
+            addEnemy(v, 12, 24);
+            std::string t;
+            for (int i = 0; i < 60; ++i) {
+                const AutoplayDecision d = p.decide(v);
+                t += std::to_string(static_cast<int>(d.horizontal)) + std::to_string(static_cast<int>(d.vertical)) +
+                     (d.fire ? "f" : ".");
+            }
+            return t;
+        };
+        EXPECT_EQ(trace(0), trace(1)) << autoplaySkillName(s);
+    }
 }
 
 TEST(ComputerPlayer, SkillNames) {
