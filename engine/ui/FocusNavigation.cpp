@@ -41,8 +41,11 @@ bool FocusNavigation::keysTaken() {
 }
 
 void FocusNavigation::onEnable() {
+    FocusNavigation* below = top();
     std::erase_if(live_, [this](const Ref<FocusNavigation>& r) { return !r || r.get() == this; });
     live_.push_back(this);
+    // One frame on screen: the panel beneath gives its frame up now.
+    if (below && below != this) below->showHighlight();
     // The key that opened this panel (pressed on the one below) is not also
     // a press here.
     enabledFrame_ = World::current().time().frameCount;
@@ -56,6 +59,12 @@ void FocusNavigation::onDisable() {
     if (GameObject* h = highlight.get()) {
         h->setActive(false);
         h->setParent(gameObject(), false);
+    }
+    // The panel beneath has the keys again: its frame shows at once, where
+    // it was left (on the control that opened this one), not after a move.
+    if (FocusNavigation* t = top()) {
+        t->resumedFrame_ = World::current().time().frameCount;
+        t->showHighlight();
     }
 }
 
@@ -113,9 +122,12 @@ void FocusNavigation::update() {
         if (GameObject* h = highlight.get()) h->setActive(false);
         return;
     }
-    takenFrame_ = World::current().time().frameCount;
+    const uint64_t frame = World::current().time().frameCount;
+    takenFrame_ = frame;
     const int x = lean(Input::getAxis("Horizontal")), y = lean(Input::getAxis("Vertical"));
-    if (World::current().time().frameCount == enabledFrame_) {
+    // A key that opened this panel, or closed the one above it this frame,
+    // was that panel's.
+    if (frame == enabledFrame_ || frame == resumedFrame_) {
         heldX_ = x;
         heldY_ = y;
         showHighlight();
@@ -132,6 +144,7 @@ void FocusNavigation::update() {
     if (onMove || onSubmit) {
         if ((dx || dy) && onMove) onMove(dx, dy);
         if (submit && onSubmit) onSubmit();
+        if (top() == this) showHighlight();
         return;
     }
     // The focus falls back on the first usable button when it has none, or

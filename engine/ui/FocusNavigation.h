@@ -6,9 +6,11 @@
 // the player sees where the focus is.
 //
 // Several panels can be up at once (a confirmation over a menu); of the live
-// ones, the one that became live last takes the keys. A panel whose own rules
-// move its cursor (a grid of slots) sets onMove and onSubmit and gets the
-// moves and the press instead.
+// ones, the one that became live last takes the keys and shows its frame.
+// When it goes, the panel beneath shows its frame again at once, where it was
+// left, and the key that closed the one above is no press there. A panel
+// whose own rules move its cursor (a grid of slots) sets onMove and onSubmit
+// and gets the moves and the press instead.
 #include <functional>
 #include <vector>
 
@@ -54,6 +56,7 @@ private:
     Ref<Button> focused_;
     int heldX_ = 0, heldY_ = 0; // the axis direction already acted on
     uint64_t enabledFrame_ = 0;
+    uint64_t resumedFrame_ = UINT64_MAX; // the panel above went: this frame's keys were its
     static inline std::vector<Ref<FocusNavigation>> live_;
     static inline uint64_t takenFrame_ = UINT64_MAX;
 };

@@ -53,6 +53,14 @@ struct Panel {
         Input::keyEvent(k, false);
         frame();
     }
+    // The frame the panel lays round its focused button.
+    GameObject* frameFor(GameObject* panel) {
+        GameObject* f = createUiObject(world, panel->name() + "Frame", panel);
+        f->addComponent<UIImage>()->raycastTarget = false;
+        f->setActive(false);
+        panel->getComponent<FocusNavigation>()->highlight = f;
+        return f;
+    }
     std::string focused() {
         FocusNavigation* top = FocusNavigation::top();
         return top && top->focused() ? top->focused()->gameObject()->name() : "none";
@@ -105,6 +113,49 @@ TEST(FocusNavigation, TheLastPanelUpTakesTheKeysButNotTheOneThatOpenedIt) {
     sure->setActive(false);
     p.frame();
     EXPECT_EQ(FocusNavigation::top(), menu->getComponent<FocusNavigation>()) << "back to the panel beneath";
+}
+
+TEST(FocusNavigation, WhenThePanelAboveGoesTheFrameIsBackAtOnceWhereItWas) {
+    // A panel that moves its focus by its own rules (the main menu's rows)
+    // and a plain one.
+    for (const bool ownMoves : {false, true}) {
+        SCOPED_TRACE(ownMoves ? "own moves" : "plain");
+        Panel p;
+        GameObject* menu = p.panel("Menu");
+        GameObject* sure = p.panel("Sure");
+        sure->setActive(false);
+        Button* no = p.button(sure, "No", {0, -200});
+        no->onClick([sure] { sure->setActive(false); });
+        p.button(menu, "Other", {-150, 0});
+        Button* open = p.button(menu, "Open", {150, 0});
+        open->onClick([sure] { sure->setActive(true); });
+        GameObject* menuFrame = p.frameFor(menu);
+        GameObject* sureFrame = p.frameFor(sure);
+        auto* nav = menu->getComponent<FocusNavigation>();
+        if (ownMoves) {
+            nav->onMove = [](int, int) {};
+            nav->onSubmit = [nav] {
+                if (Button* b = nav->focused()) b->invokeClick();
+            };
+        }
+        nav->focus(open);
+        p.frame();
+        p.key(Key::Return);
+        ASSERT_TRUE(sure->activeSelf());
+        EXPECT_TRUE(sureFrame->activeInHierarchy());
+        EXPECT_FALSE(menuFrame->activeInHierarchy()) << "one frame on screen, on the panel with the keys";
+        // The answer closes the confirmation in the frame the key goes down.
+        Input::keyEvent(Key::Return, true);
+        p.frame();
+        EXPECT_FALSE(sure->activeSelf());
+        EXPECT_EQ(p.pressed, "Open No ") << "the press that closed it is not also a press beneath";
+        EXPECT_TRUE(menuFrame->activeInHierarchy()) << "no move needed to see it";
+        EXPECT_EQ(menuFrame->parent(), open->gameObject()) << "on the button that opened the confirmation";
+        Input::keyEvent(Key::Return, false);
+        p.frame();
+        EXPECT_TRUE(menuFrame->activeInHierarchy());
+        EXPECT_EQ(p.pressed, "Open No ");
+    }
 }
 
 TEST(FocusNavigation, AGridTakesTheMovesAndThePress) {
