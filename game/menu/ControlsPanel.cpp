@@ -91,6 +91,8 @@ bool ControlsPanel::isOpen() {
 
 void ControlsPanel::onEnable() {
     open_.push_back(this);
+    // It opens on its first row, wherever the focus was when it closed.
+    if (engine::FocusNavigation* n = nav.get()) n->focus(cells[0][0].get());
     refresh();
     say(Localisation::GetString("ControlsHint"));
 }

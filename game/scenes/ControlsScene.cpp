@@ -67,9 +67,7 @@ ControlsPanel* buildControlsPanel(World& w, GameObject* canvas) {
     });
     panel->resetButton = reset;
     panel->backButton = close;
-    FocusNavigation* nav = uiFocusPanel(w, box);
-    nav->focus(panel->cells[static_cast<size_t>(Action::Fire)][0].get());
-    panel->nav = nav;
+    panel->nav = uiFocusPanel(w, box);
     root->setActive(false);
     return panel;
 }

@@ -72,10 +72,20 @@ TEST_F(ControlsPanelTest, EveryDeviceChoosesABoxAndTheNextPressAnswers) {
     };
     const Case cases[] = {
         {"the mouse or a finger", [this] { pointerPress("ControlsFire0"); }},
-        {"Return on the focused box (the focus starts on Fire's key)", [this] { key(Key::Return); }},
-        {"the pad's south button", [this] { pad(PadButton::South); }},
+        // The panel opens on its first row, Up's: Fire's is four rows down.
+        {"Return on the focused box",
+         [this] {
+             for (int i = 0; i < 4; ++i) key(Key::Down);
+             key(Key::Return);
+         }},
+        {"the pad's south button",
+         [this] {
+             for (int i = 0; i < 4; ++i) pad(PadButton::DPadDown);
+             pad(PadButton::South);
+         }},
         {"the fire key itself: its own press is no answer",
          [this] {
+             for (int i = 0; i < 4; ++i) key(Key::Down);
              raw(false, "Space", [] { Input::keyEvent(Key::Space, true); });
              Input::keyEvent(Key::Space, false);
          }},
@@ -193,17 +203,28 @@ TEST_F(ControlsPanelTest, ResetBringsTheDefaultsBackAndTheStoreForgetsTheMap) {
 TEST_F(ControlsPanelTest, ThePadMovesTheFocusOverTheBoxes) {
     openPanel();
     auto* nav = findAny("ControlsBox")->getComponent<FocusNavigation>();
-    ASSERT_TRUE(nav->focused());
-    EXPECT_EQ(nav->focused()->gameObject()->name(), "ControlsFire0");
+    auto focused = [nav] { return nav->focused() ? nav->focused()->gameObject()->name() : "none"; };
+    EXPECT_EQ(focused(), "ControlsUp0") << "the panel opens on its first row";
+    for (int i = 0; i < 4; ++i) pad(PadButton::DPadDown);
+    EXPECT_EQ(focused(), "ControlsFire0");
     pad(PadButton::DPadRight);
-    EXPECT_EQ(nav->focused()->gameObject()->name(), "ControlsFire1");
+    EXPECT_EQ(focused(), "ControlsFire1");
     pad(PadButton::DPadDown);
-    EXPECT_EQ(nav->focused()->gameObject()->name(), "ControlsPause1");
+    EXPECT_EQ(focused(), "ControlsPause1");
     pad(PadButton::South);
     ASSERT_TRUE(panel()->waiting());
     // While it waits the d-pad is an answer, not a move.
     pad(PadButton::DPadUp);
-    EXPECT_EQ(nav->focused()->gameObject()->name(), "ControlsPause1");
+    EXPECT_EQ(focused(), "ControlsPause1");
     raw(false, "Right Ctrl");
     EXPECT_EQ(cell(Action::Pause, 1), "Right Ctrl");
+    // Closed and opened again, it is back on its first row, the frame on it.
+    key(Key::Escape);
+    frames(2);
+    ASSERT_FALSE(up("ControlsPanel"));
+    button("ControlsButton")->invokeClick();
+    frames(1);
+    EXPECT_EQ(focused(), "ControlsUp0");
+    EXPECT_EQ(findAny("ControlsBoxFocus")->parent()->name(), "ControlsUp0");
+    EXPECT_TRUE(up("ControlsBoxFocus"));
 }
