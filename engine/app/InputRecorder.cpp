@@ -97,7 +97,7 @@ void InputRecorder::onRaw(bool pad, const std::string& name) {
     line(std::string("raw ") + (pad ? "pad " : "key ") + name);
 }
 
-void InputRecorder::onClick(const std::string& buttonName) { line("click " + buttonName); }
+void InputRecorder::onButton(bool click, const std::string& name) { line((click ? "click " : "press ") + name); }
 
 void InputRecorder::onFocus(bool gained) { line(gained ? "focus gained" : "focus lost"); }
 

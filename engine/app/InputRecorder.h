@@ -3,7 +3,9 @@
 //
 // The recorder watches the input layer (keys, pad buttons, the stick, axes,
 // pointers: whoever feeds them, the platform, the script or the computer
-// player), the script's button clicks and the focus and pause notes, and
+// player, but not the main menu's demonstration, which a replay plays again
+// by itself), the script's clicks and its presses that missed their object,
+// and the focus and pause notes, and
 // writes each as a script line stamped with the clock of the frame it came
 // in. Every input reaches the game at the start of a frame, and the runner
 // delivers a script line at the start of the first frame whose clock has
@@ -38,7 +40,9 @@ public:
     void onAxis(const std::string& name, float value) override;
     void onPointer(const PointerEvent& e) override;
     void onRaw(bool pad, const std::string& name) override;
-    void onClick(const std::string& buttonName);
+    // A script's `click`, or a `press` that found no object (one that did
+    // comes in as its pointer down and up).
+    void onButton(bool click, const std::string& name);
     void onFocus(bool gained);
     void onPause(bool background);
     // Writes what is buffered to disk.

@@ -200,6 +200,12 @@ std::string Runner::recordHeader() const {
     char dt[64];
     std::snprintf(dt, sizeof dt, "%.17g", o.dt);
     if (o.dt != 1.0 / 60.0) flags += std::string(" --dt ") + dt;
+    // A recording cut before its quit line (the run killed) still ends where the run would have.
+    if (o.until >= 0) {
+        char until[64];
+        std::snprintf(until, sizeof until, "%.17g", o.until);
+        flags += std::string(" --until ") + until;
+    }
     if (o.world > 0) flags += " --world " + std::to_string(o.world) + " --level " + std::to_string(o.level);
     if (o.scene >= 0) flags += " --scene " + (o.scene == World::kDemoScene ? std::string("demo") : std::to_string(o.scene));
     if (!o.lang.empty()) flags += " --lang " + o.lang;
@@ -278,15 +284,22 @@ void Runner::applyScriptEvents() {
         }
         case T::Press:
         case T::Click: {
+            // Recorded whether or not it finds its object: a replay misses
+            // the same way and logs the same line. The line names the frame's
+            // clock, not the script's line, which a recording numbers afresh.
+            const bool click = e.type == T::Click;
             GameObject* o = findUiObject(*world_, e.name);
+            if (recorder_ && (click || !o)) recorder_->onButton(click, e.name);
+            char at[48];
+            std::snprintf(at, sizeof at, " at %.3f s: ", now);
+            const std::string where = std::string("input script, ") + (click ? "click" : "press") + at;
             if (!o) {
-                Log::error("input script line " + std::to_string(e.line) + ": no UI object named " + e.name);
+                Log::error(where + "no UI object named " + e.name);
                 break;
             }
-            if (e.type == T::Click) {
-                if (recorder_) recorder_->onClick(e.name);
+            if (click) {
                 if (auto* b = o->getComponent<Button>()) b->invokeClick();
-                else Log::error("input script line " + std::to_string(e.line) + ": " + e.name + " is not a button");
+                else Log::error(where + e.name + " is not a button");
             } else {
                 const Vec2 c = screenCentre(o);
                 // A finger id of its own, so a press never disturbs a held pointer.

@@ -62,7 +62,7 @@ void Input::beginFrame() {
 void Input::keyEvent(Key k, bool down) {
     State& s = state();
     ++s.serial;
-    if (observer_) observer_->onKey(k, down);
+    if (InputObserver* o = watcher()) o->onKey(k, down);
     const auto i = static_cast<size_t>(k);
     if (down && !s.keys[i]) s.keysDown[i] = true;
     if (!down && s.keys[i]) {
@@ -75,7 +75,7 @@ void Input::keyEvent(Key k, bool down) {
 void Input::padEvent(PadButton b, bool down) {
     State& s = state();
     ++s.serial;
-    if (observer_) observer_->onPad(b, down);
+    if (InputObserver* o = watcher()) o->onPad(b, down);
     const auto i = static_cast<size_t>(b);
     if (down && !s.pad[i]) s.padDown[i] = true;
     if (!down) s.padSuppressed[i] = false;
@@ -85,7 +85,7 @@ void Input::padEvent(PadButton b, bool down) {
 void Input::padStick(float x, float y) {
     State& s = state();
     ++s.serial;
-    if (observer_) observer_->onStick(x, y);
+    if (InputObserver* o = watcher()) o->onStick(x, y);
     // Radial dead zone against stick drift; past it the raw value passes, so the
     // game's own thresholds see what the player pushes.
     if (std::sqrt(x * x + y * y) < kStickDeadZone) x = y = 0;
@@ -96,7 +96,7 @@ void Input::padStick(float x, float y) {
 void Input::setAxis(const std::string& name, float value) {
     State& s = state();
     ++s.serial;
-    if (observer_) observer_->onAxis(name, value);
+    if (InputObserver* o = watcher()) o->onAxis(name, value);
     value = std::clamp(value, -1.f, 1.f);
     if (name == "Horizontal") s.scripted.x = value;
     else if (name == "Vertical") s.scripted.y = value;
@@ -105,7 +105,7 @@ void Input::setAxis(const std::string& name, float value) {
 void Input::pointerEvent(const PointerEvent& e) {
     State& s = state();
     ++s.serial;
-    if (observer_) observer_->onPointer(e);
+    if (InputObserver* o = watcher()) o->onPointer(e);
     s.pointers.push_back(e);
     auto held = std::find(s.pointersHeld.begin(), s.pointersHeld.end(), e.pointerId);
     if (e.phase == PointerEvent::Phase::Up) {

@@ -72,7 +72,7 @@ public:
     };
     static void rawPress(bool pad, const std::string& name) {
         ++state().serial;
-        if (observer_) observer_->onRaw(pad, name);
+        if (InputObserver* o = watcher()) o->onRaw(pad, name);
         state().raw.push_back({pad, name});
     }
     static const std::vector<RawPress>& rawPresses() { return state().raw; }
@@ -87,6 +87,16 @@ public:
     // still there, though no event comes.
     static bool anyHeld();
     static void setObserver(InputObserver* o) { observer_ = o; }
+    // While one of these lives, input still reaches the game but not the
+    // observer: input the game makes up for itself (the main menu's
+    // demonstration) is not a person's, and a replay makes it up again.
+    class Unobserved {
+    public:
+        Unobserved() { ++unobserved_; }
+        ~Unobserved() { --unobserved_; }
+        Unobserved(const Unobserved&) = delete;
+        Unobserved& operator=(const Unobserved&) = delete;
+    };
 
     static constexpr float kStickDeadZone = 0.1f;
     static bool keyFromName(const std::string& name, Key& out);
@@ -110,6 +120,8 @@ private:
         uint64_t serial = 0;
     };
     static inline InputObserver* observer_ = nullptr;
+    static inline int unobserved_ = 0;
+    static InputObserver* watcher() { return unobserved_ ? nullptr : observer_; }
     static State& state();
 };
 

@@ -1,6 +1,7 @@
 #include "game/autoplay/Autopilot.h"
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -65,11 +66,15 @@ ComponentCache<PlayerController> drivers;
 } // namespace
 
 void Autopilot::engage(AutoplaySkill skill, uint64_t seed, bool demo) {
+    if (skill_ != AutoplaySkill::Off && skill == AutoplaySkill::Off) {
+        std::optional<engine::Input::Unobserved> unrecorded;
+        if (demo_) unrecorded.emplace();
+        letGo();
+    }
     demo_ = demo;
     readFrames_ = 0;
     pageTapWait_ = 0;
     tookOffer_ = false;
-    if (skill_ != AutoplaySkill::Off && skill == AutoplaySkill::Off) letGo();
     skill_ = skill;
     player_ = skill == AutoplaySkill::Off ? nullptr : std::make_unique<ComputerPlayer>(skill, seed);
     fireHeld_ = holding_ = false;
@@ -243,6 +248,10 @@ void Autopilot::closeEndedPage(engine::World& world) {
 
 void Autopilot::frame(engine::World& world) {
     if (!player_) return;
+    // A demonstration's input is the game's own, not a person's: a recording
+    // leaves it out, and its replay plays the demonstration again by itself.
+    std::optional<engine::Input::Unobserved> unrecorded;
+    if (demo_) unrecorded.emplace();
     othersInput_ = engine::Input::serial() != serialAfterFeed_;
     closeEndedPage(world);
     if (world.sceneIndex() != kGameScene) {

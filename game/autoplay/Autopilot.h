@@ -3,7 +3,9 @@
 // it reads the game scene into a FieldView, asks the ComputerPlayer and feeds
 // the answer to the input layer as a stick and the fire key (Space), just as
 // a person's gamepad and keyboard would. Nothing else of the game knows it
-// is there, so a recording of its input replays the run without it.
+// is there, so a recording of its input replays the run without it. The main
+// menu's demonstration is the exception: its input is the game's own, kept
+// out of a recording, and a replay plays the demonstration again by itself.
 #include <cstdint>
 #include <memory>
 

@@ -136,6 +136,69 @@ TEST(AutoplayScenario, ARecordingReplaysTheRunByteForByte) {
     EXPECT_EQ(a, b);
 }
 
+// The flags of a recording's "# replay:" line, as the test's runner takes
+// them (it adds --headless itself), with the recording's file put in.
+std::string replayFlags(const std::string& recording, const std::string& file) {
+    for (const std::string& l : lines(recording)) {
+        const std::string head = "# replay: steel-bastion --headless ";
+        if (l.rfind(head, 0) != 0) continue;
+        std::string flags = l.substr(head.size());
+        const auto at = flags.find("THIS_FILE");
+        if (at != std::string::npos) flags.replace(at, 9, file);
+        return flags;
+    }
+    ADD_FAILURE() << "no replay line in:\n" << recording.substr(0, 300);
+    return "";
+}
+
+// What a person did, and only that: from the splash through the idle menu,
+// the demonstration (its computer player's input is the game's own), a key
+// that ends it, then presses and a click that miss their objects and one that
+// hits. The header's own command replays it to the same dump, error lines
+// and all; the demonstration's input replayed as a person's would end it at
+// once.
+TEST(AutoplayScenario, ARecordingThroughTheDemonstrationAndMissedPressesReplaysByteForByte) {
+    GameRun run;
+    run.writeFile("person.txt",
+                  "30 key down Return\n30.1 key up Return\n32 press NoSuchButton\n32.5 click NoSuchButton\n"
+                  "33 click PassedLabel\n34 press SoundButton\n");
+    const auto rec = run("--seed 3 --until 40 --input person.txt --record rec.txt --dump a.jsonl --dump-every 0.25");
+    ASSERT_EQ(rec.status, 0) << rec.err;
+    ASSERT_NE(rec.err.find("demonstration: no input for 20 s"), std::string::npos) << "the demonstration ran";
+    const std::string script = slurp(run.dir / "rec.txt");
+    EXPECT_EQ(script.find(" axis "), std::string::npos) << "the demonstration's stick is not a person's:\n" << script;
+    EXPECT_NE(script.find(" press NoSuchButton"), std::string::npos) << script;
+    EXPECT_NE(script.find(" click NoSuchButton"), std::string::npos) << script;
+
+    // In a fresh folder: the press on the sound button changed the store.
+    GameRun replay;
+    replay.writeFile("rec.txt", script);
+    const auto again = replay(replayFlags(script, "rec.txt") + " --dump b.jsonl --dump-every 0.25");
+    ASSERT_EQ(again.status, 0) << again.err;
+    const std::string a = slurp(run.dir / "a.jsonl"), b = slurp(replay.dir / "b.jsonl");
+    ASSERT_EQ(lines(a).size(), 161u) << "a line every 0.25 s and one at the end";
+    for (const char* error : {"no UI object named NoSuchButton", "PassedLabel is not a button"})
+        EXPECT_NE(lines(a).back().find(error), std::string::npos) << error << " in " << lines(a).back();
+    for (size_t i = 0; i < lines(a).size() && i < lines(b).size(); ++i)
+        ASSERT_EQ(lines(a)[i], lines(b)[i]) << "dumps part at line " << i + 1;
+    EXPECT_EQ(a, b);
+}
+
+// A run killed while it records leaves no quit line: the header's command
+// still ends the replay where the run was to end, with the same dump.
+TEST(AutoplayScenario, ARecordingCutBeforeItsQuitLineStillEndsWhereTheRunDid) {
+    GameRun run;
+    ASSERT_EQ(run("--seed 2 --world 1 --level 1 --until 12.5 --autoplay --record rec.txt --dump a.jsonl").status, 0);
+    std::string script = slurp(run.dir / "rec.txt");
+    const std::string flags = replayFlags(script, "cut.txt");
+    ASSERT_NE(flags.find("--until 12.5"), std::string::npos) << flags;
+    ASSERT_EQ(script.substr(script.size() - 12), "12.500 quit\n");
+    GameRun replay;
+    replay.writeFile("cut.txt", script.substr(0, script.size() - 12));
+    ASSERT_EQ(replay(flags + " --dump b.jsonl").status, 0);
+    EXPECT_EQ(slurp(run.dir / "a.jsonl"), slurp(replay.dir / "b.jsonl"));
+}
+
 TEST(AutoplayScenario, ARecordingThatCannotBeWrittenIsRefused) {
     GameRun run;
     const auto r = run("--record no/such/folder/rec.txt --until 1 --dump d.jsonl");
