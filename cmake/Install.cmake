@@ -42,24 +42,24 @@ target_compile_definitions(engine PRIVATE STEEL_INSTALLED_ASSETS="${STEEL_ASSETS
 
 install(TARGETS steel-bastion RUNTIME DESTINATION ${STEEL_INSTALL_BINDIR} COMPONENT game)
 
-# Stripped on install; the debug information goes into a file of its own under
-# lib/debug (where gdb looks for it), in the "debug" component the .deb leaves
-# out.
+# Stripped on install; the debug information, when the build has any, goes
+# into a file of its own under lib/debug (where gdb looks for it), in the
+# "debug" component the .deb leaves out (cmake/SplitDebug.cmake).
 find_program(STEEL_OBJCOPY NAMES ${CMAKE_OBJCOPY} objcopy)
 find_program(STEEL_STRIP NAMES ${CMAKE_STRIP} strip)
+find_program(STEEL_READELF NAMES ${CMAKE_READELF} readelf)
 if(STEEL_OBJCOPY AND STEEL_STRIP)
   install(CODE "
-    set(bin \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${STEEL_INSTALL_BINDIR}/steel-bastion\")
-    set(dbg \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/lib/debug/${STEEL_INSTALL_BINDIR}/steel-bastion.debug\")
+    set(STEEL_BIN \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${STEEL_INSTALL_BINDIR}/steel-bastion\")
+    set(STEEL_DEBUG_FILE \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/lib/debug/${STEEL_INSTALL_BINDIR}/steel-bastion.debug\")
+    set(STEEL_WITH_DEBUG_FILE OFF)
     if(\"\${CMAKE_INSTALL_COMPONENT}\" STREQUAL \"\" OR \"\${CMAKE_INSTALL_COMPONENT}\" STREQUAL \"debug\")
-      file(MAKE_DIRECTORY \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/lib/debug/${STEEL_INSTALL_BINDIR}\")
-      execute_process(COMMAND \"${STEEL_OBJCOPY}\" --only-keep-debug \"\${bin}\" \"\${dbg}\" COMMAND_ERROR_IS_FATAL ANY)
-      message(STATUS \"Debug file: \${dbg}\")
+      set(STEEL_WITH_DEBUG_FILE ON)
     endif()
-    execute_process(COMMAND \"${STEEL_STRIP}\" --strip-all \"\${bin}\" COMMAND_ERROR_IS_FATAL ANY)
-    if(EXISTS \"\${dbg}\")
-      execute_process(COMMAND \"${STEEL_OBJCOPY}\" --add-gnu-debuglink=\${dbg} \"\${bin}\" COMMAND_ERROR_IS_FATAL ANY)
-    endif()
+    set(STEEL_OBJCOPY \"${STEEL_OBJCOPY}\")
+    set(STEEL_STRIP \"${STEEL_STRIP}\")
+    set(STEEL_READELF \"${STEEL_READELF}\")
+    include(\"${PROJECT_SOURCE_DIR}/cmake/SplitDebug.cmake\")
   " COMPONENT game)
 else()
   message(WARNING "objcopy or strip not found: the installed binary keeps its debug information")

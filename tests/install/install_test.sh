@@ -17,7 +17,19 @@ DESTDIR="$work/root" cmake --install "$build" --prefix /usr >"$work/install.log"
 root=$work/root/usr
 bin=$root/games/steel-bastion
 [ -x "$bin" ] || fail "no installed binary at $bin"
-for f in share/applications/$app.desktop share/metainfo/$app.metainfo.xml lib/debug/games/steel-bastion.debug \
+# The debug file comes with a build that has debug information (the release
+# preset's RelWithDebInfo, Debug); a plain Release build installs none.
+debug=$root/lib/debug/games/steel-bastion.debug
+with_debug=1
+if command -v readelf >/dev/null && ! readelf -S --wide "$build/steel-bastion" | grep -q '\.debug_info'; then
+  with_debug=0
+fi
+if [ $with_debug = 1 ]; then
+  [ -s "$debug" ] || fail "missing lib/debug/games/steel-bastion.debug"
+else
+  [ ! -e "$debug" ] || fail "a debug file from a build without debug information"
+fi
+for f in share/applications/$app.desktop share/metainfo/$app.metainfo.xml \
     share/man/man6/steel-bastion.6.gz share/doc/steel-bastion/copyright share/doc/steel-bastion/changelog.gz; do
   [ -s "$root/$f" ] || fail "missing $f"
 done
@@ -56,8 +68,12 @@ fi
 [ ! -e "$root/share/steel-bastion/assets/levels-src" ] || fail "tool sources installed"
 if command -v readelf >/dev/null; then
   readelf -S "$bin" | grep -q '\.debug_info' && fail "installed binary is not stripped"
-  readelf -S "$bin" | grep -q '\.gnu_debuglink' || fail "installed binary does not name its debug file"
-  readelf -S "$root/lib/debug/games/steel-bastion.debug" 2>/dev/null | grep -q '\.debug_info' || fail "debug file has no debug information"
+  if [ $with_debug = 1 ]; then
+    readelf -S "$bin" | grep -q '\.gnu_debuglink' || fail "installed binary does not name its debug file"
+    readelf -S "$debug" 2>/dev/null | grep -q '\.debug_info' || fail "debug file has no debug information"
+  else
+    readelf -S "$bin" | grep -q '\.gnu_debuglink' && fail "installed binary names a debug file there is not"
+  fi
 fi
 
 # A level, with the settings in the per-user folder (a fresh HOME).
