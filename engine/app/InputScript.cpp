@@ -8,7 +8,6 @@
 #include <cmath>
 #include <fstream>
 #include <optional>
-#include <sstream>
 #include <system_error>
 
 namespace engine {
@@ -228,6 +227,10 @@ ScriptResult parseInputScript(std::string_view text, const std::string& fileName
         ScriptEvent ev{};
         ev.line = lineNo;
         if (auto reason = parseLine(tokens, ev)) return ScriptError{fileName, lineNo, *reason};
+        if (events.size() == kMaxScriptEvents)
+            return ScriptError{fileName, lineNo,
+                               "more than " + std::to_string(kMaxScriptEvents) +
+                                   " events; an input script may hold at most that many"};
         events.push_back(std::move(ev));
     }
     std::stable_sort(events.begin(), events.end(),
@@ -242,12 +245,25 @@ ScriptResult loadInputScript(const std::filesystem::path& path) {
     if (st.type() == std::filesystem::file_type::not_found) return ScriptError{name, 0, "no such file"};
     if (st.type() != std::filesystem::file_type::regular)
         return ScriptError{name, 0, ec ? "cannot read the file: " + ec.message() : "not a regular file"};
+    const auto size = std::filesystem::file_size(path, ec);
+    const std::string limit = "an input script may have at most " + std::to_string(kMaxScriptBytes) + " bytes (" +
+                              std::to_string(kMaxScriptBytes >> 20) + " MiB)";
+    if (!ec && size > kMaxScriptBytes)
+        return ScriptError{name, 0, "the file has " + std::to_string(size) + " bytes; " + limit};
     std::ifstream in(path, std::ios::binary);
     if (!in) return ScriptError{name, 0, "cannot open the file: " + std::generic_category().message(errno)};
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
+    // Read straight into one string, and no further than the bound: a file
+    // that grew since its size was taken is refused the same way.
+    std::string bytes;
+    if (!ec) bytes.reserve(static_cast<std::size_t>(size));
+    std::vector<char> chunk(1 << 16);
+    while (in) {
+        in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+        bytes.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
+        if (bytes.size() > kMaxScriptBytes) return ScriptError{name, 0, "the file grew while it was read; " + limit};
+    }
     if (in.bad()) return ScriptError{name, 0, "cannot read the file: " + std::generic_category().message(errno)};
-    return parseInputScript(bytes.str(), name);
+    return parseInputScript(bytes, name);
 }
 
 } // namespace engine

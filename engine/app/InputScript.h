@@ -2,6 +2,7 @@
 // Input scripts for headless runs (--input FILE): one timed event a line, so a
 // test can play the game the way a player would. The format is described in
 // docs/input-script.md.
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -36,6 +37,12 @@ struct ScriptError {
 };
 
 using ScriptResult = std::variant<std::vector<ScriptEvent>, ScriptError>;
+
+// The most a script may hold: far beyond any recording (a computer player's
+// hour is about 70,000 lines, 2 MB), and a bound on what reading one costs
+// (a 136 MB file once took 888 MB). Past either, the script is refused.
+inline constexpr std::size_t kMaxScriptBytes = 32u << 20;
+inline constexpr std::size_t kMaxScriptEvents = 1'000'000;
 
 // Events sorted by time; lines with equal times keep their order in the text.
 // The first line that does not parse is the error.

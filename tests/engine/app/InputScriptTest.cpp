@@ -227,3 +227,35 @@ TEST(InputScript, LoadsFromFileAndReportsAMissingOne) {
     EXPECT_EQ(std::get<ScriptError>(missing).message(), (dir / "nope.txt").string() + ":0: no such file");
     std::filesystem::remove_all(dir);
 }
+
+// A script is read whole before the run, so its size is bounded: a 136 MB
+// recording once took 888 MB. Past the bound it is refused with the reason,
+// the bound itself is taken.
+TEST(InputScript, AScriptPastItsBoundsIsRefusedWithTheReason) {
+    std::string text;
+    text.reserve((kMaxScriptEvents + 1) * 7);
+    for (std::size_t i = 0; i <= kMaxScriptEvents; ++i) text += "0 quit\n";
+    const auto atBound = parseInputScript(std::string_view(text).substr(0, kMaxScriptEvents * 7), "big.txt");
+    ASSERT_TRUE(std::holds_alternative<std::vector<ScriptEvent>>(atBound));
+    EXPECT_EQ(std::get<0>(atBound).size(), kMaxScriptEvents);
+    const auto past = parseInputScript(text, "big.txt");
+    ASSERT_TRUE(std::holds_alternative<ScriptError>(past));
+    EXPECT_EQ(std::get<ScriptError>(past).message(),
+              "big.txt:1000001: more than 1000000 events; an input script may hold at most that many");
+
+    // A file past the byte bound is refused before a byte of it is read (a sparse file: no disk used).
+    std::string unique = "steel-input-script-big";
+#if defined(__unix__) || defined(__APPLE__)
+    unique += "-" + std::to_string(::getpid()); // two builds may test at once
+#endif
+    const auto dir = std::filesystem::temp_directory_path() / unique;
+    std::filesystem::create_directories(dir);
+    const auto file = dir / "huge.txt";
+    std::ofstream(file) << "0 quit\n";
+    std::filesystem::resize_file(file, kMaxScriptBytes + 1);
+    const auto huge = loadInputScript(file);
+    ASSERT_TRUE(std::holds_alternative<ScriptError>(huge));
+    EXPECT_EQ(std::get<ScriptError>(huge).message(),
+              file.string() + ":0: the file has 33554433 bytes; an input script may have at most 33554432 bytes (32 MiB)");
+    std::filesystem::remove_all(dir);
+}
