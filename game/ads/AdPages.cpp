@@ -1,5 +1,6 @@
 #include "game/ads/AdPages.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/ads/SimulatedAdNetwork.h"
@@ -133,7 +134,19 @@ void AdPages::drawBanner() {
     rt->pivot = {0, 1};
     rt->sizeDelta = {r.width / k, r.height / k};
     rt->setAnchoredPosition({(r.x - area.x) / k, -(r.y - area.y) / k});
-    setText(bannerText, Localisation::GetString("AdBanner"));
+    // A frame thinner than a pixel would lose whole sides on a small screen.
+    if (engine::RectTransform* back = bannerBack.get()) {
+        const float t = std::max(kBannerFrame, kBannerFrameLeastPixels / k);
+        back->sizeDelta = {-2 * t, -2 * t};
+    }
+    if (engine::UIText* t = bannerText.get()) {
+        const bool chinese = Localisation::CurrentLanguage == Languages::Chinese;
+        t->font = chinese ? bannerChineseFont : bannerFont;
+        t->fontSize = chinese ? bannerChineseSize : bannerSize;
+        if (auto* trt = t->gameObject()->getComponent<engine::RectTransform>())
+            trt->setAnchoredPosition({trt->anchoredPosition().x, chinese ? bannerChineseLift : bannerLift});
+        t->text = Localisation::GetString("AdBanner");
+    }
 }
 
 } // namespace game

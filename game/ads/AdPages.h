@@ -5,6 +5,7 @@
 // game) with its countdown and its close control. It draws what the network
 // says (SimulatedAdNetwork::page) on the real clock; a real SDK draws its own
 // ads and leaves this behaviour idle.
+#include <string>
 #include <typeinfo>
 
 #include "engine/core/Behaviour.h"
@@ -31,6 +32,16 @@ public:
     engine::Ref<engine::UIText> pageLabel, worldName, pitch, countdown, closeLabel, bannerText;
     engine::Ref<engine::UIImage> cartridge, bannerBadge;
     engine::Ref<engine::Button> close;
+    // The banner: its dark strip inside the gold frame, and its line's font
+    // and size (canvas units) for Latin and Cyrillic and for Chinese.
+    engine::Ref<engine::RectTransform> bannerBack;
+    std::string bannerFont, bannerChineseFont;
+    float bannerSize = 0, bannerChineseSize = 0;
+    // How far the line sits above the strip's middle, so its letters (not
+    // the room a font keeps for accents) are in the middle.
+    float bannerLift = 0, bannerChineseLift = 0;
+    // The frame's width in canvas units, and the least it is drawn on screen.
+    static constexpr float kBannerFrame = 2, kBannerFrameLeastPixels = 1;
 
     void awake() override;
     void onDestroy() override;

@@ -23,6 +23,7 @@
 #include "game/ads/AdInitialize.h"
 #include "game/ads/AdPages.h"
 #include "game/ads/BannerAd.h"
+#include "game/ads/BannerRoom.h"
 #include "game/ads/InterstitialAdShow.h"
 #include "game/ads/RewAd.h"
 #include "game/localisation/ADSLocalisation.h"
@@ -72,6 +73,7 @@ void buildOffer(World& w, const GameSceneRoots& roots, GameLevelProgress* g, Rew
     });
     UIText* yesText = uiLabel(w, "adsYesText", yes->gameObject(), "", {0, 2}, {280, 76}, 32);
     uiFocusPanel(w, panel);
+    BannerRoom::keep(w, panel);
     auto* loc = offer->addComponent<ADSLocalisation>();
     loc->adsMenu = question;
     loc->adsYesBtn = yesText;
@@ -91,10 +93,15 @@ void buildPages(World& w) {
     auto* pages = canvasObj->addComponent<AdPages>();
     pages->canvas = canvasObj->getComponent<Canvas>();
 
-    // The banner strip: a house banner in the network's rectangle.
+    // The banner strip: a house banner in the network's rectangle, a gold
+    // frame round a dark strip (AdPages keeps the frame at least a pixel
+    // thick), the badge of a world and one line as tall as the HUD's numbers.
     GameObject* banner = createUiObject(w, "AdBanner", canvasObj);
-    auto* bimg = banner->addComponent<UIImage>("sprites/ui/panel_small");
-    bimg->border = {4, 4, 4, 4};
+    banner->addComponent<UIImage>()->color = kTitle;
+    GameObject* back = createUiObject(w, "AdBannerBack", banner);
+    back->getComponent<RectTransform>()->stretch(2);
+    back->addComponent<UIImage>()->color = Color::rgb8(0x1f, 0x22, 0x36);
+    pages->bannerBack = back->getComponent<RectTransform>();
     GameObject* badge = createUiObject(w, "AdBannerBadge", banner);
     auto* brt = badge->getComponent<RectTransform>();
     brt->setAnchors({0, 0.5f}, {0, 0.5f});
@@ -105,19 +112,22 @@ void buildPages(World& w) {
     GameObject* btext = createUiObject(w, "AdBannerText", banner);
     auto* trt = btext->getComponent<RectTransform>();
     trt->setAnchors({0, 0}, {1, 1});
-    trt->sizeDelta = {-76, -8}; // right of the badge
-    // From the badge's right edge to 18 units short of the frame's: the art's
-    // inner accent line is stretched with the strip and lies up to about 9
-    // units in, so the last letter keeps a gap from it at every aspect.
-    trt->setAnchoredPosition({20, 0});
+    // From 8 units right of the badge to 8 short of the frame.
+    trt->sizeDelta = {-68, 0};
+    trt->setAnchoredPosition({26, 0});
     auto* bt = btext->addComponent<UIText>("");
-    bt->font = uiFont();
-    bt->fontSize = 18;
-    bt->sizeStep = 2;
     bt->color = Color::rgb8(0xe9, 0xeb, 0xf0);
     bt->alignment = TextAnchor::MiddleLeft;
     bt->wrap = false; // one line in the strip, whatever the language
     bt->shrinkToFit = true;
+    // The HUD's numbers are 56 world units of the pixel font, 66 to 67 canvas
+    // units at every screen shape: the line is no smaller.
+    pages->bannerFont = kPixelFont;
+    pages->bannerSize = 68;
+    pages->bannerChineseFont = kChineseFont;
+    pages->bannerChineseSize = 48; // its characters fill more of their size
+    pages->bannerLift = 3;
+    pages->bannerChineseLift = 4;
     pages->bannerText = bt;
     pages->banner = banner;
 

@@ -6,6 +6,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIText.h"
+#include "game/ads/BannerRoom.h"
 #include "game/menu/ControlsPanel.h"
 #include "game/scenes/UiParts.h"
 
@@ -68,6 +69,7 @@ ControlsPanel* buildControlsPanel(World& w, GameObject* canvas) {
     panel->resetButton = reset;
     panel->backButton = close;
     panel->nav = uiFocusPanel(w, box);
+    BannerRoom::keep(w, box);
     root->setActive(false);
     return panel;
 }

@@ -10,6 +10,7 @@
 #include "game/map/Loader.h"
 #include "game/map/Map.h"
 #include "game/match/LevelScope.h"
+#include "game/ads/BannerRoom.h"
 #include "game/scenes/AdScene.h"
 #include "game/scenes/BonusTemplates.h"
 #include "game/scenes/EnemyTemplates.h"
@@ -122,13 +123,15 @@ void buildGameScene(World& w) {
     buildCartridgeIntro(w, roots, c);
 
     // The main menu's demonstration: its label in the left column under the
-    // menu button, clear of the field at every screen shape, and the watch
-    // that hands the menu back on the first input.
+    // menu button (under the banner when one shows), clear of the field at
+    // every screen shape, and the watch that hands the menu back on the
+    // first input.
     if (AttractMode::demoRunning) {
         GameObject* demoCanvas = uiCanvas(w, "DemoCanvas", 40);
         GameObject* corner = uiBox(w, "DemoCorner", demoCanvas, {0, 0}, {0, 0}, {0, 1});
         UIText* label = keyLabel(w, "DemoLabel", corner, "Demo", {110, -165}, {200, 64}, 44);
         label->color = Color::rgb8(0xf7, 0xcb, 0x45); // the menu's gold
+        BannerRoom::keep(w, label->gameObject());
         auto* watch = w.createObject("DemoWatch")->addComponent<DemoWatch>();
         watch->label = label->gameObject();
     }

@@ -26,6 +26,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIText.h"
+#include "game/ads/BannerRoom.h"
 #include "game/localisation/GameLocalisation.h"
 #include "game/localisation/Localisation.h"
 #include "game/match/GameStart.h"
@@ -398,6 +399,7 @@ void buildInGameMenu(World& w, const GameSceneRoots& roots) {
         o->setParent(nullptr, false);
         o->setParent(canvasObj, false);
     }
+    for (GameObject* o : {ui, sure.panel, replay.panel, grid}) BannerRoom::keep(w, o);
 
     // --- what the menu drives elsewhere in the scene ------------------------
     menu->scriptPause = pause;

@@ -1,6 +1,7 @@
 // The match flow's part of the game scene: the level-ending behaviour and the
 // tally screen (hidden until a level ends).
 #include "engine/audio/Audio.h"
+#include "game/ads/BannerRoom.h"
 #include "engine/core/World.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIImage.h"
@@ -57,6 +58,7 @@ void buildMatchScene(World& w, GameSceneRoots& roots) {
     prt->sizeDelta = {900, 820};
     auto* pimg = panel->addComponent<UIImage>("sprites/ui/tally_panel");
     pimg->border = {6, 6, 6, 6};
+    BannerRoom::keep(w, panel);
     auto* score = tally->addComponent<ScreenScore>();
     score->soundScore = tally->addComponent<SoundSource>("sounds/tally_tick");
 
