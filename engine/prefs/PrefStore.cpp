@@ -6,6 +6,7 @@
 #include <optional>
 #include <sstream>
 #include <system_error>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -73,6 +74,76 @@ std::optional<std::variant<int32_t, std::string>> parseEntry(const json& e, std:
     return std::nullopt;
 }
 
+// Where each member's value lies in a JSON text that json::parse has already
+// accepted. The text is known to be well formed, so a few rules find the ends;
+// none of them recurses, however deep an entry nests.
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+std::size_t skipSpace(const std::string& t, std::size_t i) {
+    while (i < t.size() && isSpace(t[i])) ++i;
+    return i;
+}
+
+// t[i] is an opening quote: the index just past its closing one.
+std::size_t skipString(const std::string& t, std::size_t i) {
+    for (++i; i < t.size(); ++i) {
+        if (t[i] == '\\') ++i;
+        else if (t[i] == '"') return i + 1;
+    }
+    return t.size();
+}
+
+// t[i] begins a value: the index just past its end.
+std::size_t skipValue(const std::string& t, std::size_t i) {
+    if (i >= t.size()) return i;
+    if (t[i] == '"') return skipString(t, i);
+    if (t[i] != '{' && t[i] != '[') {
+        while (i < t.size() && !isSpace(t[i]) && t[i] != ',' && t[i] != ']' && t[i] != '}') ++i;
+        return i;
+    }
+    std::size_t depth = 0;
+    while (i < t.size()) {
+        const char c = t[i];
+        if (c == '"') {
+            i = skipString(t, i);
+            continue;
+        }
+        ++i;
+        if (c == '{' || c == '[') ++depth;
+        else if ((c == '}' || c == ']') && --depth == 0) return i;
+    }
+    return i;
+}
+
+struct Member {
+    std::string key;
+    std::string text; // the value exactly as written
+};
+
+// The members of the object whose '{' is at t[i], in the file's order.
+std::vector<Member> members(const std::string& t, std::size_t i) {
+    std::vector<Member> out;
+    i = skipSpace(t, i + 1);
+    while (i < t.size() && t[i] == '"') {
+        const std::size_t keyEnd = skipString(t, i);
+        std::string key = json::parse(t.begin() + static_cast<std::ptrdiff_t>(i),
+                                      t.begin() + static_cast<std::ptrdiff_t>(keyEnd))
+                              .get<std::string>();
+        i = skipSpace(t, skipSpace(t, keyEnd) + 1); // past the colon
+        const std::size_t end = skipValue(t, i);
+        out.push_back({std::move(key), t.substr(i, end - i)});
+        i = skipSpace(t, end);
+        if (i >= t.size() || t[i] != ',') break;
+        i = skipSpace(t, i + 1);
+    }
+    return out;
+}
+
+std::string jsonText(const std::string& s) {
+    // Text that is not UTF-8 is written with U+FFFD rather than throwing.
+    return json(s).dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
 } // namespace
 
 PrefStore& PrefStore::instance() {
@@ -81,12 +152,14 @@ PrefStore& PrefStore::instance() {
 }
 
 bool PrefStore::open(const fs::path& dir) {
-    m_values.clear();
+    m_now = {};
     m_dirty = false;
     m_scratch = false;
-    m_scratchSaved.clear();
+    m_scratchSaved = {};
     m_blocked = false;
     m_lastError.clear();
+    m_foundNewer = false;
+    m_mistypeLogged.clear();
     m_dir = dir;
     m_file = dir / kFileName;
 
@@ -122,9 +195,10 @@ void PrefStore::load() {
         return;
     }
 
+    const std::string text = bytes.str();
     json root;
     try {
-        root = json::parse(bytes.str());
+        root = json::parse(text);
     } catch (const json::exception& e) {
         setAside(std::string("not valid JSON: ") + e.what());
         return;
@@ -138,8 +212,16 @@ void PrefStore::load() {
         setAside("no format version");
         return;
     }
+    const bool newer = version->is_number_unsigned() ? version->get<uint64_t>() > kFormatVersion
+                                                     : version->get<int64_t>() > kFormatVersion;
+    if (newer) {
+        // Written by a newer game: keep it whole rather than guess. The menu
+        // tells the player their progress is kept, not gone.
+        m_foundNewer = true;
+        setAside("format version " + version->dump() + ", from a newer version of the game");
+        return;
+    }
     if (version->get<int64_t>() != kFormatVersion) {
-        // Perhaps written by a newer game: keep it whole rather than guess.
         setAside("unknown format version " + version->dump());
         return;
     }
@@ -149,58 +231,140 @@ void PrefStore::load() {
         return;
     }
 
+    // The text of every member, for what this version keeps without reading.
+    // Of two members with one key the last counts, as it does for the parser.
+    std::map<std::string, std::string> entryText;
+    const std::size_t bom = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0; // the parser skips one
+    std::vector<Member> top;
+    try {
+        top = members(text, skipSpace(text, bom));
+        for (Member& m : top)
+            if (m.key == "values") {
+                entryText.clear();
+                for (Member& e : members(m.text, 0)) entryText[e.key] = std::move(e.text);
+            }
+    } catch (const json::exception& e) {
+        // Only a fault in the scan can get here; each entry it misses is logged below.
+        Log::error(std::string("prefs: cannot find the entries' text in ") + quoted(m_file) + ": " + e.what());
+        top.clear();
+        entryText.clear();
+    }
+    for (Member& m : top) {
+        if (m.key == "values" || m.key == "version") continue;
+        Log::error("prefs: left \"" + m.key + "\" at the top of " + quoted(m_file) + " unread; it is kept as it is");
+        m_now.unreadTop[m.key] = std::move(m.text);
+    }
+
+    std::size_t unreadBytes = 0;
+    for (const auto& [key, kept] : m_now.unreadTop) unreadBytes += kept.size();
     for (const auto& [key, entry] : values->items()) {
         std::string why;
-        if (auto v = parseEntry(entry, why))
-            m_values.emplace(key, std::move(*v));
-        else
-            Log::error("prefs: skipped entry \"" + key + "\" in " + quoted(m_file) + ": " + why);
+        if (auto v = parseEntry(entry, why)) {
+            m_now.values.emplace(key, std::move(*v));
+            continue;
+        }
+        const auto raw = entryText.find(key);
+        if (raw == entryText.end()) {
+            // The parser and the scan above disagree: a fault here, not in the file.
+            Log::error("prefs: entry \"" + key + "\" in " + quoted(m_file) +
+                       " has no text to keep; skipped (" + why + ")");
+            continue;
+        }
+        Log::error("prefs: left entry \"" + key + "\" in " + quoted(m_file) + " unread (" + why +
+                   "); it is kept as it is");
+        unreadBytes += raw->second.size();
+        m_now.unread.emplace(key, std::move(raw->second));
+    }
+    if (unreadBytes > kMaxUnreadBytes &&
+        copyAside("what this version cannot read takes " + std::to_string(unreadBytes) + " bytes, more than " +
+                  std::to_string(kMaxUnreadBytes) + " are written back")) {
+        m_now.unread.clear();
+        m_now.unreadTop.clear();
+        m_dirty = true; // the next save writes the store without them
     }
 }
 
 void PrefStore::setAside(const std::string& why) {
     // Check-then-rename: two game processes sharing one folder are not a case
     // we support, and this keeps every earlier broken file intact.
-    for (int n = 1; n <= kMaxBrokenIndex; ++n) {
-        fs::path target = m_file;
-        target += ".broken-" + std::to_string(n);
-        if (!pathFree(target)) continue;
-        std::error_code ec;
-        fs::rename(m_file, target, ec);
-        if (!ec) {
-            Log::error("prefs: cannot read " + quoted(m_file) + " (" + why + "); moved it to " +
-                       quoted(target) + " and started with defaults");
-            return;
-        }
-        Log::error("prefs: cannot read " + quoted(m_file) + " (" + why + ") and cannot move it to " +
-                   quoted(target) + " (" + ec.message() +
-                   "); started with defaults, changes are kept in memory only");
+    const fs::path target = freeBrokenName();
+    if (target.empty()) {
+        Log::error("prefs: cannot read " + quoted(m_file) + " (" + why +
+                   ") and found no free name to move it to; changes are kept in memory only");
         m_blocked = true;
         return;
     }
-    Log::error("prefs: cannot read " + quoted(m_file) + " (" + why +
-               ") and found no free name to move it to; changes are kept in memory only");
+    std::error_code ec;
+    fs::rename(m_file, target, ec);
+    if (!ec) {
+        Log::error("prefs: cannot read " + quoted(m_file) + " (" + why + "); moved it to " + quoted(target) +
+                   " and started with defaults");
+        return;
+    }
+    Log::error("prefs: cannot read " + quoted(m_file) + " (" + why + ") and cannot move it to " + quoted(target) +
+               " (" + ec.message() + "); started with defaults, changes are kept in memory only");
     m_blocked = true;
 }
 
+bool PrefStore::copyAside(const std::string& why) {
+    const fs::path target = freeBrokenName();
+    std::error_code ec;
+    if (!target.empty() && fs::copy_file(m_file, target, ec)) {
+        Log::error("prefs: " + why + "; copied " + quoted(m_file) + " whole to " + quoted(target) +
+                   " and dropped them from the store");
+        return true;
+    }
+    std::error_code ignored;
+    if (!target.empty()) fs::remove(target, ignored); // a copy cut short is no copy
+    Log::error("prefs: " + why + ", but " + quoted(m_file) + " cannot be copied aside (" +
+               (target.empty() ? std::string("no free name") : ec.message()) + "); they are kept and written back");
+    return false;
+}
+
+fs::path PrefStore::freeBrokenName() const {
+    for (int n = 1; n <= kMaxBrokenIndex; ++n) {
+        fs::path target = m_file;
+        target += ".broken-" + std::to_string(n);
+        if (pathFree(target)) return target;
+    }
+    return {};
+}
+
+void PrefStore::noteMistype(const std::string& key, const char* holds, const char* asked) const {
+    if (!m_mistypeLogged.insert(key).second) return;
+    Log::error("prefs: \"" + key + "\" holds " + holds + " where " + asked +
+               " is read; it reads as the default and is kept as it is until the game sets it");
+}
+
 std::string PrefStore::getString(const std::string& key) const {
-    const auto it = m_values.find(key);
-    if (it == m_values.end()) return {};
-    const auto* s = std::get_if<std::string>(&it->second);
-    return s ? *s : std::string();
+    const auto it = m_now.values.find(key);
+    if (it == m_now.values.end()) return {};
+    if (const auto* s = std::get_if<std::string>(&it->second)) return *s;
+    noteMistype(key, "an integer", "a string");
+    return {};
 }
 
 int32_t PrefStore::getInt(const std::string& key) const {
-    const auto it = m_values.find(key);
-    if (it == m_values.end()) return 0;
-    const auto* i = std::get_if<int32_t>(&it->second);
-    return i ? *i : 0;
+    const auto it = m_now.values.find(key);
+    if (it == m_now.values.end()) return 0;
+    if (const auto* i = std::get_if<int32_t>(&it->second)) return *i;
+    noteMistype(key, "a string", "an integer");
+    return 0;
 }
 
-bool PrefStore::hasKey(const std::string& key) const { return m_values.count(key) != 0; }
+bool PrefStore::hasKey(const std::string& key) const { return m_now.values.count(key) != 0; }
+
+PrefKind PrefStore::kind(const std::string& key) const {
+    if (const auto it = m_now.values.find(key); it != m_now.values.end())
+        return std::holds_alternative<int32_t>(it->second) ? PrefKind::Int : PrefKind::String;
+    return m_now.unread.count(key) != 0 ? PrefKind::Unread : PrefKind::Missing;
+}
 
 void PrefStore::setString(const std::string& key, const std::string& value) {
-    auto [it, inserted] = m_values.try_emplace(key, value);
+    // Set on purpose: an unread entry or a value of the other type gives way.
+    if (m_now.unread.erase(key) != 0) m_dirty = true;
+    m_mistypeLogged.erase(key);
+    auto [it, inserted] = m_now.values.try_emplace(key, value);
     if (!inserted) {
         if (const auto* s = std::get_if<std::string>(&it->second); s && *s == value) return;
         it->second = value;
@@ -209,7 +373,9 @@ void PrefStore::setString(const std::string& key, const std::string& value) {
 }
 
 void PrefStore::setInt(const std::string& key, int32_t value) {
-    auto [it, inserted] = m_values.try_emplace(key, value);
+    if (m_now.unread.erase(key) != 0) m_dirty = true;
+    m_mistypeLogged.erase(key);
+    auto [it, inserted] = m_now.values.try_emplace(key, value);
     if (!inserted) {
         if (const auto* i = std::get_if<int32_t>(&it->second); i && *i == value) return;
         it->second = value;
@@ -218,29 +384,71 @@ void PrefStore::setInt(const std::string& key, int32_t value) {
 }
 
 void PrefStore::deleteKey(const std::string& key) {
-    if (m_values.erase(key) != 0) m_dirty = true;
+    m_mistypeLogged.erase(key);
+    if (m_now.values.erase(key) + m_now.unread.erase(key) != 0) m_dirty = true;
 }
 
 void PrefStore::deleteAll() {
-    m_values.clear();
-    // Even when nothing is held in memory the file may still carry skipped
-    // entries; after a reset it must be empty too.
+    m_now = {};
+    m_mistypeLogged.clear();
+    // Even when nothing is held in memory the file may still hold entries;
+    // after a reset it must be empty too.
     m_dirty = true;
 }
 
 void PrefStore::beginScratch() {
     if (m_scratch) return;
     m_scratch = true;
-    m_scratchSaved = m_values;
+    m_scratchSaved = m_now;
     m_scratchDirty = m_dirty;
 }
 
 void PrefStore::endScratch() {
     if (!m_scratch) return;
     m_scratch = false;
-    m_values = std::move(m_scratchSaved);
-    m_scratchSaved.clear();
+    m_now = std::move(m_scratchSaved);
+    m_scratchSaved = {};
     m_dirty = m_scratchDirty;
+}
+
+std::string PrefStore::fileText() const {
+    // Put together by hand rather than as one json value: an unread entry goes
+    // out as the text it came in, never parsed into a tree and printed again
+    // (that would change its numbers' spelling and its members' order, and
+    // recurse as deep as it nests). The layout is json's dump(2): keys sorted,
+    // two spaces a level, so the same values give the same bytes.
+    std::string values;
+    auto add = [&values](const std::string& key, const std::string& body) {
+        values += values.empty() ? "{\n" : ",\n";
+        values += "    " + jsonText(key) + ": " + body;
+    };
+    auto v = m_now.values.begin();
+    auto u = m_now.unread.begin();
+    while (v != m_now.values.end() || u != m_now.unread.end()) {
+        if (u == m_now.unread.end() || (v != m_now.values.end() && v->first < u->first)) {
+            if (const auto* i = std::get_if<int32_t>(&v->second))
+                add(v->first, "{\n      \"int\": " + std::to_string(*i) + "\n    }");
+            else
+                add(v->first, "{\n      \"string\": " + jsonText(std::get<std::string>(v->second)) + "\n    }");
+            ++v;
+        } else {
+            add(u->first, u->second);
+            ++u;
+        }
+    }
+    values = values.empty() ? "{}" : values + "\n  }";
+
+    std::map<std::string, const std::string*> top;
+    for (const auto& [key, text] : m_now.unreadTop) top[key] = &text;
+    const std::string version = std::to_string(kFormatVersion);
+    top["values"] = &values;
+    top["version"] = &version;
+    std::string text = "{";
+    for (const auto& [key, body] : top) {
+        text += text.size() == 1 ? "\n" : ",\n";
+        text += "  " + jsonText(key) + ": " + *body;
+    }
+    return text + "\n}\n";
 }
 
 bool PrefStore::save() {
@@ -255,17 +463,7 @@ bool PrefStore::save() {
         return false;
     }
 
-    json values = json::object();
-    for (const auto& [key, v] : m_values) {
-        if (const auto* i = std::get_if<int32_t>(&v))
-            values[key] = json{{"int", *i}};
-        else
-            values[key] = json{{"string", std::get<std::string>(v)}};
-    }
-    const json root = {{"version", kFormatVersion}, {"values", std::move(values)}};
-    // Object keys come out sorted, so the same values give the same bytes.
-    // Text that is not UTF-8 is written with U+FFFD rather than throwing.
-    const std::string text = root.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+    const std::string text = fileText();
 
     // A folder deleted while the game runs is made again.
     std::error_code ec;

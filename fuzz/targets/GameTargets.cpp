@@ -116,11 +116,14 @@ int prefStore(const uint8_t* data, size_t size) {
     // it back next session, keeping every value it did read.
     const std::string kept = store.getString("LanguageName");
     store.setInt("fuzzRound", 7);
+    // What it could not read goes back into the file as it stood.
+    const std::map<std::string, std::string> unread = store.unreadEntries();
     if (!store.save()) broken("a save failed");
     engine::PrefStore next;
     next.open(dir);
     if (next.getInt("fuzzRound") != 7) broken("a saved value did not come back");
     if (next.getString("LanguageName") != kept) broken("a value read at start was lost");
+    if (next.unreadEntries() != unread) broken("an entry the store could not read was not kept as it was");
     return 0;
 }
 

@@ -43,7 +43,8 @@ void CameraAspect::start() {
     if (engine::Camera* c = camera.get()) c->size = orthographicSizeFor(a, c->size);
     else engine::Log::error("CameraAspect: no camera to fit");
 
-    if (engine::PrefStore::instance().getString("Buttons") != "01") return;
+    // Big unless set to standard, as every reader of the setting takes it.
+    if (engine::PrefStore::instance().getString("Buttons") == "00") return;
     if (MenuNavigate* m = bigButtons.get()) m->bigButtons();
     else engine::Log::error("CameraAspect: no menu to apply the big layout");
     if (engine::GameObject* g = gameStart2.get()) {

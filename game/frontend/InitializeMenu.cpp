@@ -83,23 +83,34 @@ void InitializeMenu::start() {
     passedlevels = passedShare(GameLevelProgress::passedLevelsPrefs);
     setText(PassedPercent, passedlevels);
     setText(Hiscore, hiScoreText(GameLevelProgress::gameHiScore));
+    engine::PrefStore& prefs = engine::PrefStore::instance();
+    // The share and the score of a fresh store would say the progress is
+    // gone; it is in the file a newer game wrote, set aside.
+    for (const auto& o : progress) show(o, !prefs.foundNewerStore());
+    show(NewerStoreNote, prefs.foundNewerStore());
 
     engine::Application::allowOrientations({true, true, false, false});
 
-    engine::PrefStore& prefs = engine::PrefStore::instance();
+    // A setting not stored as "00" is on, and stored as "01". One this
+    // version cannot read as a string (an integer, a newer game's entry)
+    // reads as on too but is kept until the player switches it.
+    auto storeOn = [&prefs](const char* key) {
+        const engine::PrefKind k = prefs.kind(key);
+        if (k == engine::PrefKind::Missing || k == engine::PrefKind::String) prefs.setString(key, "01");
+    };
     if (prefs.getString("Sound") == "00") {
         engine::AudioListener::volume = 0;
         setText(SoundText, Localisation::GetString("Off"));
     } else {
         engine::AudioListener::volume = 1;
         setText(SoundText, Localisation::GetString("On"));
-        prefs.setString("Sound", "01");
+        storeOn("Sound");
     }
     if (prefs.getString("Vibro") == "00") {
         setText(VibroText, Localisation::GetString("Off"));
     } else {
         setText(VibroText, Localisation::GetString("On"));
-        prefs.setString("Vibro", "01");
+        storeOn("Vibro");
     }
 }
 

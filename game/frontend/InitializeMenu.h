@@ -3,6 +3,7 @@
 // process, shows the passed share, the best score and the sound and vibration
 // settings, offers the exit confirmation and starts the game scene for the
 // cartridge the player picks.
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -22,6 +23,10 @@ public:
     engine::Ref<engine::GameObject> ExitFromGame; // the exit confirmation panel
     engine::Ref<engine::GameObject> Exit, Qcoin;  // hidden while the confirmation shows
     engine::Ref<engine::UIText> SoundText, VibroText, PassedPercent, Hiscore;
+    // The passed share and the high score with their labels, and the note
+    // shown in their place when the store was written by a newer game.
+    std::array<engine::Ref<engine::GameObject>, 4> progress;
+    engine::Ref<engine::GameObject> NewerStoreNote;
     // Panels over the menu that take the back key first: one press closes
     // one thing, it does not also open the exit confirmation beneath.
     engine::Ref<engine::GameObject> ratePrompt;

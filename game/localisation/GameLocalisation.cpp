@@ -44,9 +44,13 @@ void GameLocalisation::start() {
     put(NoPlayAgain, "No");
 
     // Big buttons are the default on a phone: a missing setting becomes on.
+    // One this version cannot read as a string (an integer, a newer game's
+    // entry) reads as on too but is kept until the player switches it.
     const bool big = prefs.getString("Buttons") != "00";
     set(bigButtons, state("bigButtons", big));
-    if (big) prefs.setString("Buttons", "01");
+    const engine::PrefKind stored = prefs.kind("Buttons");
+    if (big && (stored == engine::PrefKind::Missing || stored == engine::PrefKind::String))
+        prefs.setString("Buttons", "01");
 }
 
 } // namespace game

@@ -252,7 +252,12 @@ void MenuNavigate::bigButtons() {
         if (auto* rt = f->getComponent<engine::RectTransform>()) rt->sizeDelta.y -= 200 * s;
     moveBy(FireButton2, {130 * s, -315 * s, 0});
     moveBy(gameStart, {-0.03f * s, 0, 0});
-    prefs.setString("Buttons", big ? "01" : "00");
+    // Applying the stored layout as the scene starts leaves a value this
+    // version cannot read as a string (it reads as big) as it is; a switch
+    // by the player replaces it.
+    const engine::PrefKind stored = prefs.kind("Buttons");
+    const bool unreadable = stored == engine::PrefKind::Int || stored == engine::PrefKind::Unread;
+    if (!unreadable || !big) prefs.setString("Buttons", big ? "01" : "00");
     setText(TextButtons, stateLabel("bigButtons", big));
 }
 

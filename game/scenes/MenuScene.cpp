@@ -147,6 +147,15 @@ void buildMenuScene(World& w) {
     menu->Hiscore->font = kPixelFont;
     menu->Hiscore->sizeStep = 12;
     menu->Hiscore->color = kGold;
+    menu->progress = {texts->Passed->gameObject(), menu->PassedPercent->gameObject(), texts->Score->gameObject(),
+                      menu->Hiscore->gameObject()};
+    // In their place when the store was written by a newer game: from the
+    // left edge to the title, two lines.
+    UIText* newer = keyLabel(w, "NewerStoreNote", topBar, "NewerStore", {-620, 471}, {600, 110}, 28,
+                             TextAnchor::MiddleLeft);
+    newer->color = kGold;
+    menu->NewerStoreNote = newer->gameObject();
+    newer->gameObject()->setActive(false);
     texts->ChooseCartridge = uiLabel(w, "ChooseCartridge", canvas, "SelectCartridge", {0, 392}, {1100, 50}, 36);
 
     // --- the carousel ----------------------------------------------------

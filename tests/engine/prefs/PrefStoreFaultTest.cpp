@@ -71,6 +71,9 @@ TEST(PrefStoreFaults, AStoreKilledMidSaveHoldsTheOldOrTheNewValues) {
         return std::to_string(st.st_ino) + ":" + std::to_string(st.st_mtim.tv_sec) + "." +
                std::to_string(st.st_mtim.tv_nsec) + ":" + std::to_string(st.st_size);
     };
+    // An entry of a newer game's: every save writes it again, so no kill may lose it.
+    const std::string future = R"({"float": 1.50, "at": [2, 1]})";
+    std::ofstream(dir / "prefs.json") << R"({"version": 1, "values": {"Future": )" << future << "}}";
     for (int round = 0; round < rounds; ++round) {
         const std::string tempBefore = tempStamp();
         int ready[2];
@@ -114,6 +117,8 @@ TEST(PrefStoreFaults, AStoreKilledMidSaveHoldsTheOldOrTheNewValues) {
         Log::setQuiet(false);
         SCOPED_TRACE("kill " + std::to_string(round + 1));
         ASSERT_FALSE(Log::contains("cannot read")) << readBytes(dir / "prefs.json");
+        ASSERT_EQ(check.unreadEntries().count("Future"), 1u) << readBytes(dir / "prefs.json");
+        ASSERT_EQ(check.unreadEntries().at("Future"), future);
         const int32_t n = check.getInt("n");
         ASSERT_GE(n, last) << "a value went back";
         if (n > 0) {

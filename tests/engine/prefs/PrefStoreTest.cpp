@@ -5,12 +5,15 @@
 #include <atomic>
 #include <climits>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
 
 #include "engine/core/Log.h"
 #include "engine/prefs/PrefStore.h"
+
+#include <nlohmann/json.hpp>
 
 #if defined(__unix__) || defined(__APPLE__)
 #include <unistd.h>
@@ -111,12 +114,15 @@ TEST_F(PrefStoreTest, ValuesSurviveIntoTheNextSession) {
     EXPECT_EQ(s.getString("355"), "x");
     EXPECT_EQ(s.getString("Имя"), "Танкист 坦克");
     EXPECT_EQ(s.getString("WasInt"), "now text");
-    EXPECT_EQ(s.getInt("WasInt"), 0);
     EXPECT_EQ(s.getInt("WasText"), -7);
-    EXPECT_EQ(s.getString("WasText"), "");
     EXPECT_FALSE(s.hasKey("Gone"));
     EXPECT_FALSE(s.dirty());
     EXPECT_FALSE(Log::contains("prefs:")) << "a clean round trip logs nothing";
+    // Read as the other type: the default, and a line naming the key.
+    EXPECT_EQ(s.getInt("WasInt"), 0);
+    EXPECT_EQ(s.getString("WasText"), "");
+    EXPECT_TRUE(Log::contains("\"WasInt\" holds a string"));
+    EXPECT_TRUE(Log::contains("\"WasText\" holds an integer"));
 }
 
 TEST_F(PrefStoreTest, FileIsSortedIndentedJson) {
@@ -184,6 +190,7 @@ TEST_F(PrefStoreTest, UnreadableStoreIsSetAsideAndGameStartsWithDefaults) {
     struct Case {
         const char* what;
         std::string bytes;
+        bool newer = false; // the menu says the progress is kept, not gone
     };
     const Case cases[] = {
         {"garbage bytes", std::string("\x00\xff\x13 tank\x01", 9)},
@@ -191,7 +198,9 @@ TEST_F(PrefStoreTest, UnreadableStoreIsSetAsideAndGameStartsWithDefaults) {
         {"top level is a list", "[{\"HiScore\": {\"int\": 20000}}]"},
         {"values is a list", "{\"version\": 1, \"values\": [1, 2]}"},
         {"no version", "{\"values\": {\"HiScore\": {\"int\": 20000}}}"},
-        {"newer version", "{\"version\": 2, \"values\": {\"HiScore\": {\"int\": 20000}}}"},
+        {"newer version", "{\"version\": 2, \"values\": {\"HiScore\": {\"int\": 20000}}}", true},
+        {"newest version there can be", "{\"version\": 18446744073709551615, \"values\": {}}", true},
+        {"version 0", "{\"version\": 0, \"values\": {\"HiScore\": {\"int\": 20000}}}"},
         {"empty file", ""},
     };
     for (const auto& c : cases) {
@@ -212,6 +221,7 @@ TEST_F(PrefStoreTest, UnreadableStoreIsSetAsideAndGameStartsWithDefaults) {
         EXPECT_TRUE(Log::contains(broken1.string())) << "and where it went";
         ASSERT_TRUE(fs::exists(broken1));
         EXPECT_EQ(readBytes(broken1), c.bytes) << "the old bytes are kept as they were";
+        EXPECT_EQ(s.foundNewerStore(), c.newer);
 
         // The game goes on and saves over a clean slot.
         s.setInt("HiScore", 100);
@@ -259,6 +269,144 @@ TEST_F(PrefStoreTest, BadEntryIsSkippedAndTheRestLoads) {
     }
     EXPECT_FALSE(fs::exists(dir_ / "prefs.json.broken-1")) << "a good file with bad entries stays";
     EXPECT_EQ(readBytes(dir_ / "prefs.json"), text);
+}
+
+// What a newer game may write: each entry's text goes back into the file as
+// it stood, through every save, while the entries this version knows are
+// read and written as ever.
+TEST_F(PrefStoreTest, EntriesThisVersionCannotReadSurviveEverySave) {
+    struct Case {
+        const char* key;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"Float", R"({"int": 1.50})"},
+        {"Huge", R"({"int": 5000000000})"},
+        {"List", R"([3, 1, {"z": null, "a": "\u00e9"}])"},
+        {"Both", R"({"string": "1", "int": 1})"},
+        {"Float64", R"({"float":1e300,"unit":"s"})"},
+        {"Plain", R"("01")"},
+        {"Nothing", "{}"},
+        {"Indented", "{\n      \"float\": 2.25,\n      \"note\": \"a \\\"quoted\\\" ] } word\"\n    }"},
+        {"Deep", std::string(50000, '[') + std::string(50000, ']')},
+        {"Заметка", R"({"text": "Танкист 坦克"})"},
+    };
+    fs::create_directories(dir_);
+    std::string file = "\xEF\xBB\xBF{\n  \"version\": 1,\n  \"written\": {\"by\": \"2.0\", \"at\": 1.0e3},\n"
+                       "  \"values\": {\n    \"HiScore\": {\"int\": 25000}";
+    for (const auto& c : cases) file += std::string(",\n    \"") + c.key + "\": " + c.text;
+    file += "\n  }\n}\n";
+    writeBytes(dir_ / "prefs.json", file);
+
+    // `member` stands whole in `bytes`: on a line of its own, a comma or the
+    // end of its object after it.
+    auto holds = [](const std::string& bytes, const std::string& member) {
+        const size_t at = bytes.find("\n" + member);
+        const size_t end = at + 1 + member.size();
+        return at != std::string::npos && end < bytes.size() && (bytes[end] == ',' || bytes[end] == '\n');
+    };
+    auto expectKept = [&](const PrefStore& s) {
+        const std::string bytes = readBytes(dir_ / "prefs.json");
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.key);
+            EXPECT_EQ(s.kind(c.key), PrefKind::Unread);
+            EXPECT_FALSE(s.hasKey(c.key));
+            EXPECT_EQ(s.getInt(c.key), 0);
+            const auto kept = s.unreadEntries().find(c.key);
+            ASSERT_NE(kept, s.unreadEntries().end());
+            EXPECT_EQ(kept->second, c.text);
+            EXPECT_TRUE(holds(bytes, std::string("    \"") + c.key + "\": " + c.text)) << "its own text is in the file";
+        }
+        EXPECT_TRUE(holds(bytes, "  \"written\": {\"by\": \"2.0\", \"at\": 1.0e3}"));
+        EXPECT_TRUE(nlohmann::json::accept(bytes));
+    };
+    {
+        PrefStore s;
+        ASSERT_TRUE(s.open(dir_));
+        EXPECT_EQ(s.getInt("HiScore"), 25000);
+        for (const auto& c : cases) EXPECT_TRUE(Log::contains(std::string("\"") + c.key + "\"")) << c.key;
+        s.setInt("HiScore", 30000);
+        s.setString("Sound", "01");
+        ASSERT_TRUE(s.save());
+        expectKept(s);
+    }
+    PrefStore s;
+    ASSERT_TRUE(s.open(dir_));
+    EXPECT_EQ(s.getInt("HiScore"), 30000);
+    s.setString("Sound", "00");
+    ASSERT_TRUE(s.save());
+    expectKept(s);
+    EXPECT_FALSE(fs::exists(dir_ / "prefs.json.broken-1"));
+}
+
+// Setting or deleting an unread entry's key is the game's choice and wins; a
+// scratch session puts the entries back; a reset empties the file of them too.
+TEST_F(PrefStoreTest, UnreadEntriesGiveWayOnlyToTheGamesOwnChanges) {
+    fs::create_directories(dir_);
+    writeBytes(dir_ / "prefs.json", R"({"version": 1, "values": {
+        "Float": {"int": 1.5}, "List": [1], "Bool": {"bool": true}, "Keep": {"float": 2.5}}})");
+    {
+        PrefStore s;
+        ASSERT_TRUE(s.open(dir_));
+        s.beginScratch();
+        s.deleteKey("Keep");
+        s.setInt("Float", 3);
+        s.endScratch();
+        EXPECT_EQ(s.kind("Keep"), PrefKind::Unread);
+        EXPECT_EQ(s.kind("Float"), PrefKind::Unread);
+        EXPECT_FALSE(s.dirty());
+
+        s.setString("Float", "x");
+        s.setInt("Bool", 1);
+        s.deleteKey("List");
+        EXPECT_TRUE(s.dirty());
+        ASSERT_TRUE(s.save());
+    }
+    PrefStore s;
+    ASSERT_TRUE(s.open(dir_));
+    EXPECT_EQ(s.getString("Float"), "x");
+    EXPECT_EQ(s.getInt("Bool"), 1);
+    EXPECT_EQ(s.kind("List"), PrefKind::Missing);
+    EXPECT_EQ(s.unreadEntries(), (std::map<std::string, std::string>{{"Keep", R"({"float": 2.5})"}}));
+    s.deleteAll();
+    ASSERT_TRUE(s.save());
+    EXPECT_EQ(readBytes(dir_ / "prefs.json"), "{\n  \"values\": {},\n  \"version\": 1\n}\n");
+}
+
+// Every save writes the unread entries again; past the limit the file is
+// copied aside whole instead, so nothing is lost and saves stay small.
+TEST_F(PrefStoreTest, UnreadEntriesPastTheLimitAreCopiedAsideWhole) {
+    fs::create_directories(dir_);
+    const std::string file = R"({"version": 1, "values": {"HiScore": {"int": 25000}, "Small": {"float": 1.5}, "Big": {"blob": ")" +
+                             std::string(PrefStore::kMaxUnreadBytes, 'x') + "\"}}}";
+    writeBytes(dir_ / "prefs.json", file);
+    PrefStore s;
+    ASSERT_TRUE(s.open(dir_));
+    EXPECT_EQ(s.getInt("HiScore"), 25000);
+    EXPECT_TRUE(s.unreadEntries().empty());
+    EXPECT_EQ(readBytes(dir_ / "prefs.json.broken-1"), file);
+    EXPECT_TRUE(Log::contains((dir_ / "prefs.json.broken-1").string()));
+    EXPECT_EQ(readBytes(dir_ / "prefs.json"), file) << "the file stays until a save replaces it";
+    EXPECT_TRUE(s.dirty());
+    ASSERT_TRUE(s.save());
+    EXPECT_EQ(readBytes(dir_ / "prefs.json"),
+              "{\n  \"values\": {\n    \"HiScore\": {\n      \"int\": 25000\n    }\n  },\n  \"version\": 1\n}\n");
+}
+
+// "Sound": {"int": 0} reads as the default with one line per key, however
+// often it is read, and stays in the file until the game sets it.
+TEST_F(PrefStoreTest, AValueOfTheOtherTypeIsLoggedOnceAndKept) {
+    fs::create_directories(dir_);
+    writeBytes(dir_ / "prefs.json", R"({"version": 1, "values": {"Sound": {"int": 0}}})");
+    PrefStore s;
+    ASSERT_TRUE(s.open(dir_));
+    for (int frame = 0; frame < 3; ++frame) EXPECT_EQ(s.getString("Sound"), "");
+    size_t lines = 0;
+    for (const auto& l : Log::ring()) lines += l.text.find("\"Sound\" holds an integer") != std::string::npos;
+    EXPECT_EQ(lines, 1u);
+    s.setInt("Other", 1);
+    ASSERT_TRUE(s.save());
+    EXPECT_NE(readBytes(dir_ / "prefs.json").find("\"Sound\": {\n      \"int\": 0\n    }"), std::string::npos);
 }
 
 TEST_F(PrefStoreTest, SaveFailureKeepsValuesInMemoryAndRetries) {

@@ -184,7 +184,19 @@ TEST_F(ScreenFitScene, StoredBigButtonsApplyTheBigLayoutAsTheSceneStarts) {
         EXPECT_EQ(menu->bigButtOn, c.big);
         EXPECT_EQ(engine::PrefStore::instance().getString("Buttons"), c.big ? "01" : "00");
     }
-    engine::PrefStore::instance().deleteAll();
+    // An integer there (a damaged store) reads as big, as a missing setting
+    // does, and stays until the player switches the layout.
+    auto& prefs = engine::PrefStore::instance();
+    prefs.deleteAll();
+    prefs.setInt("Buttons", 0);
+    build("1", 1);
+    frames(2);
+    auto* menu = w->findObjectOfType<game::MenuNavigate>();
+    ASSERT_TRUE(menu);
+    EXPECT_TRUE(menu->bigButtOn);
+    EXPECT_EQ(prefs.kind("Buttons"), engine::PrefKind::Int);
+    EXPECT_EQ(prefs.getInt("Buttons"), 0);
+    prefs.deleteAll();
 }
 
 } // namespace

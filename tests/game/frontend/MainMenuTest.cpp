@@ -4,6 +4,12 @@
 // choice.
 #include "FrontendFixture.h"
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 #include "engine/ui/Button.h"
 #include "game/frontend/SplashLoad.h"
 
@@ -68,6 +74,8 @@ TEST_F(FrontendTest, FirstMenuStartStoresTheSettingsAndShowsAFreshInstall) {
     EXPECT_EQ(prefs.getString("Vibro"), "01");
     EXPECT_EQ(text("PassedPercent"), "0%");
     EXPECT_EQ(text("Hiscore"), "20 000");
+    EXPECT_TRUE(active("PassedLabel") && active("PassedPercent") && active("ScoreLabel") && active("Hiscore"));
+    EXPECT_FALSE(active("NewerStoreNote"));
     EXPECT_EQ(text("SoundButtonState"), "On");
     EXPECT_EQ(text("VibroButtonState"), "On");
     EXPECT_EQ(engine::AudioListener::volume, 1);
@@ -110,6 +118,61 @@ TEST_F(FrontendTest, StoredProgressIsReadOncePerProcess) {
     open(1);
     EXPECT_EQ(text("PassedPercent"), "100%");
     EXPECT_EQ(GameLevelProgress::passedLevels, 175);
+}
+
+// A store as a newer game may leave it, or damaged: the menu starts, saves,
+// and what it cannot read is in the file as it was; a setting of the wrong
+// type reads as on and is replaced only when the player switches it.
+TEST_F(FrontendTest, TheMenuKeepsWhatItCannotReadThroughItsFirstSave) {
+    const std::filesystem::path dir =
+        std::filesystem::path(::testing::TempDir()) / ("menu_unread_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string future = R"({"float": 0.75, "fadeIn": [0, 1]})";
+    std::ofstream(dir / "prefs.json") << R"({"version": 1, "values": {"HiScore": {"int": 25300},
+        "Sound": {"int": 0}, "Vibro": {"bool": false}, "MusicVolume": )" << future << "}}";
+    auto& prefs = engine::PrefStore::instance();
+    ASSERT_TRUE(prefs.open(dir));
+    open(1);
+    ASSERT_TRUE(prefs.save());
+    auto file = [&dir] {
+        std::ifstream in(dir / "prefs.json");
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    EXPECT_NE(file().find("\"MusicVolume\": " + future), std::string::npos) << file();
+    EXPECT_NE(file().find("\"Sound\": {\n      \"int\": 0\n    }"), std::string::npos) << file();
+    EXPECT_NE(file().find("\"Vibro\": {\"bool\": false}"), std::string::npos) << file();
+    EXPECT_EQ(text("Hiscore"), "25300");
+    EXPECT_EQ(text("SoundButtonState"), "On");
+    EXPECT_EQ(text("VibroButtonState"), "On");
+    EXPECT_TRUE(engine::Log::contains("\"Sound\" holds an integer"));
+
+    find("SoundButton")->getComponent<engine::Button>()->invokeClick();
+    ASSERT_TRUE(prefs.save());
+    EXPECT_EQ(prefs.getString("Sound"), "00");
+    EXPECT_NE(file().find("\"Sound\": {\n      \"string\": \"00\"\n    }"), std::string::npos) << file();
+    EXPECT_NE(file().find("\"MusicVolume\": " + future), std::string::npos) << file();
+    prefs.deleteAll();
+    std::filesystem::remove_all(dir);
+}
+
+// A store written by a newer game is set aside; the menu says the progress is
+// kept there rather than show a fresh store's share and score.
+TEST_F(FrontendTest, AStoreFromANewerGameIsNamedWhereTheProgressShows) {
+    const std::filesystem::path dir =
+        std::filesystem::path(::testing::TempDir()) / ("menu_newer_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "prefs.json") << R"({"version": 2, "values": {"HiScore": {"int": 25300}}})";
+    auto& prefs = engine::PrefStore::instance();
+    ASSERT_TRUE(prefs.open(dir));
+    open(1);
+    for (const char* shown : {"PassedLabel", "PassedPercent", "ScoreLabel", "Hiscore"}) EXPECT_FALSE(active(shown)) << shown;
+    EXPECT_TRUE(active("NewerStoreNote"));
+    EXPECT_EQ(text("NewerStoreNote"), "Progress from a newer version of the game is kept aside");
+    EXPECT_TRUE(std::filesystem::exists(dir / "prefs.json.broken-1"));
+    prefs.deleteAll();
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(FrontendTest, SettingTogglesFlipLabelVolumeAndStore) {
