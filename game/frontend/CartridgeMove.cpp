@@ -1,5 +1,6 @@
 #include "game/frontend/CartridgeMove.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/World.h"
@@ -24,6 +25,11 @@ float CartridgeMove::targetX(int i, int c) {
     if (k == 1) return 0;
     if (k == 2) return 570;
     return 1500;
+}
+
+int32_t CartridgeMove::inView(int world, int32_t c) {
+    c = std::clamp(c, 1, 3);
+    return std::clamp(c, std::max(1, world - 2), std::min(3, world));
 }
 
 engine::GameObject* CartridgeMove::cartridge(int i) const {

@@ -33,6 +33,8 @@ public:
 
     // Where cartridge i (1..5) rests while cartridge c is the leftmost in view.
     static float targetX(int i, int c);
+    // The leftmost cartridge nearest to c (1..3) that has `world` in view.
+    static int32_t inView(int world, int32_t c);
     // The ten objects at their targets at once (the scene opening).
     void placeAtTargets();
 

@@ -67,6 +67,12 @@ void MenuFocus::move(int dx, int dy) {
     if (engine::FocusNavigation* n = nav_.get()) n->focus(focused());
 }
 
+void MenuFocus::focusOn(int r, int c) {
+    row = r;
+    col = c;
+    if (engine::FocusNavigation* n = nav_.get()) n->focus(focused());
+}
+
 void MenuFocus::submit() {
     engine::Button* b = focused();
     if (b && b->interactable && b->gameObject()->activeInHierarchy()) b->invokeClick();

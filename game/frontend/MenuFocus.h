@@ -33,6 +33,8 @@ public:
     // dx, dy: -1, 0 or 1, y up.
     void move(int dx, int dy);
     void submit();
+    // Puts the focus on that row and column, the frame with it.
+    void focusOn(int row, int col);
     engine::Button* focused() const;
 
 private:

@@ -5,6 +5,7 @@
 #include "engine/ui/UIText.h"
 #include "game/localisation/Localisation.h"
 #include "game/match/GameLevelProgress.h"
+#include "game/match/PlayedWorld.h"
 #include "game/match/Usable.h"
 
 namespace game {
@@ -22,6 +23,8 @@ double GameStart::late() const { return engine::Time::time() - builtAt_; }
 void GameStart::start() {
     // Nothing held in the previous scene steers into this one.
     engine::Input::resetAxes();
+    // The cartridge in now is the one the main menu offers next time.
+    PlayedWorld::keep(GameLevelProgress::currWorld);
     if (GameLevelProgress::LevelSelected) {
         startSequence(StartScreen());
         if (engine::UIText* t = currLevel.get()) t->text = Localisation::GetString("Level") + " " + std::to_string(GameLevelProgress::currLevel);

@@ -4,6 +4,7 @@
 // the world's name and badge under each) between its two arrows; the five
 // buttons along the bottom (sound, vibration, controls, rating, exit). The exit
 // confirmation, the rating prompt and the star panel lie over it all.
+#include <algorithm>
 #include <string>
 
 #include "engine/app/App.h"
@@ -28,6 +29,7 @@
 #include "game/menu/ControlsPanel.h"
 #include "game/match/GameLevelProgress.h"
 #include "game/match/LevelScope.h"
+#include "game/match/PlayedWorld.h"
 #include "game/frontend/AttractMode.h"
 #include "game/scenes/ControlsScene.h"
 #include "game/scenes/Scenes.h"
@@ -192,9 +194,14 @@ void buildMenuScene(World& w) {
         picture(w, world + "Badge", comp, "sprites/ui/world_badge_" + world, {0, -40}, {128, 128});
         *comps[i - 1] = comp;
     }
+    // The focus opens on the world to play next; in a new process the
+    // carousel starts where that cartridge is in view.
+    const int nextWorld = PlayedWorld::last();
+    CartridgeMove::currCartridge = CartridgeMove::inView(nextWorld, CartridgeMove::currCartridge);
     carousel->placeAtTargets();
 
     Ref<CartridgeMove> carouselRef = carousel;
+    Ref<MenuFocus> focusRef = focus;
     auto arrow = [&](const char* name, const char* art, float x, int hiddenAt, void (CartridgeMove::*click)()) {
         GameObject* o = uiBox(w, name, canvas, {x, kCarouselY + CartridgeMove::kCartridgeY}, {96, 128});
         auto* img = o->addComponent<UIImage>(std::string("sprites/ui/") + art);
@@ -202,7 +209,16 @@ void buildMenuScene(World& w) {
         b->target = img;
         b->transition = Button::Transition::SpriteSwap;
         b->pressedTexture = Textures::instance().load(std::string("sprites/ui/") + art + "_pressed");
-        b->onClick([carouselRef, click] { if (carouselRef) (carouselRef.get()->*click)(); });
+        b->onClick([carouselRef, focusRef, click] {
+            if (carouselRef) (carouselRef.get()->*click)();
+            // A focused cartridge the arrow slid out of view hands the focus
+            // to the nearest one in view.
+            MenuFocus* f = focusRef.get();
+            if (f && f->row == 0) {
+                const int leftmost = CartridgeMove::currCartridge - 1; // as a column
+                f->focusOn(0, std::clamp(f->col, leftmost, leftmost + 2));
+            }
+        });
         // "currCart" hides the arrow at its end of the carousel.
         auto* a = o->addComponent<Animator>();
         a->unscaledTime = true;
@@ -317,7 +333,7 @@ void buildMenuScene(World& w) {
     // --- keyboard and gamepad --------------------------------------------
     // The screen in rows; the panels over it by where their buttons lie.
     focus->rows = {cartridgeRow, FocusRow{{sound.button, vibro.button, controls.button, rate.button, exitB.button}, {}}};
-    focus->col = CartridgeMove::currCartridge; // the middle cartridge in view
+    focus->col = nextWorld - 1;
     focus->attach(uiFocusPanel(w, canvas));
     uiFocusPanel(w, exitPanel)->focus(no); // a stray Return never quits
     uiFocusPanel(w, prompt)->focus(rateYes);

@@ -67,17 +67,68 @@ TEST_F(FrontendTest, ArrowsStopAtTheEndsAndTellTheirAnimators) {
     frames(1);
     EXPECT_FALSE(find("RightArrow")->getComponent<engine::Button>()->interactable);
     EXPECT_TRUE(find("LeftArrow")->getComponent<engine::Button>()->interactable);
-    // The carousel reopens where it was left, already in place.
+    // The carousel reopens where it was left, already in place (with the
+    // world to play next in view there).
+    engine::PrefStore::instance().setInt("LastWorld", 5);
     reopen(1);
     EXPECT_EQ(find("3")->localPosition().x, -570);
     EXPECT_EQ(find("RightArrow")->getComponent<engine::Animator>()->getInteger("currCart"), 3);
 }
 
+TEST_F(FrontendTest, TheFocusOpensOnTheWorldToPlayNext) {
+    struct Case {
+        const char* what;
+        int stored;      // "LastWorld"; 0: none
+        int leftmost;    // the carousel's leftmost cartridge before the menu opens
+        const char* focused;
+        int leftmostAfter;
+        bool logged;
+    };
+    const Case cases[] = {
+        {"a new player: world 1", 0, 1, "1", 1, false},
+        {"world 3 last played, in view as the carousel stands", 3, 1, "3", 1, false},
+        {"world 5 in a new process: the carousel opens where it is in view", 5, 1, "5", 3, false},
+        {"world 4 with the carousel left on 5: it stays", 4, 3, "4", 3, false},
+        {"world 1 with the carousel left on 5: the nearest view that has it", 1, 3, "1", 1, false},
+        {"a stored value that names no world", 9, 1, "1", 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        freshProcess();
+        engine::Log::clearRing();
+        if (c.stored) engine::PrefStore::instance().setInt("LastWorld", c.stored);
+        CartridgeMove::currCartridge = c.leftmost;
+        open(1);
+        EXPECT_TRUE(active("MenuCanvasFocus"));
+        EXPECT_EQ(find("MenuCanvasFocus")->parent()->name(), c.focused);
+        EXPECT_EQ(CartridgeMove::currCartridge, c.leftmostAfter);
+        // In place from the first frame: nothing slides in.
+        for (int i = 1; i <= 5; ++i)
+            EXPECT_EQ(find(std::to_string(i))->localPosition().x, CartridgeMove::targetX(i, c.leftmostAfter)) << i;
+        EXPECT_EQ(engine::Log::contains("names no world"), c.logged);
+    }
+}
+
+TEST_F(FrontendTest, AnArrowThatSlidesTheFocusedCartridgeAwayTakesTheFocusAlong) {
+    open(1);
+    struct Step {
+        const char* arrow;
+        const char* focused;
+    };
+    for (const Step s : {Step{"RightArrow", "2"}, Step{"RightArrow", "3"}, Step{"LeftArrow", "3"},
+                         Step{"LeftArrow", "3"}}) {
+        find(s.arrow)->getComponent<engine::Button>()->invokeClick();
+        seconds(1); // slid into place
+        EXPECT_EQ(find("MenuCanvasFocus")->parent()->name(), s.focused) << s.arrow;
+        EXPECT_TRUE(active("MenuCanvasFocus"));
+    }
+}
+
 TEST_F(FrontendTest, KeyboardMovesTheFocusScrollsTheCarouselAndPresses) {
     open(1);
-    EXPECT_TRUE(active("MenuCanvasFocus")) << "the focus shows on the middle cartridge from the start";
-    EXPECT_EQ(find("MenuCanvasFocus")->parent()->name(), "2");
-    for (int i = 0; i < 3; ++i) tap(engine::Key::Right); // from the middle cartridge (2) to 5
+    EXPECT_TRUE(active("MenuCanvasFocus")) << "the focus shows on world 1 from the start";
+    EXPECT_EQ(find("MenuCanvasFocus")->parent()->name(), "1");
+    for (int i = 0; i < 4; ++i) tap(engine::Key::Right); // from 1 to 5
     EXPECT_EQ(CartridgeMove::currCartridge, 3);
     EXPECT_TRUE(active("MenuCanvasFocus"));
     tap(engine::Key::Return);
@@ -95,11 +146,10 @@ TEST_F(FrontendTest, KeyboardWorksTheExitConfirmationAndTheStarPanel) {
     frames(1);
     EXPECT_FALSE(active("ExitFromGame"));
     EXPECT_FALSE(world->quitRequested());
-    // Down from the middle cartridge to the second button, right past the
-    // controls to the rating entry.
+    // Down from the first cartridge to the first button, right past the
+    // vibration and the controls to the rating entry.
     tap(engine::Key::Down);
-    tap(engine::Key::Right);
-    tap(engine::Key::Right);
+    for (int i = 0; i < 3; ++i) tap(engine::Key::Right);
     tap(engine::Key::Return);
     auto* rate = world->findObjectOfType<game::Rate>();
     ASSERT_TRUE(rate->up());

@@ -72,6 +72,27 @@ TEST_F(LevelGrid, TheCursorMovesOverPlayableSlotsOnly) {
     }
 }
 
+TEST_F(LevelGrid, TheWorldOpenedIsTheOneTheCarouselOffersNext) {
+    struct Case {
+        const char* what;
+        const char* world;
+        bool chosen; // a level rather than the grid
+        int kept;
+    };
+    const Case cases[] = {
+        {"a world's grid", "4", false, 4},
+        {"a level of another world", "2", true, 2},
+        {"after a lost game (world \"0\") the last one stays", "0", false, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        G::lastWorld = "2";
+        build(c.world, 1, c.chosen);
+        frames(2);
+        EXPECT_EQ(PrefStore::instance().getInt("LastWorld"), c.kept);
+    }
+}
+
 TEST_F(LevelGrid, NoLevelChosenOpensTheGridAtOnce) {
     passLevels({1, 2}, "2");
     passLevels({3}, "1"); // another world's progress does not count
