@@ -21,6 +21,7 @@ void Rate::update() {
 
 void Rate::ShowRateMenu(int) {
     up_ = true;
+    if (engine::GameObject* d = dim.get()) d->setActive(true);
     if (engine::Behaviour* k = keys.get()) k->setEnabled(true);
     if (engine::Animator* a = animation.get()) a->play("DailyRewardArrival");
 }
@@ -31,6 +32,7 @@ void Rate::HideRateMenu() {
     // place would fly the panel across the menu at every back press.
     if (!up_) return;
     up_ = false;
+    if (engine::GameObject* d = dim.get()) d->setActive(false);
     if (engine::Behaviour* k = keys.get()) k->setEnabled(false);
     if (engine::Animator* a = animation.get()) a->play("DailyRewardDeparting");
 }

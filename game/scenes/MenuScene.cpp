@@ -291,11 +291,15 @@ void buildMenuScene(World& w) {
     menu->ratePrompt = prompt;
 
     // --- the star panel (the rating entry of the bottom row) -------------
+    // The menu dims under it, as under the other panels, and takes no touch.
+    GameObject* starDim = uiFill(w, "RateDim", canvas, {0, 0, 0, 0.65f}, true);
+    starDim->setActive(false);
     GameObject* starRoot = uiBox(w, "RatePanel", canvas, {0, kRatePanelAway}, {800, 440});
     auto* starBack = starRoot->addComponent<UIImage>("sprites/ui/rate_panel");
     starBack->border = {8, 8, 8, 8};
     auto* stars = starRoot->addComponent<Rate>();
     stars->starOnTexture = Textures::instance().load("sprites/ui/star_full");
+    stars->dim = starDim;
     keyLabel(w, "RateTitle", starRoot, "RateNow", {0, 150}, {700, 70}, 40);
     Ref<Rate> starsRef = stars;
     // The stars and the button take the keys while the panel is up.

@@ -567,11 +567,9 @@ def star_icon(full):
 
 
 def rate_panel():
-    im = panel(200, 110, trim="GOLD2")
-    for i in range(5):
-        s = star_icon(i < 3)
-        im.blit(s, 30 + i * 30, 58)
-    return im
+    """The star panel's plate: the stars are the panel's own buttons, laid
+    over it in one row, so the plate draws none of its own."""
+    return panel(200, 110, trim="GOLD2")
 
 
 def offer_panel():
@@ -771,7 +769,7 @@ def build(reg):
               "keyboard and gamepad focus round a button; nine-slice, 4 px border", M, ui=True)
     reg.image("sprites/ui/star_empty", star_icon(False), "rating star, not chosen", M, ui=True)
     reg.image("sprites/ui/star_full", star_icon(True), "rating star, chosen", M, ui=True)
-    reg.image("sprites/ui/rate_panel", rate_panel(), "rating prompt panel (stars placed on it)", M, ui=True)
+    reg.image("sprites/ui/rate_panel", rate_panel(), "the star panel's plate (its five stars are buttons over it)", M, ui=True)
     reg.image("sprites/ui/offer_panel", offer_panel(), "rewarded-video offer panel (extra life)", M, ui=True)
     reg.clip("sprites/ui/loading", [loading(i) for i in range(4)], 10, True, "loading overlay spinner", M, ui=True)
     for st in ("open", "passed", "current", "locked", "back"):

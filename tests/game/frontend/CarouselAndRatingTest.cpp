@@ -4,8 +4,13 @@
 
 #include <cmath>
 
+#include "engine/backend/sdl/SdlBackend.h"
 #include "engine/render/Animator.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/SoftwareRenderer.h"
+#include "engine/render/Textures.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "game/frontend/Rate.h"
 #include "game/frontend/RateMessage.h"
 
@@ -249,6 +254,55 @@ TEST_F(FrontendTest, BackKeySendsTheStarPanelAwayAndLeavesTheMenuAlone) {
     // With the panel away, back presses do not fly it across the menu.
     tap(engine::Key::Escape);
     EXPECT_LT(find("RatePanel")->localPosition().y, -1000);
+}
+
+TEST_F(FrontendTest, TheStarPanelShowsOneRowOfFiveStarsOverTheDimmedMenu) {
+    std::string err;
+    ASSERT_TRUE(engine::sdl::initCore(err)) << err;
+    engine::Assets::setDecoder(engine::sdl::makeImageDecoder());
+    auto& textures = engine::Textures::instance();
+    for (const char* art : {"sprites/ui/rate_panel", "sprites/ui/star_empty"}) // drawn for real, not as stand-ins
+        if (const int id = textures.load(art); textures.isPlaceholder(id))
+            if (auto img = engine::Assets::loadImage(art)) textures.replace(id, *img);
+    auto& render = world->system<engine::RenderSystem>();
+    render.setScreenSize(1280, 720);
+    open(1);
+    engine::SoftwareRenderer sw;
+    engine::Image before, after;
+    sw.render(render.buildDrawList(*world), textures, before);
+    find("Qcoin")->getComponent<engine::Button>()->invokeClick();
+    seconds(0.5);
+    sw.render(render.buildDrawList(*world), textures, after);
+
+    // A star's gold or an empty star's grey shows only where the five stars
+    // are (and their focus frame), nowhere else on the panel.
+    const engine::Rect panel = find("RatePanel")->getComponent<engine::RectTransform>()->screenRect();
+    std::vector<engine::Rect> stars;
+    for (int i = 1; i <= 5; ++i) {
+        const engine::Rect r = find("Star" + std::to_string(i))->getComponent<engine::RectTransform>()->screenRect();
+        stars.push_back({r.x - 12, r.y - 12, r.w + 24, r.h + 24});
+    }
+    int starPixels = 0;
+    for (int y = static_cast<int>(panel.y) + 12; y < static_cast<int>(panel.y + panel.h) - 12; ++y)
+        for (int x = static_cast<int>(panel.x) + 12; x < static_cast<int>(panel.x + panel.w) - 12; ++x) {
+            bool onStar = false;
+            for (const engine::Rect& r : stars) onStar = onStar || r.contains({static_cast<float>(x), static_cast<float>(y)});
+            const uint8_t* p = after.texel(x, y);
+            const bool gold = p[0] == 0xf7 && p[1] == 0xcb && p[2] == 0x45;
+            const bool grey = p[0] == 0x43 && p[1] == 0x4a && p[2] == 0x5e;
+            starPixels += !onStar && (gold || grey);
+        }
+    EXPECT_EQ(starPixels, 0) << "a second row of stars under the five";
+
+    // The menu beside the panel is dimmed while it is up, and bright again after.
+    const auto light = [](const engine::Image& im, int x, int y) {
+        const uint8_t* p = im.texel(x, y);
+        return p[0] + p[1] + p[2];
+    };
+    EXPECT_LT(light(after, 12, 360), light(before, 12, 360) / 2);
+    EXPECT_TRUE(active("RateDim"));
+    find("NoThanks")->getComponent<engine::Button>()->invokeClick();
+    EXPECT_FALSE(active("RateDim"));
 }
 
 } // namespace frontend_test
