@@ -66,10 +66,13 @@ engine::Sequence Map::CreateMap() {
 }
 
 engine::Sequence Map::CorPauseInter() {
-    co_await engine::seconds(1.0);
+    co_await engine::seconds(kPauseAfter);
     GameLevelProgress::RandomPermission = true;
     GameLevelProgress::timeStop = false;
-    setUsable(Pause, true);
+    // With no level chosen the cartridge intro may still run, on scaled
+    // time, and a pause would stop it short of the grid: the start screen
+    // opens the button once the grid is up (GameStart::update).
+    if (GameLevelProgress::LevelSelected) setUsable(Pause, true);
 }
 
 } // namespace game

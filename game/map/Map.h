@@ -27,6 +27,8 @@ public:
     static inline std::vector<engine::Ref<engine::GameObject>> spawnObjects;
 
     static constexpr int kFieldSize = 26;
+    // The pause button opens this long (scaled time) after the build.
+    static constexpr double kPauseAfter = 1.0;
     static constexpr float kCell = 32.f;
 
     // Set in the scene.

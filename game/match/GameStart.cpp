@@ -4,6 +4,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/UIText.h"
 #include "game/localisation/Localisation.h"
+#include "game/map/Map.h"
 #include "game/match/GameLevelProgress.h"
 #include "game/match/PlayedWorld.h"
 #include "game/match/Usable.h"
@@ -16,7 +17,16 @@ void show(const engine::Ref<engine::GameObject>& o, bool on) {
 }
 } // namespace
 
-void GameStart::awake() { builtAt_ = engine::Time::time(); }
+void GameStart::awake() {
+    builtAt_ = engine::Time::time();
+    // With no level chosen the corner buttons wait for the grid (update())
+    // from the build on: the scene is built with them usable (the map builder
+    // opens the menu), and the first frame's touches come before start().
+    if (!GameLevelProgress::LevelSelected) {
+        setUsable(menuButton.get(), false);
+        setUsable(pauseButton.get(), false);
+    }
+}
 
 double GameStart::late() const { return engine::Time::time() - builtAt_; }
 
@@ -40,11 +50,30 @@ void GameStart::start() {
     show(menuBackground, true);
     show(menuChangeLevel, true);
     show(StartLevel, false);
-    setUsable(menuButton.get(), true);
+    // Both wait for the grid, after the cartridge intro (update()): the
+    // intro runs on scaled time, and a pause, or the menu's, would stop it
+    // short of the grid.
+    setUsable(menuButton.get(), false);
     setUsable(pauseButton.get(), false);
+    waitingForGrid_ = true;
     setUsable(Fire.get(), false);
     setUsable(FireTILLENDOFTIMES.get(), false);
     show(ScriptStartCartridgeMove, true);
+}
+
+void GameStart::update() {
+    if (!waitingForGrid_) return;
+    // Nothing to wait for without a grid: the buttons must not stay locked.
+    const engine::GameObject* grid = menuChangeLevel.get();
+    if (!gridSeen_ && (!grid || grid->activeSelf())) {
+        gridSeen_ = true;
+        setUsable(menuButton.get(), true);
+    }
+    // The pause button, as in a level, not in the scene's first second.
+    if (gridSeen_ && late() >= Map::kPauseAfter) {
+        waitingForGrid_ = false;
+        setUsable(pauseButton.get(), true);
+    }
 }
 
 engine::Sequence GameStart::StartScreen() {

@@ -34,6 +34,7 @@ public:
 
     void awake() override;
     void start() override;
+    void update() override;
     void fixedUpdate() override;
 
     engine::Sequence StartScreen();
@@ -44,6 +45,9 @@ private:
     // builder's do; start() comes a frame later.
     double builtAt_ = 0;
     double late() const;
+    // No level chosen: the corner buttons wait for the level grid.
+    bool waitingForGrid_ = false;
+    bool gridSeen_ = false;
 };
 
 } // namespace game

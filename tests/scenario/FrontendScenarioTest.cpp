@@ -10,6 +10,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -84,4 +85,47 @@ TEST(FrontendScenario, SplashMenuCarouselCartridgeIntroGridAndTheLevelStarts) {
     EXPECT_EQ(d.at(105)["match"]["currLevel"], 1);
     EXPECT_TRUE(hasObject(d.at(105), "Scripts")) << "gameplay begins two seconds into the level";
     EXPECT_TRUE(d.at(105)["errors"].empty()) << d.at(105)["errors"].dump();
+}
+
+TEST(FrontendScenario, TheMenuAndPauseWaitForTheGridAfterTheCartridgeIntro) {
+    // The game scene opened with no level chosen plays the cartridge intro
+    // (about two seconds) and then shows the grid. The menu and pause buttons
+    // pressed at any moment of it, or a lost focus, must not stop it there.
+    const std::string flags = "--scene 2 --until 3 --dump-sections ui,menu,errors";
+    auto gridUp = [](const json& j) { return j["menu"]["panels"]["menuChangeLevel"] == true; };
+    const auto calm = run("intro_calm", "", flags + " --dump-every 0.1");
+    long grid = 0;
+    while (grid <= 30 && !(calm.count(grid) && gridUp(calm.at(grid)))) ++grid;
+    ASSERT_TRUE(grid > 10 && grid < 30) << "the grid comes after the intro";
+    // Each button by touch, key and pad in turn, a different one each tenth.
+    using Ways = std::vector<const char*>;
+    const Ways inputs[] = {{"press MenuButton", "key down M", "pad down North"},
+                           {"press PauseButton", "key down P", "pad down Start"},
+                           {"focus lost"}};
+    for (long tenth = 0; tenth < grid; ++tenth)
+        for (const Ways& ways : inputs) {
+            const std::string input = ways[static_cast<size_t>(tenth) % ways.size()];
+            SCOPED_TRACE(input + " at " + std::to_string(tenth / 10.0));
+            char script[128];
+            std::snprintf(script, sizeof script, "%.2f %s\n", tenth / 10.0, input.c_str());
+            std::string lines = script;
+            if (const size_t down = input.find(" down "); down != std::string::npos) {
+                std::snprintf(script, sizeof script, "%.2f %s up %s\n", tenth / 10.0 + 0.05,
+                              input.substr(0, down).c_str(), input.substr(down + 6).c_str());
+                lines += script;
+            }
+            const auto d = run("intro_press", lines, flags);
+            ASSERT_TRUE(d.count(30));
+            const json& j = d.at(30);
+            EXPECT_TRUE(gridUp(j)) << "the grid came";
+            EXPECT_EQ(j["menu"]["panels"]["menuUI"], false);
+            EXPECT_EQ(j["menu"]["paused"], false);
+            EXPECT_EQ(j["menu"]["timeScale"], 1);
+            for (const json& b : j["ui"]["buttons"]) {
+                if (b["name"] == "MenuButton" || b["name"] == "PauseButton") {
+                    EXPECT_EQ(b["interactable"], true) << b["name"] << " works with the grid up";
+                }
+            }
+            EXPECT_TRUE(j["errors"].empty()) << j["errors"].dump();
+        }
 }

@@ -141,7 +141,8 @@ TEST_F(Field, PermissionsAndPauseOneScaledSecondAfterTheBuild) {
     level(1, emptyRows());
     GameLevelProgress::RandomPermission = false;
     GameLevelProgress::timeStop = true;
-    build("1", 1);
+    // A level chosen: with none, the level grid opens the buttons when it comes.
+    SceneTest::build("1", 1, true);
     auto* pause = w->findByName("PauseButton")->getComponent<Button>();
     auto* menu = w->findByName("MenuButton")->getComponent<Button>();
     EXPECT_TRUE(menu->interactable) << "the build unlocks the menu at once";
