@@ -9,9 +9,16 @@ namespace game {
 
 std::string enemyTemplateName(int grade) { return "EnemyTank" + std::to_string(grade); }
 
-std::vector<LevelData> loadRosters() {
+std::string rosterAsset(const std::string& world) {
+    if (world.size() == 1 && world[0] >= '1' && world[0] <= '5') return "Levels/rosters-" + world;
+    engine::Log::error("enemy rosters asked for world \"" + world + "\"; using world 1's");
+    return "Levels/rosters-1";
+}
+
+std::vector<LevelData> loadRosters(const std::string& world) {
     std::vector<LevelData> levels(35);
-    auto text = engine::Assets::loadText("Levels/rosters");
+    const std::string asset = rosterAsset(world);
+    auto text = engine::Assets::loadText(asset);
     std::vector<std::string> lines;
     if (text) {
         std::istringstream in(*text);
@@ -27,7 +34,7 @@ std::vector<LevelData> loadRosters() {
         bool ok = line.size() == 20;
         for (char ch : line) ok = ok && ch >= '1' && ch <= '4';
         if (!ok)
-            engine::Log::error("enemy roster of level " + std::to_string(n + 1) +
+            engine::Log::error("enemy roster of level " + std::to_string(n + 1) + " in " + asset +
                                " is missing or malformed; using basic tanks");
         for (size_t k = 0; k < 20; ++k)
             levels[n].tankTemplates.push_back(enemyTemplateName(ok ? line[k] - '0' : 1));

@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 #include "game/enemies/InterfaceAI.h"
 #include "game/enemies/SpawnManager.h"
+#include "game/match/GameLevelProgress.h"
 #include "game/scenes/EnemyTemplates.h"
 #include "game/scenes/GameSceneRoots.h"
 
@@ -20,7 +21,7 @@ void buildEnemyScene(World& w, const GameSceneRoots& roots) {
     die->addComponent<SoundSource>("sounds/enemy_explosion");
 
     GameObject* spawner = w.createObject("SpawnManager", roots.scripts);
-    spawner->addComponent<SpawnManager>()->levels = loadRosters();
+    spawner->addComponent<SpawnManager>()->levels = loadRosters(GameLevelProgress::currWorld);
     GameObject* reserve = w.createObject("InterfaceAI", roots.scripts);
     reserve->addComponent<InterfaceAI>();
 }

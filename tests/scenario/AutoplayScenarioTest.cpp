@@ -80,6 +80,32 @@ TEST(AutoplayScenario, MiddleSkillWinsTheFirstLevelOfEveryWorld) {
     }
 }
 
+// The first level of every world is where a new player starts: one who only
+// watches keeps a tank on the field for a minute (the keep round the start
+// holds the enemies off; it once fell in about 32 s).
+TEST(AutoplayScenario, AnIdlePlayerKeepsALifeForAMinuteOnTheFirstLevels) {
+    for (int world = 1; world <= 5; ++world) {
+        for (int seed : {1, 2, 3}) {
+            GameRun run;
+            const std::string flags = "--seed " + std::to_string(seed) + " --world " + std::to_string(world) +
+                                      " --level 1 --until 60 --dump d.jsonl --dump-every 0.5 --dump-sections match,player";
+            ASSERT_EQ(run(flags).status, 0);
+            const auto ls = lines(slurp(run.dir / "d.jsonl"));
+            ASSERT_FALSE(ls.empty());
+            for (const std::string& l : ls) {
+                const auto j = nlohmann::json::parse(l);
+                if (j["t"].get<double>() < 3) continue; // the tank appears after the start screen
+                const auto& m = j["match"];
+                const bool alive = !m["gameOverState"].get<bool>() && m["playerLifes"].get<int>() >= 0 &&
+                                   (m["playerLifes"].get<int>() > 0 || j["player"]["active"].get<bool>());
+                ASSERT_TRUE(alive) << "world " << world << ", seed " << seed << ": every life gone at " << j["t"]
+                                   << " s";
+            }
+            EXPECT_GE(nlohmann::json::parse(ls.back())["t"].get<double>(), 60.0);
+        }
+    }
+}
+
 // Through the binary, headless: the last life lost, the rewarded offer comes
 // up and waits with time stopped; the easy player (it loses lives on the ice
 // of this level) takes it with a tap, sits out the video the headless viewer

@@ -33,10 +33,11 @@ TEST(MenuScenario, PauseMenuReplayLoseGameOverAndTheMainMenu) {
 4.50 press menuPlayLevelAgainYes
 # the tank neither moves nor fires: the enemies win, here by its last life
 )";
+    // Level 2: the keep round the start of level 1 holds an idle tank for minutes.
     // No video fills, so losing the last life is the end: no offer to answer.
     const std::string d = dir.string();
     const std::string cmd = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + std::string(STEEL_BINARY) +
-                            " --headless --seed 1 --ads nofill --world 1 --level 1 --until 80 --dump-every 0.5 --input " + d +
+                            " --headless --seed 1 --ads nofill --world 1 --level 2 --until 80 --dump-every 0.5 --input " + d +
                             "/run.txt --dump " + d + "/d.jsonl --prefs-dir " + d + "/prefs > " + d + "/out.txt 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << "see " << d << "/out.txt";
     std::vector<json> lines;

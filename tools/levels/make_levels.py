@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Turn the level sources (assets/levels-src) into the images the game loads
-(assets/Levels/N.png) and the enemy rosters (assets/Levels/rosters.txt).
+(assets/Levels/N.png) and each world's enemy rosters (assets/Levels/rosters-W.txt).
 
     python3 tools/levels/make_levels.py [--src DIR] [--out DIR]
 
@@ -20,11 +20,18 @@ DEFAULT_SRC = ROOT / "assets" / "levels-src"
 DEFAULT_OUT = ROOT / "assets" / "Levels"
 
 
+WORLDS = range(1, 6)
+
+
+def roster_name(world):
+    return f"rosters-{world}.txt"
+
+
 def source_name(number):
     return f"{number:03d}.txt" if number <= lk.LEVEL_COUNT else f"{number}.txt"
 
 
-def parse_rosters(text, name="rosters.txt"):
+def parse_rosters(text):
     """Roster source -> list of 20-digit strings. ';' starts a comment, both
     on its own line and after a roster."""
     rosters = []
@@ -44,12 +51,13 @@ def build(src, out):
         target = out / f"{number}.png"
         target.write_bytes(lk.grid_to_png(grid))
         written.append(target)
-    rosters = parse_rosters((src / "rosters.txt").read_text(encoding="utf-8"))
-    # The game reads line n as the roster of level n, so the output carries
-    # no comments at all.
-    target = out / "rosters.txt"
-    target.write_text("".join(line + "\n" for _, line in rosters), encoding="ascii", newline="\n")
-    written.append(target)
+    for world in WORLDS:
+        rosters = parse_rosters((src / roster_name(world)).read_text(encoding="utf-8"))
+        # The game reads line n as the roster of level n, so the output
+        # carries no comments at all.
+        target = out / roster_name(world)
+        target.write_text("".join(line + "\n" for _, line in rosters), encoding="ascii", newline="\n")
+        written.append(target)
     return written
 
 

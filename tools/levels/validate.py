@@ -247,13 +247,14 @@ def validate(levels_dir, src_dir=None, levels=None):
     for number, problem in check_distinct(grids):
         report.setdefault(f"level {number}", []).append(problem)
 
-    rosters = Path(levels_dir) / "rosters.txt"
-    if rosters.exists():
-        problems = check_rosters(rosters.read_text(encoding="ascii", errors="replace"))
-    else:
-        problems = ["missing rosters.txt"]
-    if problems:
-        report["rosters"] = problems
+    for world in make_levels.WORLDS:
+        rosters = Path(levels_dir) / make_levels.roster_name(world)
+        if rosters.exists():
+            problems = check_rosters(rosters.read_text(encoding="ascii", errors="replace"))
+        else:
+            problems = [f"missing {rosters.name}"]
+        if problems:
+            report[f"rosters of world {world}"] = problems
     return report
 
 

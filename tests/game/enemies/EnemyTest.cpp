@@ -320,17 +320,60 @@ TEST_F(Enemies, AStalledHuntReturnsToRoaming) {
     EXPECT_TRUE(backToZero) << "the counter went past 9 and the tank went back to roaming";
 }
 
-TEST(Rosters, EveryLevelHasTwentyKnownTanks) {
+TEST(Rosters, EveryLevelOfEveryWorldHasTwentyKnownTanks) {
     std::string err;
     ASSERT_TRUE(sdl::initCore(err));
     Assets::setReader(std::make_shared<FolderAssetReader>(STEEL_SOURCE_ASSETS));
-    const auto levels = loadRosters();
-    ASSERT_EQ(levels.size(), 35u);
-    for (const auto& l : levels) {
-        ASSERT_EQ(l.tankTemplates.size(), 20u);
-        for (const auto& name : l.tankTemplates) EXPECT_EQ(name.rfind("EnemyTank", 0), 0u);
+    Log::clearRing();
+    for (const std::string world : {"1", "2", "3", "4", "5"}) {
+        const auto levels = loadRosters(world);
+        ASSERT_EQ(levels.size(), 35u) << world;
+        for (const auto& l : levels) {
+            ASSERT_EQ(l.tankTemplates.size(), 20u);
+            for (const auto& name : l.tankTemplates) EXPECT_EQ(name.rfind("EnemyTank", 0), 0u);
+        }
     }
     EXPECT_FALSE(Log::contains("malformed"));
+    EXPECT_FALSE(Log::contains("rosters asked"));
+}
+
+// Each world reads its own file; a world the game does not have is a logged
+// error and world 1's rosters, not an empty spawner.
+TEST(Rosters, EachWorldReadsItsOwnFile) {
+    std::string err;
+    ASSERT_TRUE(sdl::initCore(err));
+    struct Files : AssetReader {
+        std::map<std::string, std::vector<uint8_t>> files;
+        std::optional<std::vector<uint8_t>> read(const std::string& p) override {
+            auto it = files.find(p);
+            if (it == files.end()) return std::nullopt;
+            return it->second;
+        }
+    };
+    auto reader = std::make_shared<Files>();
+    auto file = [](char grade) {
+        std::string text = "; a comment line\n";
+        for (int n = 0; n < 35; ++n) text += std::string(20, grade) + "\n";
+        return std::vector<uint8_t>(text.begin(), text.end());
+    };
+    reader->files["Levels/rosters-1.txt"] = file('2');
+    reader->files["Levels/rosters-4.txt"] = file('4');
+    Assets::setReader(reader);
+    Log::clearRing();
+    EXPECT_EQ(loadRosters("4")[34].tankTemplates[0], "EnemyTank4");
+    EXPECT_EQ(loadRosters("1")[0].tankTemplates[19], "EnemyTank2");
+    EXPECT_FALSE(Log::contains("rosters asked"));
+    for (const std::string odd : {"0", "", "6", "12"}) {
+        Log::clearRing();
+        const auto levels = loadRosters(odd);
+        EXPECT_EQ(levels[10].tankTemplates[5], "EnemyTank2") << odd;
+        EXPECT_TRUE(Log::contains("rosters asked for world \"" + odd + "\"")) << odd;
+    }
+    // A world whose file is missing still has twenty tanks a level, with an error.
+    Log::clearRing();
+    EXPECT_EQ(loadRosters("2")[0].tankTemplates.size(), 20u);
+    EXPECT_TRUE(Log::contains("rosters-2 is missing or malformed"));
+    Assets::setReader(std::make_shared<FolderAssetReader>(STEEL_SOURCE_ASSETS));
 }
 
 TEST_F(Enemies, ABoxedInSpawnPointSendsTheWaitingTankToTheNextFreeOne) {
