@@ -11,6 +11,9 @@ std::string enemyTemplateName(int grade) { return "EnemyTank" + std::to_string(g
 
 std::string rosterAsset(const std::string& world) {
     if (world.size() == 1 && world[0] >= '1' && world[0] <= '5') return "Levels/rosters-" + world;
+    // No world chosen yet (a game scene opened on its level grid) or the one
+    // a game over leaves: world 1, as the level pictures take it.
+    if (world.empty() || world == "0") return "Levels/rosters-1";
     engine::Log::error("enemy rosters asked for world \"" + world + "\"; using world 1's");
     return "Levels/rosters-1";
 }

@@ -363,7 +363,13 @@ TEST(Rosters, EachWorldReadsItsOwnFile) {
     EXPECT_EQ(loadRosters("4")[34].tankTemplates[0], "EnemyTank4");
     EXPECT_EQ(loadRosters("1")[0].tankTemplates[19], "EnemyTank2");
     EXPECT_FALSE(Log::contains("rosters asked"));
-    for (const std::string odd : {"0", "", "6", "12"}) {
+    // No world yet, or the one a game over leaves: world 1's, as the level pictures.
+    for (const std::string none : {"", "0"}) {
+        Log::clearRing();
+        EXPECT_EQ(loadRosters(none)[10].tankTemplates[5], "EnemyTank2") << none;
+        EXPECT_FALSE(Log::contains("rosters asked")) << none;
+    }
+    for (const std::string odd : {"6", "12", "x"}) {
         Log::clearRing();
         const auto levels = loadRosters(odd);
         EXPECT_EQ(levels[10].tankTemplates[5], "EnemyTank2") << odd;
