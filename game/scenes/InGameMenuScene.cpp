@@ -38,6 +38,7 @@
 #include "game/menu/LevelGridSelector.h"
 #include "game/menu/MenuNavigate.h"
 #include "game/menu/Pause.h"
+#include "game/menu/PauseHint.h"
 #include "game/menu/SettingIcon.h"
 #include "game/player/Joystick.h"
 #include "game/scenes/ControlsScene.h"
@@ -55,6 +56,10 @@ constexpr const char* kFont = "fonts/DejaVuSans.ttf";
 constexpr const char* kTitleFont = "fonts/BastionPixel.ttf";
 const Color kLabel = Color::rgb8(0xe9, 0xeb, 0xf0);
 const Color kTitle = Color::rgb8(0xf7, 0xcb, 0x45);
+// The pause picture's plate, inside the field's border, and its hint line:
+// the longest line of the tables fits the plate at this height.
+constexpr float kPausePlateWidth = 720;
+constexpr float kPauseHintHeight = 28;
 
 GameObject* box(World& w, const std::string& name, GameObject* parent, Vec2 at, Vec2 size) {
     GameObject* o = createUiObject(w, name, parent);
@@ -159,21 +164,30 @@ void buildInGameMenu(World& w, const GameSceneRoots& roots) {
     pause->soundPause = pauseObj->addComponent<SoundSource>("sounds/pause");
     pause->soundPause->ignoreListenerPause = true;
     // The pause picture: the word in the player's language on a dark plate in
-    // the middle of the field.
+    // the middle of the field, and under it how to play on (the game stays
+    // paused after the menu's "Resume").
     GameObject* picture = w.createObject("PauseSprite");
     picture->setPosition({416, 416, 0});
     auto* plate = picture->addComponent<Sprite>("sprites/ui/dim");
-    plate->size = {400, 112};
+    plate->size = {kPausePlateWidth, 160};
     plate->sortingLayer = 20;
     plate->reportsVisibility = false;
     GameObject* word = w.createObject("PauseText", picture);
-    word->setPosition({416, 416, 0});
+    word->setPosition({416, 440, 0});
     auto* pt = word->addComponent<TextMesh>();
     pt->text = Localisation::GetString("Pause");
     pt->font = kTitleFont;
     pt->height = 72;
     pt->color = kTitle;
     pt->sortingLayer = 21;
+    GameObject* hintObj = w.createObject("PauseHint", picture);
+    hintObj->setPosition({416, 372, 0});
+    auto* ht = hintObj->addComponent<TextMesh>();
+    ht->font = uiFont();
+    ht->height = kPauseHintHeight;
+    ht->color = kLabel;
+    ht->sortingLayer = 21;
+    hintObj->addComponent<PauseHint>()->text = ht;
     picture->setActive(false);
     pause->pauseSprite = picture;
     if (roots.pauseButton) {
@@ -403,7 +417,6 @@ void buildInGameMenu(World& w, const GameSceneRoots& roots) {
 
     // --- what the menu drives elsewhere in the scene ------------------------
     menu->scriptPause = pause;
-    menu->pauseSprite = picture;
     menu->MenuButton = roots.menuButton;
     menu->PauseButton = roots.pauseButton;
     // The play controls: the stick, then fire buttons 1 and 2.
@@ -415,7 +428,8 @@ void buildInGameMenu(World& w, const GameSceneRoots& roots) {
     menu->Loading = roots.loading;
     // Our controls sit in the screen's corners and ControlSize sizes them, and
     // the field stays in the middle, so the big layout moves nothing here and
-    // the layout's objects stay unset. No console frame is drawn round the
+    // the layout's objects stay unset (the pause picture too: moved, it left
+    // the middle of the field). No console frame is drawn round the
     // field: its own border frames it.
     if (roots.hud) roots.hud->ButtonClicked = menu;
     if (roots.menuButton) roots.menuButton->onClick(call(&MenuNavigate::MenuClicked));

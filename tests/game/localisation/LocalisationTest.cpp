@@ -243,6 +243,21 @@ TEST_F(LocalisationTest, EveryShippedTableParsesAndHoldsTheEnglishKeys) {
     }
 }
 
+TEST_F(LocalisationTest, EveryPauseHintNamesTheKeyAndThePadButton) {
+    // The pause picture fills them in with the player's bindings.
+    reader->shipped = true;
+    for (Languages l : {Languages::Russian, Languages::Ukrainian, Languages::Italian, Languages::Portuguese,
+                        Languages::Czech, Languages::German, Languages::Spanish, Languages::French,
+                        Languages::Chinese, Languages::English}) {
+        SCOPED_TRACE(game::languageName(l));
+        Localisation::CurrentLanguage = l;
+        Localisation::LoadLanguage();
+        const std::string hint = Localisation::GetString("PauseHint");
+        EXPECT_NE(hint.find("{key}"), std::string::npos) << hint;
+        EXPECT_NE(hint.find("{pad}"), std::string::npos) << hint;
+    }
+}
+
 TEST_F(LocalisationTest, SceneTextsShowTheirTranslationInTheLanguagesFont) {
     struct Case {
         Languages language;

@@ -4,6 +4,8 @@
 
 #include "MenuFixture.h"
 #include "engine/core/Log.h"
+#include "engine/input/Bindings.h"
+#include "engine/render/Sprite.h"
 #include "game/match/GameLevelProgress.h"
 #include "engine/ui/FocusNavigation.h"
 #include "game/match/InterfaceLevelsNDLifes.h"
@@ -100,6 +102,24 @@ TEST_F(MenuNavigation, OpeningPausesAndResumeLeavesTimeStopped) {
     EXPECT_TRUE(PlayerController::permissionActions);
     EXPECT_FALSE(AudioListener::pause);
     EXPECT_FALSE(up("PauseSprite"));
+}
+
+TEST_F(MenuNavigation, ThePausePictureSaysHowToPlayOnWithTheBindingsOfTheDay) {
+    Bindings::instance().resetToDefaults();
+    playing();
+    button("MenuButton")->invokeClick();
+    frames(1);
+    button("ButtonContinue")->invokeClick(); // the game stays paused under the picture
+    frames(1);
+    ASSERT_TRUE(up("PauseSprite"));
+    auto hint = [&] { return findAny("PauseHint")->getComponent<TextMesh>()->text; };
+    EXPECT_EQ(hint(), "To play on: the pause button, P or Start");
+    // Bound anew in the controls panel, the game still paused: the line follows.
+    ASSERT_TRUE(Bindings::instance().bindKey(Action::Pause, 1, "K").ok());
+    ASSERT_TRUE(Bindings::instance().bindPad(Action::Pause, "leftshoulder").ok());
+    frames(1);
+    EXPECT_EQ(hint(), "To play on: the pause button, P / K or LB");
+    Bindings::instance().resetToDefaults();
 }
 
 TEST_F(MenuNavigation, BackFromTheGridLeavesNoLevelToResume) {
