@@ -190,8 +190,9 @@ std::optional<double> parseDecimal(std::string_view s, DecimalForm form) {
         long long e = 0;
         for (; i < s.size(); ++i) {
             if (s[i] < '0' || s[i] > '9') return std::nullopt;
-            // Far past any double's range either way; saturated, so it cannot wrap.
-            if (e < 100000) e = e * 10 + (s[i] - '0');
+            // Saturated far past any double's range and any text's length
+            // of digits, so it cannot wrap and still outweighs them.
+            if (e < 1'000'000'000'000'000) e = e * 10 + (s[i] - '0');
         }
         exp10 += negativeExp ? -e : e;
     }

@@ -22,6 +22,8 @@ int prefStore(const uint8_t* data, size_t size);
 int inputScript(const uint8_t* data, size_t size);
 // The runner's flags, one a line.
 int runnerFlags(const uint8_t* data, size_t size);
+// A number as scripts and flags write it: the same double as the C library's.
+int decimal(const uint8_t* data, size_t size);
 
 struct NamedTarget {
     const char* name; // also the folder of its corpus under fuzz/corpus/

@@ -8,7 +8,7 @@ namespace steel_fuzz {
 const std::vector<NamedTarget>& targets() {
     static const std::vector<NamedTarget> list = {
         {"level_picture", levelPicture}, {"string_table", stringTable}, {"pref_store", prefStore},
-        {"input_script", inputScript},   {"runner_flags", runnerFlags},
+        {"input_script", inputScript},   {"runner_flags", runnerFlags},   {"decimal", decimal},
     };
     return list;
 }

@@ -1,5 +1,7 @@
 // The targets over text: the input script and the runner's flags.
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -7,6 +9,7 @@
 
 #include "engine/app/InputScript.h"
 #include "engine/app/RunnerArgs.h"
+#include "engine/core/Decimal.h"
 #include "fuzz/targets/FuzzTargets.h"
 
 namespace steel_fuzz {
@@ -58,6 +61,22 @@ int runnerFlags(const uint8_t* data, size_t size) {
     if ((o.world < 0) != (o.level < 0)) broken("a world without a level");
     for (const auto& [t, file] : o.screenshots)
         if (!std::isfinite(t) || t < 0 || file.empty()) broken("a screenshot without a time or a file");
+    return 0;
+}
+
+int decimal(const uint8_t* data, size_t size) {
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    const auto plain = engine::parseDecimal(text, engine::DecimalForm::Plain);
+    const auto any = engine::parseDecimal(text, engine::DecimalForm::Exponent);
+    if (plain && (!any || std::memcmp(&*plain, &*any, sizeof(double)) != 0))
+        broken("a plain decimal read otherwise with exponents allowed");
+    if (!any) return 0;
+    // What we take, the C library takes too (its "C" locale here), as the same double.
+    if (text.find('\0') != std::string::npos) broken("a number with a NUL byte taken");
+    char* end = nullptr;
+    const double theirs = std::strtod(text.c_str(), &end);
+    if (end != text.c_str() + text.size()) broken("a number the C library reads shorter");
+    if (std::memcmp(&theirs, &*any, sizeof(double)) != 0) broken("not the C library's double");
     return 0;
 }
 

@@ -71,6 +71,8 @@ TEST(Decimal, AcceptedTextsReadAsTheNearestDouble) {
         {"2.4703282292062328e-324", DecimalForm::Exponent, tiny},
         {"1e-400", DecimalForm::Exponent, 0},
         {"0e999999999999", DecimalForm::Exponent, 0},
+        // A long run of zeros and an exponent of more digits than a saturating count allows for.
+        {"0." + std::string(1000005, '0') + "1e1000010", DecimalForm::Exponent, 1e4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.size() > 60 ? c.text.substr(0, 60) + "..." : c.text);
