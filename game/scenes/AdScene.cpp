@@ -17,6 +17,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/FocusNavigation.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIText.h"
@@ -162,6 +163,9 @@ void buildPages(World& w) {
     pages->closeLabel = uiLabel(w, "AdCloseText", close->gameObject(), "", {0, 2}, {260, 90}, 32);
     pages->close = close;
     pages->page = page;
+    // The page has the keys: the close control takes the frame once it can
+    // be pressed, and Return or the pad's south button close the page.
+    uiFocusPanel(w, page)->focus(close);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "../SceneFixture.h"
 #include "engine/ads/SimulatedAdNetwork.h"
 #include "engine/audio/Audio.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/render/RenderSystem.h"
@@ -342,3 +343,41 @@ TEST_F(AdPlacements, ANewSceneResetsTheRevives) {
 }
 
 } // namespace
+
+TEST_F(AdPlacements, ThePageCloseControlTakesTheFocusOnceItCanBeUsed) {
+    struct Case {
+        const char* what;
+        bool rewarded; // a video, closeable at once; else the interstitial, after its countdown
+        bool pad;      // the pad's south button; else Return
+    };
+    const Case cases[] = {
+        {"the interstitial by Return", false, false},
+        {"the interstitial by the pad", false, true},
+        {"the video by Return", true, false},
+        {"the video by the pad", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        G::resetToProcessStart();
+        network(SimMode::Fill);
+        start();
+        ASSERT_TRUE(c.rewarded ? rew().ShowRewardedAd() : (inter().ShowInterstitialAd(), true));
+        play(0.1);
+        ASSERT_TRUE(net->fullScreenShowing());
+        engine::GameObject* frame = findAny("AdPageFocus");
+        ASSERT_NE(frame, nullptr);
+        if (!c.rewarded) {
+            EXPECT_FALSE(frame->activeInHierarchy()) << "no frame on a control that cannot be pressed yet";
+            play(5);
+        }
+        EXPECT_TRUE(frame->activeInHierarchy());
+        EXPECT_EQ(frame->parent()->name(), "AdClose");
+        engine::Input::beginFrame();
+        if (c.pad) engine::Input::padEvent(engine::PadButton::South, true);
+        else engine::Input::keyEvent(engine::Key::Return, true);
+        play(0.02);
+        engine::Input::clearAll();
+        play(0.1);
+        EXPECT_FALSE(net->fullScreenShowing()) << "the press closed the page";
+    }
+}
