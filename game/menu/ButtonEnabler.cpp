@@ -7,6 +7,7 @@
 #include "engine/ui/UIText.h"
 #include "game/match/Usable.h"
 #include "game/menu/LevelGridSelector.h"
+#include "game/menu/LockedLevel.h"
 #include "game/menu/MenuNavigate.h"
 
 namespace game {
@@ -49,6 +50,12 @@ void ButtonEnabler::start() {
         if (engine::GameObject* d = disabled.get()) d->setActive(true);
         if (t) t->gameObject()->setActive(false);
     }
+}
+
+void ButtonEnabler::onPointerDown(const engine::PointerEvent&) {
+    if (n_ < 2 || n_ > LevelGridSelector::kLevels || LevelGridSelector::available(n_)) return;
+    if (LockedLevel* l = locked.get()) l->answer(gameObject());
+    else engine::Log::error("level grid: slot " + std::to_string(n_) + " has no answer for a locked level");
 }
 
 void ButtonEnabler::update() {

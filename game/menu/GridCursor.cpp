@@ -1,12 +1,18 @@
 #include "game/menu/GridCursor.h"
 
 #include "engine/core/Log.h"
+#include "engine/ui/FocusNavigation.h"
 #include "game/menu/MenuNavigate.h"
 
 namespace game {
 
 void GridCursor::lateUpdate() {
-    const int32_t c = MenuNavigate::currLevelSelected;
+    const engine::FocusNavigation* k = keys.get();
+    if (!k && !reported_) {
+        engine::Log::error("level grid: the cursor frame has no keys to follow");
+        reported_ = true;
+    }
+    const int32_t c = (!k || engine::FocusNavigation::top() == k) ? MenuNavigate::currLevelSelected : 0;
     for (size_t i = 0; i < frames.size(); ++i) {
         engine::GameObject* f = frames[i].get();
         if (!f) {

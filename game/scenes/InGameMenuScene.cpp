@@ -36,6 +36,7 @@
 #include "game/menu/ControlsPanel.h"
 #include "game/menu/GridCursor.h"
 #include "game/menu/LevelGridSelector.h"
+#include "game/menu/LockedLevel.h"
 #include "game/menu/MenuNavigate.h"
 #include "game/menu/Pause.h"
 #include "game/menu/PauseHint.h"
@@ -301,6 +302,11 @@ void buildInGameMenu(World& w, const GameSceneRoots& roots) {
     loc->currWorld->color = kTitle;
     Ref<InterfaceLevelsNDLifes> hud = roots.hud;
     auto* cursor = grid->addComponent<GridCursor>();
+    // A locked level answers a press with a shake and a knock.
+    auto* locked = grid->addComponent<LockedLevel>();
+    locked->knock = grid->addComponent<SoundSource>("sounds/border_hit");
+    locked->knock->ignoreListenerPause = true; // the grid is often up over a paused game
+    std::vector<Ref<GameObject>> slots;
     // The cursor's frame, the slot's last part so the parts the slot's rules
     // name keep their places.
     auto cursorFrame = [&](GameObject* slot) {
@@ -320,6 +326,8 @@ void buildInGameMenu(World& w, const GameSceneRoots& roots) {
         auto* b = slot->addComponent<Button>();
         b->transition = Button::Transition::None;
         auto* enabler = slot->addComponent<ButtonEnabler>();
+        enabler->locked = locked;
+        slots.push_back(slot);
         const std::string look = LevelGridSelector::passed(n) ? "sprites/ui/level_cell_passed" : "sprites/ui/level_cell_open";
         // Slots 2..35 come up locked, numbers hidden, until they start and learn
         // whether their level can be played; the open look lies over the locked
@@ -403,6 +411,13 @@ void buildInGameMenu(World& w, const GameSceneRoots& roots) {
         else if (dy < 0) s->downBtn_Clicked();
     };
     keyNav->onSubmit = call(&MenuNavigate::ChooseBtn_forPeople);
+    cursor->keys = keyNav;
+    {
+        Ref<LockedLevel> answer = locked;
+        selector->onLocked = [answer, slots](int32_t level) {
+            if (LockedLevel* a = answer.get()) a->answer(slots[static_cast<size_t>(level - 1)].get());
+        };
+    }
     menu->ButtonsForPeople = keys;
 
     // Drawing order, back to front: the grid and its keys, the main panel, the

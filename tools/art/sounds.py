@@ -360,7 +360,7 @@ SOUNDS = [
     ("player_shot", shot, False, "player's gun fires"),
     ("brick_hit", brick_hit, False, "bullet removes a brick part; tag \"BrickHitted\""),
     ("steel_hit", steel_hit, False, "bullet on steel (ring); tag \"InvulBrickHitted\""),
-    ("border_hit", border_hit, False, "bullet on the field border (the game may use steel_hit there, as the border rings like steel)"),
+    ("border_hit", border_hit, False, "a locked level pressed on the level grid (a dull knock); made for a bullet on the field border, where the game uses steel_hit, as the border rings like steel"),
     ("enemy_explosion", enemy_explosion, False, "enemy tank destroyed; tag \"SoundDieAI\""),
     ("player_explosion", player_explosion, False, "player's tank destroyed"),
     ("base_destroyed", base_destroyed, False, "bullet on the base; tag \"Explosion\""),

@@ -4,8 +4,13 @@
 #include "game/match/GameLevelProgress.h"
 #include "game/menu/ButtonEnabler.h"
 #include "game/menu/LevelGridSelector.h"
+#include "game/menu/LockedLevel.h"
+#include "engine/audio/Audio.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiDump.h"
 #include "engine/ui/FocusNavigation.h"
 #include <algorithm>
+#include <functional>
 
 using namespace engine;
 using namespace game;
@@ -173,6 +178,69 @@ TEST_F(LevelGrid, ASlotPlaysByTouchAndTheBackSlotLeavesForTheWorlds) {
     frames(1);
     EXPECT_EQ(loaded, 1);
     EXPECT_EQ(MenuNavigate::currLevelSelected, 1);
+}
+
+TEST_F(LevelGrid, ALockedLevelAnswersAPressAndTheCursorStays) {
+    struct Case {
+        const char* what;
+        std::function<void()> press;
+        int from; // the cursor
+        const char* locked;
+    };
+    auto tap = [this](const char* name) {
+        return [this, name] {
+            PointerEvent p;
+            p.screen = screenCentre(findAny(name));
+            Input::pointerEvent(p);
+            frames(1);
+            p.phase = PointerEvent::Phase::Up;
+            Input::pointerEvent(p);
+            frames(1);
+        };
+    };
+    const Case cases[] = {
+        {"a tap on the locked slot", tap("4"), 1, "4"},
+        {"the right key towards it", [this] { key(Key::Right); }, 3, "4"},
+        {"the pad down towards it", [this] { pad(PadButton::DPadDown); }, 2, "9"},
+        {"the grid's own left arrow, from the back slot", tap("leftBtn"), 36, "35"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        passLevels({1, 2});
+        build("1", 1, false);
+        frames(2);
+        MenuNavigate::currLevelSelected = c.from;
+        auto* answer = findAny("menuChangeLevel")->getComponent<LockedLevel>();
+        ASSERT_NE(answer, nullptr);
+        GameObject* slot = findAny(c.locked);
+        const Vec2 home = slot->getComponent<RectTransform>()->anchoredPosition();
+        c.press();
+        EXPECT_EQ(MenuNavigate::currLevelSelected, c.from) << "the cursor stays";
+        EXPECT_EQ(answer->shaking(), slot);
+        EXPECT_TRUE(answer->knock->isPlaying());
+        frames(1);
+        EXPECT_NE(slot->getComponent<RectTransform>()->anchoredPosition().x, home.x) << "it shakes";
+        seconds(LockedLevel::kShakeSeconds + 0.1);
+        EXPECT_EQ(slot->getComponent<RectTransform>()->anchoredPosition().x, home.x) << "and settles where it was";
+        EXPECT_EQ(answer->shaking(), nullptr);
+    }
+    // An open level and a move the cursor makes are no refusals.
+    MenuNavigate::currLevelSelected = 1;
+    key(Key::Right);
+    EXPECT_EQ(MenuNavigate::currLevelSelected, 2);
+    EXPECT_EQ(findAny("menuChangeLevel")->getComponent<LockedLevel>()->shaking(), nullptr);
+}
+
+TEST_F(LevelGrid, TheCursorFrameShowsOnlyWhileTheGridHasTheKeys) {
+    build("1", 1, false);
+    frames(2);
+    GameObject* frame = findAny("1")->children().back();
+    ASSERT_EQ(frame->name(), "Cursor");
+    EXPECT_TRUE(frame->activeInHierarchy());
+    key(Key::Escape); // the exit confirmation over the grid has the keys and its own frame
+    ASSERT_TRUE(up("menuAreUSure"));
+    EXPECT_TRUE(up("menuAreUSureFocus"));
+    EXPECT_FALSE(frame->activeInHierarchy());
 }
 
 TEST_F(LevelGrid, TheBackKeyOnTheGridShowsItsConfirmationAboveIt) {
