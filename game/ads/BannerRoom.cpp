@@ -62,13 +62,14 @@ void BannerRoom::lateUpdate() {
             shown = v->rect();
             on = true;
         }
-    for (const Entry& e : panels_) {
+    for (Entry& e : panels_) {
         engine::GameObject* p = e.panel.get();
-        if (!p) continue;
+        if (!p || (!on && !e.moved)) continue;
         // Laid out afresh each frame from home: the banner may have come,
         // gone or moved, and the screen may have changed shape.
         p->setLocalPosition(e.position);
         p->setLocalScale(e.scale);
+        e.moved = false;
         engine::UiFrame f;
         if (!on || !engine::RectTransform::frameOf(p, f) || !f.canvas || f.pixelsPerUnit <= 0) continue;
         const float k = f.pixelsPerUnit;
@@ -80,6 +81,7 @@ void BannerRoom::lateUpdate() {
         if (place.scale >= 1 && place.centre == centreOf(home)) continue;
         // Own space to canvas, without the panel's own scale: its parent's.
         const float parent = e.scale.x != 0 ? f.scale.x / e.scale.x : 1;
+        e.moved = true;
         p->setLocalScale(e.scale * place.scale);
         if (!engine::RectTransform::frameOf(p, f) || parent == 0) continue;
         const Vec2 d = place.centre - centreOf(f.canvasRect());

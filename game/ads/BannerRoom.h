@@ -42,6 +42,7 @@ private:
     struct Entry {
         engine::Ref<engine::GameObject> panel;
         engine::Vec3 position, scale;
+        bool moved = false;
     };
     std::vector<Entry> panels_;
     engine::Ref<BannerAd> banner_;

@@ -45,6 +45,12 @@ protected:
 };
 
 TEST_P(DocsPicture, IsTheSheetAsTheGameDrawsItNow) {
+#if defined(__SANITIZE_ADDRESS__)
+    // A sheet is the same picture in every build, and drawing the fourteen
+    // under the sanitizers costs a minute and a half: the release build
+    // compares them.
+    GTEST_SKIP() << "compared in the release build";
+#endif
     const std::string& name = GetParam();
     std::string err;
     ASSERT_TRUE(menushots::setUp(STEEL_SOURCE_ASSETS, err)) << err;

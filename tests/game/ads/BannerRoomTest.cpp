@@ -25,6 +25,7 @@
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIText.h"
 #include "engine/ui/UiSystem.h"
+#include "game/ads/BannerAd.h"
 #include "game/ads/BannerRoom.h"
 #include "game/frontend/AttractMode.h"
 #include "game/frontend/InitializeMenu.h"
@@ -262,6 +263,20 @@ TEST_F(BannerScreens, NoPanelLabelOrControlOfAnyScreenIsUnderTheBannerAtAnyShape
             for (const Shown& o : shownRects(*w))
                 EXPECT_FALSE(meet(banner, o.rect)) << o.name << " " << str(o.rect) << " under the banner " << str(banner);
         }
+}
+
+TEST_F(BannerScreens, APanelMovedForTheBannerIsBackInItsPlaceWhenTheBannerGoes) {
+    open(kShapes[2]); // 16:9, where the menu meets it
+    play(3);
+    menu().MenuClicked();
+    play(0.1);
+    engine::GameObject* panel = find("menuUI");
+    const engine::Vec3 moved = panel->localPosition();
+    EXPECT_LT(moved.y, -1) << "below the banner";
+    w->findObjectOfType<game::BannerAd>()->DestroyBannerView();
+    play(0.1);
+    EXPECT_EQ(panel->localPosition(), (engine::Vec3{0, 0, 0}));
+    EXPECT_EQ(panel->localScale(), (engine::Vec3{1, 1, 1}));
 }
 
 // Rows of pixels holding ink (alpha above half) in a rendered text.
