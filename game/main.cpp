@@ -14,6 +14,7 @@ int main(int argc, char** argv) {
     hooks.registerContent = game::registerContent;
     hooks.applyOptions = game::applyOptions;
     hooks.beforeFrame = game::Autopilot::frame;
+    hooks.inPlay = game::inPlay;
     hooks.firstScene = 0;
     return engine::runMain(argc, argv, hooks);
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <cstring>
 #include <filesystem>
 
@@ -32,6 +33,7 @@ Runner::Runner(RunOptions options, GameHooks hooks) : options_(std::move(options
 
 Runner::~Runner() {
     if (dump_) std::fclose(dump_);
+    if (playClockOut_) std::fclose(playClockOut_);
     if (recorder_) Input::setObserver(nullptr);
     // Its hold handler points at this world.
     if (ads_) ads_->setHoldHandler(nullptr);
@@ -188,8 +190,42 @@ bool Runner::init(int& status) {
             return false;
         }
     }
+    if (!options_.playClockFile.empty()) {
+        playClockOut_ = std::fopen(options_.playClockFile.c_str(), "wb");
+        if (!playClockOut_) {
+            std::fprintf(stderr, "--play-clock: cannot write %s\n", options_.playClockFile.c_str());
+            status = 2;
+            return false;
+        }
+        if (!hooks_.inPlay) Log::error("--play-clock: this program does not say which frames are play; none counted");
+    }
     world_->loadSceneNow(scene);
     return true;
+}
+
+namespace {
+double processSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
+} // namespace
+
+void Runner::notePlay(bool play) {
+    if (play == playing_) return;
+    const double now = processSeconds();
+    if (play) playCpuFrom_ = now;
+    else playCpu_ += now - playCpuFrom_;
+    playing_ = play;
+}
+
+void Runner::writePlayClock() {
+    notePlay(false);
+    // Whole-run figures beside the play-only ones: start-up, menus, offers
+    // and the tally are in the first, not in the second.
+    std::fprintf(playClockOut_,
+                 "{\"clock\": %.9f, \"cpu\": %.6f, \"playClock\": %.9f, \"playCpu\": %.6f, \"playFrames\": %llu, "
+                 "\"frames\": %llu}\n",
+                 clock(), processSeconds(), playClock_, playCpu_, static_cast<unsigned long long>(playFrames_),
+                 static_cast<unsigned long long>(frames_));
+    std::fclose(playClockOut_);
+    playClockOut_ = nullptr;
 }
 
 std::string Runner::recordHeader() const {
@@ -360,8 +396,13 @@ bool Runner::frame() {
         render.requestScreenshot(pendingShots_.front().second);
         pendingShots_.erase(pendingShots_.begin());
     }
+    if (playClockOut_) notePlay(hooks_.inPlay && hooks_.inPlay(*world_));
     world_->runFrame(dt);
     ++frames_;
+    if (playing_) {
+        playClock_ += dt;
+        ++playFrames_;
+    }
     PrefStore::instance().save();
     if (options_.dumpEvery > 0 && clock() + 1e-9 >= nextDumpAt_) {
         writeDumpLine();
@@ -380,6 +421,7 @@ int Runner::finish() {
         Log::error("screenshot at " + std::to_string(shot.first) + " s not taken: the run ended first");
     writeDumpLine();
     PrefStore::instance().save();
+    if (playClockOut_) writePlayClock();
     if (const std::string pacing = platform_->pacingReport(); !pacing.empty()) Log::info(pacing);
     return 0;
 }

@@ -33,6 +33,8 @@ struct GameHooks {
     // Before each frame, after the script's and the platform's input: a
     // player of the game's own (the computer player) feeds its input here.
     std::function<void(World&)> beforeFrame;
+    // Whether the frame about to run is play (--play-clock times those alone).
+    std::function<bool(const World&)> inPlay;
     // Where --world/--level open a level when no --scene is given.
     int levelScene = 2;
     std::string name = "steel-bastion";
@@ -68,6 +70,14 @@ private:
     std::string recordHeader() const;
     std::shared_ptr<ads::SimulatedAdNetwork> ads_;
     bool quit_ = false;
+    // --play-clock: the game clock and processor time of the frames in play.
+    // The processor clock is read only where play starts or stops.
+    void notePlay(bool play);
+    void writePlayClock();
+    FILE* playClockOut_ = nullptr;
+    bool playing_ = false;
+    double playClock_ = 0, playCpu_ = 0, playCpuFrom_ = 0;
+    uint64_t playFrames_ = 0;
 };
 
 // parse + init + loop + finish: the whole program.

@@ -50,6 +50,8 @@ const std::vector<FlagHelp>& flagTable() {
         {"--window", "WxH", "Window size, such as 1280x720; also the screen of a headless run."},
         {"--autoplay", "[easy|middle|hard]", "The computer player drives the tank (middle when no skill is given)."},
         {"--record", "FILE", "Write the run's input to FILE as a script that --input replays."},
+        {"--play-clock", "FILE",
+         "At the end, write to FILE the game clock spent in play and the processor time it took (JSON)."},
         {"--ads", "fill|nofill|slow|failopen|noreward", "How the simulated ad network answers."},
         {"--help", "", "Print this help and exit."},
         {"--version", "", "Print the version and exit."},
@@ -241,6 +243,8 @@ bool parseArguments(int argc, const char* const* argv, RunOptions& o, std::strin
             }
         } else if (flag == "--record") {
             if (!value(o.recordFile)) return false;
+        } else if (flag == "--play-clock") {
+            if (!value(o.playClockFile)) return false;
         } else if (flag == "--ads") {
             if (!value(v)) return false;
             ads::SimMode m;

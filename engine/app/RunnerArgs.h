@@ -32,6 +32,7 @@ struct RunOptions {
     bool help = false, version = false;
     int autoplay = 0;            // --autoplay [SKILL]: 0 off, 1 easy, 2 middle, 3 hard
     std::string recordFile;      // --record FILE
+    std::string playClockFile;   // --play-clock FILE
     // The simulated ad network's behaviour: fill nofill slow failopen noreward.
     std::string ads = "fill";
     bool adsGiven = false;       // else the desktop's stored setting ("AdsMode") decides

@@ -11,6 +11,7 @@
 #include "game/autoplay/Autopilot.h"
 #include "game/match/GameLevelProgress.h"
 #include "game/localisation/Localisation.h"
+#include "game/map/Map.h"
 
 namespace game {
 
@@ -29,6 +30,11 @@ void registerContent(engine::World& world) {
     registerFrontendDumpSection();
     registerInGameMenuDumpSection();
     registerAdDumpSection();
+}
+
+bool inPlay(const engine::World& world) {
+    return world.sceneIndex() == 2 && world.time().timeScale == 1.0 && !GameLevelProgress::gameOverState &&
+           !Map::allObject.empty();
 }
 
 void applyOptions(engine::World&, const engine::RunOptions& o) {

@@ -9,6 +9,10 @@ struct RunOptions;
 namespace game {
 void registerContent(engine::World& world);
 void applyOptions(engine::World& world, const engine::RunOptions& options);
+// Play, as --play-clock counts it: the game scene with a level's field built
+// and the game running at its own pace (not paused, slowed or over; no menu,
+// offer or ad page, which stop the time).
+bool inPlay(const engine::World& world);
 void buildDemoScene(engine::World& world);
 void buildGameScene(engine::World& world);
 void buildSplashScene(engine::World& world);

@@ -296,4 +296,44 @@ TEST(Runner, WindowSetsTheHeadlessScreenAndTheScreenshotSize) {
     }
 }
 
+// --play-clock counts the frames of a level in play and no others: not the
+// splash and the main menu, not a paused level. The clock is frames x dt, so
+// the counts are exact; processor time is only checked to be there.
+TEST(Runner, PlayClockCountsOnlyTheFramesInPlay) {
+    struct Case {
+        const char* what;
+        std::string flags, script;
+        double playFrom, playTo; // the play clock expected, in seconds
+    };
+    const Case cases[] = {
+        {"a level, nobody at the controls", "--world 1 --level 1 --until 6", "", 5.9, 6.0},
+        {"a level paused at 3 s", "--world 1 --level 1 --until 6 --input in.txt", "3.0 key down P\n3.1 key up P\n",
+         2.9, 3.05},
+        {"the splash and the main menu", "--until 6", "", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameRun run;
+        run.writeFile("in.txt", c.script);
+        const Result r = run(c.flags + " --play-clock clock.json");
+        ASSERT_EQ(r.status, 0) << r.err;
+        const auto j = nlohmann::json::parse(slurp(run.dir / "clock.json"));
+        EXPECT_NEAR(j["clock"].get<double>(), 6.0, 1e-9);
+        EXPECT_EQ(j["frames"].get<int>(), 360);
+        const double play = j["playClock"].get<double>();
+        EXPECT_GE(play, c.playFrom - 1e-9);
+        EXPECT_LE(play, c.playTo + 1e-9);
+        EXPECT_NEAR(play * 60, j["playFrames"].get<double>(), 1e-4);
+        EXPECT_GE(j["playCpu"].get<double>(), 0);
+        EXPECT_LE(j["playCpu"].get<double>(), j["cpu"].get<double>());
+        if (play > 0) {
+            EXPECT_GT(j["playCpu"].get<double>(), 0);
+        }
+    }
+    GameRun run;
+    const Result r = run("--until 1 --play-clock no/such/folder/clock.json");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("--play-clock"), std::string::npos) << r.err;
+}
+
 } // namespace
