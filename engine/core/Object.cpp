@@ -173,6 +173,12 @@ Vec2 GameObject::up() const {
     return {-std::sin(r), std::cos(r)};
 }
 
+void GameObject::setName(std::string n) {
+    if (n == name_) return;
+    if (!prototype_) world_->rename(this, name_, n);
+    name_ = std::move(n);
+}
+
 void GameObject::setTag(std::string t) {
     if (t == tag_) return;
     if (!prototype_) world_->retag(this, tag_, t);

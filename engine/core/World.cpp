@@ -29,6 +29,7 @@ World::~World() {
         if (*it)
             for (auto& c : (*it)->components_) c->engineDetach();
     objects_.clear();
+    named_.clear();
     for (auto& p : prototypes_)
         for (auto& c : p->components_) c->engineDetach();
     prototypes_.clear();

@@ -204,6 +204,19 @@ private:
     // "Untagged" is not kept: finding it walks every object.
     void retag(GameObject* o, const std::string& from, const std::string& to);
     std::unordered_map<std::string, std::vector<GameObject*>> tagged_;
+    // Scene objects of the names findByName was asked for, in creation order
+    // (a destroyed one until it is freed): a few names are looked up every
+    // frame (the player's tank), and a walk over a field's objects costs
+    // thousands of instructions. Made on a name's first lookup; only the
+    // first few names get a list, the rest are walked, so an object's
+    // creation compares its name with a handful at most.
+    struct NamedList {
+        std::string name;
+        std::vector<GameObject*> objects;
+    };
+    static constexpr size_t kNamedLists = 16;
+    mutable std::vector<NamedList> named_;
+    void rename(GameObject* o, const std::string& from, const std::string& to);
     void runLifecycle(Component* c);
     void activateTree(GameObject* o);
     void deactivateTree(GameObject* o);

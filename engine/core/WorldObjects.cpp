@@ -21,6 +21,9 @@ GameObject* World::createObject(const std::string& name, GameObject* parent) {
     } else {
         raw->slot_ = objects_.size();
         objects_.push_back(std::move(obj));
+        // The newest object: last in its name's list.
+        for (NamedList& l : named_)
+            if (l.name == name) l.objects.push_back(raw);
     }
     if (parent) {
         raw->parent_ = parent;
@@ -221,6 +224,12 @@ void World::processDestroyed() {
                                                      std::find(lists.begin(), lists.end(), &it->second) == lists.end())
                     lists.push_back(&it->second);
         for (auto* list : lists) std::erase_if(*list, [](const GameObject* g) { return g->destroyed_; });
+        for (NamedList& l : named_)
+            for (GameObject* o : tree)
+                if (o->name_ == l.name) {
+                    std::erase_if(l.objects, [](const GameObject* g) { return g->destroyed_; });
+                    break;
+                }
         // Freed in creation order, as a walk over the list would.
         std::sort(tree.begin(), tree.end(), [](const GameObject* a, const GameObject* b) { return a->slot_ < b->slot_; });
         // A field's worth is freed over the next frames (its memory only:
@@ -277,9 +286,32 @@ void World::freeSomeDestroyed() {
 }
 
 GameObject* World::findByName(const std::string& name) const {
+    const NamedList* list = nullptr;
+    for (const NamedList& l : named_)
+        if (l.name == name) list = &l;
+    if (!list && named_.size() < kNamedLists) {
+        NamedList l{name, {}};
+        for (const auto& o : objects_)
+            if (o && o->name_ == name) l.objects.push_back(o.get());
+        named_.push_back(std::move(l));
+        list = &named_.back();
+    }
+    if (list) {
+        for (GameObject* o : list->objects)
+            if (!o->destroyed_ && o->activeInHierarchy()) return o;
+        return nullptr;
+    }
     for (const auto& o : objects_)
         if (o && !o->destroyed_ && o->name_ == name && o->activeInHierarchy()) return o.get();
     return nullptr;
+}
+
+void World::rename(GameObject* o, const std::string& from, const std::string& to) {
+    auto bySerial = [](const GameObject* a, const GameObject* b) { return a->serial() < b->serial(); };
+    for (NamedList& l : named_) {
+        if (l.name == from) std::erase(l.objects, o);
+        if (l.name == to) l.objects.insert(std::lower_bound(l.objects.begin(), l.objects.end(), o, bySerial), o);
+    }
 }
 
 void World::retag(GameObject* o, const std::string& from, const std::string& to) {

@@ -706,6 +706,48 @@ TEST(World, FreedObjectsGoInCreationOrderAndTheListKeepsItThroughChurn) {
     }
 }
 
+// findByName keeps lists of the names it was asked for: the same answer as a
+// walk over every object (the first live one of that name active in the
+// hierarchy, in creation order) through creation, children, destruction before
+// and after the frees, switching on and off and renaming into and out of a
+// name, with more names asked for than get a list.
+TEST(World, FindByNameAnswersAsAWalkOverEveryObjectThroughChurn) {
+    World w;
+    std::mt19937 rng(11);
+    const int kNames = 24; // more than get a list of their own
+    auto nameOf = [](unsigned k) { return "n" + std::to_string(k); };
+    auto walk = [&](const std::string& name) -> GameObject* {
+        for (GameObject* o : w.allObjects())
+            if (!o->isDestroyed() && o->name() == name && o->activeInHierarchy()) return o;
+        return nullptr;
+    };
+    auto checkAll = [&](int frame, const char* when) {
+        for (int k = 0; k < kNames; ++k) {
+            const std::string n = nameOf(k);
+            ASSERT_EQ(w.findByName(n), walk(n)) << n << ", frame " << frame << ", " << when;
+        }
+    };
+    std::vector<GameObject*> live;
+    for (int frame = 0; frame < 400; ++frame) {
+        for (int k = static_cast<int>(rng() % 6); k > 0; --k) {
+            GameObject* parent = !live.empty() && rng() % 3 == 0 ? live[rng() % live.size()] : nullptr;
+            live.push_back(w.createObject(nameOf(rng() % kNames), parent));
+        }
+        for (GameObject* o : live) {
+            const unsigned r = rng() % 40;
+            if (r == 0) o->setActive(!o->activeSelf());
+            else if (r == 1) o->setName(nameOf(rng() % kNames));
+        }
+        if (frame % 7 == 0) checkAll(frame, "before the destruction");
+        for (GameObject* o : live)
+            if (rng() % 9 == 0) w.destroy(o);
+        checkAll(frame, "destroyed, not yet freed");
+        w.runFrame(0.02);
+        live = w.allObjects();
+        checkAll(frame, "after the frees");
+    }
+}
+
 namespace {
 struct CountingSystem : System {
     explicit CountingSystem(World& w) : world(&w) {}
