@@ -90,19 +90,25 @@ bool RectTransform::frameOf(const GameObject* o, UiFrame& out) {
     if (!o) return false;
     // The outermost live canvas above decides: a canvas inside another one is
     // laid out as a part of it.
-    std::vector<const GameObject*> chain;
+    // Asked for several panels every frame (the banner's room keeper, the
+    // pointer): the chain stays on the stack unless the tree is unusually deep.
+    constexpr size_t kOnStack = 32;
+    const GameObject* near[kOnStack];
+    std::vector<const GameObject*> far;
+    size_t depth = 0;
     const Canvas* root = nullptr;
     size_t rootAt = 0;
-    for (const GameObject* p = o; p; p = p->parent()) {
-        chain.push_back(p);
+    for (const GameObject* p = o; p; p = p->parent(), ++depth) {
+        if (depth < kOnStack) near[depth] = p;
+        else far.push_back(p);
         if (const auto* c = p->getComponent<Canvas>(); c && c->isActiveAndEnabled()) {
             root = c;
-            rootAt = chain.size() - 1;
+            rootAt = depth;
         }
     }
     if (!root) return false;
     UiFrame f = rootFrame(*root, o->world().system<UiSystem>().screenArea());
-    for (size_t i = rootAt; i-- > 0;) f = childFrame(f, chain[i]);
+    for (size_t i = rootAt; i-- > 0;) f = childFrame(f, i < kOnStack ? near[i] : far[i - kOnStack]);
     out = f;
     return true;
 }
