@@ -64,7 +64,11 @@ void BannerRoom::lateUpdate() {
         }
     for (Entry& e : panels_) {
         engine::GameObject* p = e.panel.get();
-        if (!p || (!on && !e.moved)) continue;
+        // A hidden panel is not drawn, and it is laid out on every frame it
+        // shows (panels are shown by input, updates and sequences, all before
+        // this): most are hidden through a level, and a layout asks for the
+        // panel's frame, a walk up its parents.
+        if (!p || (!on && !e.moved) || !p->activeInHierarchy()) continue;
         // Laid out afresh each frame from home: the banner may have come,
         // gone or moved, and the screen may have changed shape.
         p->setLocalPosition(e.position);
