@@ -19,6 +19,7 @@
 #include "game/map/Map.h"
 #include "game/match/GameLevelProgress.h"
 #include "game/menu/MenuNavigate.h"
+#include "game/names/SceneId.h"
 #include "game/player/BulletController.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerInput.h"
@@ -29,7 +30,6 @@
 namespace game {
 
 namespace {
-constexpr int kGameScene = 2;
 constexpr float kFieldEdge = 26 * 32.f;
 
 Facing facingOf(float degrees) {
@@ -254,7 +254,7 @@ void Autopilot::frame(engine::World& world) {
     if (demo_) unrecorded.emplace();
     othersInput_ = engine::Input::serial() != serialAfterFeed_;
     closeEndedPage(world);
-    if (world.sceneIndex() != kGameScene) {
+    if (!isScene(world, SceneId::Game)) {
         letGo();
         tookOffer_ = false;
         readFrames_ = 0;

@@ -9,12 +9,13 @@
 #include "game/map/Wall.h"
 #include "game/match/GameLevelProgress.h"
 #include "game/player/PlayerTrigger.h"
+#include "game/names/Tags.h"
 #include "game/scenes/FieldTemplates.h"
 
 namespace game {
 
 void BaseTrigger::start() {
-    Explosion = soundByTag("Explosion");
+    Explosion = soundByTag(Tag::Explosion);
     if (!Explosion) engine::Log::error("base: no sound tagged \"Explosion\" in the scene");
 }
 

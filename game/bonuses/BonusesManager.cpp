@@ -6,6 +6,7 @@
 #include "engine/render/Animator.h"
 #include "game/match/GameLevelProgress.h"
 #include "game/match/LevelScope.h"
+#include "game/names/Tags.h"
 
 namespace game {
 
@@ -34,7 +35,7 @@ void BonusesManager::LifeUP(BonusesTrigger::Types type) {
 
 void BonusesManager::UpTank(BonusesTrigger::Types type) {
     if (type != BonusesTrigger::Bonus_UpTank || !takenByPlayer()) return;
-    engine::GameObject* tank = world().findWithTag("Player");
+    engine::GameObject* tank = findWithTag(world(), Tag::Player, "tank grade bonus");
     engine::Animator* a = tank ? tank->getComponent<engine::Animator>() : nullptr;
     if (G::playerTankLevel <= 3) {
         if (a) a->setBool("isLevel" + std::to_string(G::playerTankLevel), false);

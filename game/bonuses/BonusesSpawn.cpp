@@ -10,9 +10,10 @@
 #include "game/bonuses/BonusesTrigger.h"
 #include "game/map/Wall.h"
 
+#include "game/names/Tags.h"
 namespace game {
 
-void BonusesSpawn::start() { SoundSpawnBonus = soundByTag("SoundSpawnBonus"); }
+void BonusesSpawn::start() { SoundSpawnBonus = soundByTag(Tag::SoundSpawnBonus); }
 
 void BonusesSpawn::BonusMethod() {
     ++drops;

@@ -13,6 +13,7 @@
 #include "game/enemies/AIMovement.h"
 #include "game/enemies/AITrigger.h"
 #include "game/match/GameLevelProgress.h"
+#include "game/names/Tags.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerTrigger.h"
 #include "game/scenes/EnemyTemplates.h"
@@ -39,7 +40,7 @@ void setAnim(GameObject* o, const std::string& name, bool on) {
 // The player's tank, also while it is down between a death and its return.
 GameObject* playerTank(engine::World& w) {
     if (PlayerTrigger* t = G::playerObject.get()) return t->gameObject();
-    return w.findWithTag("Player");
+    return findWithTagIfAny(w, Tag::Player);
 }
 } // namespace
 
@@ -51,8 +52,8 @@ BonusesTrigger* BonusesTrigger::pickedItem() {
 
 void BonusesTrigger::onTriggerEnter(engine::Collider& other) {
     if (taken_) return;
-    if (other.tag() == "Player") pickedByPlayer(other.gameObject());
-    else if (other.tag() == "Enemy") pickedByEnemy(other.gameObject());
+    if (hasTag(other, Tag::Player)) pickedByPlayer(other.gameObject());
+    else if (hasTag(other, Tag::Enemy)) pickedByEnemy(other.gameObject());
 }
 
 void BonusesTrigger::pickedByPlayer(GameObject* tank) {

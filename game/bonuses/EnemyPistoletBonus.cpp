@@ -4,6 +4,7 @@
 #include "engine/render/Animator.h"
 #include "engine/render/Sprite.h"
 #include "game/enemies/AITrigger.h"
+#include "game/names/Tags.h"
 #include "game/scenes/EnemyTemplates.h"
 
 namespace game {
@@ -27,7 +28,7 @@ void EnemyPistoletBonus::Pistolet(BonusesTrigger::Types type) {
     // enemy a scene search happens to find is only the stand-in when the
     // taker is unknown.)
     engine::GameObject* taker = item->player.get();
-    if (!taker) taker = world().findWithTag("Enemy");
+    if (!taker) taker = findWithTag(world(), Tag::Enemy, "enemy gun bonus");
     giveLook(taker);
 }
 

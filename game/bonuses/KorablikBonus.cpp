@@ -7,6 +7,7 @@
 #include "game/map/Map.h"
 #include "game/map/Wall.h"
 #include "game/player/PlayerController.h"
+#include "game/names/Tags.h"
 
 namespace game {
 
@@ -34,14 +35,14 @@ void KorablikBonus::writeWater(engine::GameObject* water, int code) {
 }
 
 void KorablikBonus::onTriggerEnter(engine::Collider& other) {
-    if (other.tag() != "Water" || !(korablikOn || korablikEnemyOn)) return;
+    if (!hasTag(other, Tag::Water) || !(korablikOn || korablikEnemyOn)) return;
     writeWater(other.gameObject(), 0);
 }
 
 void KorablikBonus::onTriggerExit(engine::Collider& other) {
     // Also when the ship has just been lost: its box goes away with it, and
     // the water it freed must be water again.
-    if (other.tag() != "Water") return;
+    if (!hasTag(other, Tag::Water)) return;
     writeWater(other.gameObject(), 7);
 }
 

@@ -7,6 +7,7 @@
 #include "engine/render/Animator.h"
 #include "game/match/GameLevelProgress.h"
 #include "game/player/PlayerController.h"
+#include "game/names/Tags.h"
 
 namespace game {
 

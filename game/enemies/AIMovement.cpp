@@ -16,6 +16,7 @@
 #include "game/map/Wall.h"
 #include "game/match/GameLevelProgress.h"
 #include "game/match/LevelScope.h"
+#include "game/names/Tags.h"
 #include "game/player/BulletController.h"
 #include "game/player/PlayerController.h"
 #include "game/scenes/EnemyTemplates.h"
@@ -84,7 +85,7 @@ bool AIMovement::footprintFree(int x, int y, const AIMovement* self) {
 }
 
 void AIMovement::awake() {
-    player = world().findWithTag("Player");
+    player = findWithTag(world(), Tag::Player, "enemy tank");
     AISprite = part(gameObject(), EnemyTankPart::Body);
 }
 
@@ -96,7 +97,7 @@ void AIMovement::start() {
         tX = cellOf(p->position().x);
         tY = cellOf(p->position().y);
     }
-    SMove = soundByTag("SMove");
+    SMove = soundByTag(Tag::SMove);
     invul = true;
     thisColor = AISprite ? AISprite->getComponent<engine::Sprite>() : nullptr;
     ChangeColor();

@@ -15,6 +15,7 @@
 #include "game/map/Map.h"
 #include "game/match/GameLevelProgress.h"
 #include "game/match/LevelScope.h"
+#include "game/names/Tags.h"
 #include "game/player/BulletController.h"
 #include "game/scenes/EnemyTemplates.h"
 
@@ -68,7 +69,7 @@ bool AITrigger::shipOn() const {
 }
 
 bool AITrigger::hurtBy(engine::Collider& other) const {
-    if (other.tag() != "Bullet") return false;
+    if (!hasTag(other, Tag::Bullet)) return false;
     // A bullet already retired in this contact (the shot that took this tank's
     // ship) has done all it does: the ship, not the tank.
     if (!other.gameObject()->activeInHierarchy()) return false;
@@ -79,7 +80,7 @@ bool AITrigger::hurtBy(engine::Collider& other) const {
 }
 
 void AITrigger::onTriggerEnter(engine::Collider& other) {
-    if (other.tag() == "Water" && !shipOn()) randMove_ = startSequence(RandMove());
+    if (hasTag(other, Tag::Water) && !shipOn()) randMove_ = startSequence(RandMove());
     if (hurtBy(other)) TriggerCode();
 }
 
@@ -89,7 +90,7 @@ void AITrigger::onTriggerStay(engine::Collider& other) {
 
 void AITrigger::onTriggerExit(engine::Collider& other) {
     // A water contact that ends quickly leaves the direction as it was.
-    if (other.tag() == "Water" && !shipOn()) stopSequence(randMove_);
+    if (hasTag(other, Tag::Water) && !shipOn()) stopSequence(randMove_);
 }
 
 engine::Sequence AITrigger::RandMove() {

@@ -2,11 +2,12 @@
 
 #include "engine/core/World.h"
 #include "game/map/Wall.h"
+#include "game/names/Tags.h"
 
 namespace game {
 
 void BlowDestroyer::start() {
-    SoundDieAI = soundByTag("SoundDieAI");
+    SoundDieAI = soundByTag(Tag::SoundDieAI);
     if (permissionSoundAIDie)
         if (engine::SoundSource* s = SoundDieAI.get()) s->play();
     startSequence(Wait());

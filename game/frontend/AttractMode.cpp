@@ -15,6 +15,7 @@
 #include "game/frontend/InitializeMenu.h"
 #include "game/match/GameLevelProgress.h"
 #include "game/menu/MenuNavigate.h"
+#include "game/names/SceneId.h"
 #include "game/player/PlayerController.h"
 
 namespace game {
@@ -22,9 +23,6 @@ namespace game {
 namespace {
 
 using G = GameLevelProgress;
-
-constexpr int kMenuScene = 1;
-constexpr int kGameScene = 2;
 
 // What the menu and the next game read of the match state: kept aside for
 // the demonstration and put back after it.
@@ -132,7 +130,7 @@ void AttractMode::beginDemo() {
     G::timeStop = false;
     G::RandomPermission = true;
     Autopilot::engage(AutoplaySkill::Middle, static_cast<uint64_t>(engine::Random::range(0, 1 << 30)), true);
-    engine::Application::loadScene(kGameScene);
+    loadScene(SceneId::Game);
 }
 
 void AttractMode::endDemo() {
@@ -145,7 +143,7 @@ void AttractMode::endDemo() {
     // A tap may have paused the game on its way out: the menu runs at full speed.
     engine::Time::setTimeScale(1);
     PlayerController::permissionActions = true;
-    engine::Application::loadScene(kMenuScene);
+    loadScene(SceneId::Menu);
 }
 
 void DemoWatch::update() {

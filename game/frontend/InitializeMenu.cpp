@@ -16,6 +16,7 @@
 #include "game/localisation/Localisation.h"
 #include "game/match/GameLevelProgress.h"
 
+#include "game/names/SceneId.h"
 namespace game {
 
 namespace {
@@ -161,7 +162,7 @@ void InitializeMenu::ButtonWorld(engine::GameObject* button) {
     GameLevelProgress::currWorld = world;
     // The game scene opens on the level grid of this world.
     GameLevelProgress::LevelSelected = false;
-    engine::Application::loadScene(2);
+    loadScene(SceneId::Game);
 }
 
 void InitializeMenu::ButtonSureExit() { show(ExitFromGame, true); }

@@ -3,6 +3,7 @@
 #include "engine/app/App.h"
 #include "engine/core/World.h"
 #include "game/localisation/Localisation.h"
+#include "game/names/SceneId.h"
 
 namespace game {
 
@@ -26,7 +27,7 @@ void SplashLoad::start() {
 
 engine::Sequence SplashLoad::WaitAndLoadMenu() {
     co_await engine::seconds(kSplashSeconds);
-    engine::Application::loadScene(1);
+    loadScene(SceneId::Menu);
 }
 
 } // namespace game

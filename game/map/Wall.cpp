@@ -8,15 +8,16 @@
 #include "game/map/Grid.h"
 #include "game/map/Map.h"
 #include "game/match/GameLevelProgress.h"
+#include "game/names/Tags.h"
 #include "game/player/BulletController.h"
 
 namespace game {
 
-engine::SoundSource* soundByTag(const std::string& tag) {
-    engine::GameObject* o = engine::World::current().findWithTag(tag);
+engine::SoundSource* soundByTag(Tag tag) {
+    engine::GameObject* o = findWithTagIfAny(engine::World::current(), tag);
     auto* s = o ? o->getComponent<engine::SoundSource>() : nullptr;
     // The shared sounds are part of every game scene: one missing is a fault of the scene.
-    if (!s) engine::Log::error("no sound source tagged \"" + tag + "\" in the scene");
+    if (!s) engine::Log::error("no sound source tagged \"" + std::string(tagName(tag)) + "\" in the scene");
     return s;
 }
 
@@ -36,8 +37,8 @@ void Wall::SetState(bool invulnerable) {
 }
 
 void WallTrigger::start() {
-    brickHitted = soundByTag("BrickHitted");
-    InvulbrickHitted = soundByTag("InvulBrickHitted");
+    brickHitted = soundByTag(Tag::BrickHitted);
+    InvulbrickHitted = soundByTag(Tag::InvulBrickHitted);
 }
 
 void WallTrigger::ChangeState(bool invulnerable) {
@@ -53,7 +54,7 @@ void WallTrigger::ChangeState(bool invulnerable) {
 }
 
 void WallTrigger::onTriggerEnter(engine::Collider& other) {
-    if (other.tag() != "Bullet") return;
+    if (!hasTag(other, Tag::Bullet)) return;
     engine::GameObject* block = gameObject()->parent();
     WallCleanse* cleanse = block ? block->getComponent<WallCleanse>() : nullptr;
     if (!isInvulnarable) {
@@ -84,10 +85,10 @@ void WallCleanse::SetPositionOnMatrix() {
     if (Map::map.inside(r, c)) Map::map(r, c) = cell::kBaseWall;
 }
 
-void BorderTrigger::start() { bulletHitted = soundByTag("InvulBrickHitted"); }
+void BorderTrigger::start() { bulletHitted = soundByTag(Tag::InvulBrickHitted); }
 
 void BorderTrigger::onTriggerEnter(engine::Collider& other) {
-    if (other.tag() == "Bullet") play(bulletHitted);
+    if (hasTag(other, Tag::Bullet)) play(bulletHitted);
 }
 
 } // namespace game

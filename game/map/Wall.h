@@ -5,6 +5,7 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Behaviour.h"
+#include "game/names/Tags.h"
 
 namespace game {
 
@@ -52,7 +53,8 @@ public:
     void onTriggerEnter(engine::Collider& other) override;
 };
 
-// Finds the sound source on the object with this tag (null if none).
-engine::SoundSource* soundByTag(const std::string& tag);
+// Finds the sound source on the object with this tag (null if none, with an
+// error line: the shared sounds are part of every game scene).
+engine::SoundSource* soundByTag(Tag tag);
 
 } // namespace game

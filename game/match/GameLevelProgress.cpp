@@ -9,6 +9,7 @@
 #include "game/match/LevelScope.h"
 #include "game/match/Usable.h"
 #include "game/player/PlayerController.h"
+#include "game/names/Tags.h"
 #include "game/player/PlayerTrigger.h"
 
 namespace game {
@@ -66,7 +67,7 @@ void GameLevelProgress::fixedUpdate() {
 
 void GameLevelProgress::stopPlayerMoveSound(engine::World& w) {
     // The tank may be gone already (destroyed with its last life).
-    if (engine::GameObject* o = w.findWithTag("PlayerMove"))
+    if (engine::GameObject* o = findWithTagIfAny(w, Tag::PlayerMove))
         if (auto* s = o->getComponent<engine::SoundSource>()) s->stop();
 }
 

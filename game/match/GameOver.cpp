@@ -9,6 +9,7 @@
 #include "game/map/Block.h"
 #include "game/map/Loader.h"
 #include "game/match/GameLevelProgress.h"
+#include "game/names/SceneId.h"
 
 namespace game {
 
@@ -83,7 +84,7 @@ engine::Sequence GameOver::WaitAndLoadMenu() {
     if (InterstitialAdShow* ad = interstitial.get()) ad->ShowInterstitialAd();
     engine::Log::info("має показатися реклама");
     co_await engine::seconds(0.5);
-    engine::Application::loadScene(1);
+    loadScene(SceneId::Menu);
 }
 
 } // namespace game

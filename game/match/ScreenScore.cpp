@@ -8,6 +8,7 @@
 #include "engine/ui/UIText.h"
 #include "game/ads/InterstitialAdShow.h"
 #include "game/match/GameLevelProgress.h"
+#include "game/names/SceneId.h"
 #include "game/player/PlayerController.h"
 
 namespace game {
@@ -80,7 +81,7 @@ engine::Sequence ScreenScore::WaitAndLoadLevel() {
             engine::Log::error("tally: no game-over screen; back to the main menu");
             G::score = 0;
             G::gameOverState = false;
-            engine::Application::loadScene(1);
+            loadScene(SceneId::Menu);
         }
         co_return;
     }
@@ -109,7 +110,7 @@ engine::Sequence ScreenScore::WaitAndLoadLevel() {
         if (InterstitialAdShow* ad = interstitial.get()) ad->ShowInterstitialAd();
         engine::Log::info("має показатися реклама1");
         co_await engine::seconds(0.5);
-        engine::Application::loadScene(1);
+        loadScene(SceneId::Menu);
         co_return;
     }
     if (Loading) Loading->setActive(true);
@@ -117,7 +118,7 @@ engine::Sequence ScreenScore::WaitAndLoadLevel() {
     if (InterstitialAdShow* ad = interstitial.get()) ad->ShowInterstitialAd();
     engine::Log::info("має показатися реклама2");
     co_await engine::seconds(0.5);
-    engine::Application::loadScene(2);
+    loadScene(SceneId::Game);
 }
 
 } // namespace game

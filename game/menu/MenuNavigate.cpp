@@ -19,6 +19,9 @@
 #include "game/match/Usable.h"
 #include "game/menu/Pause.h"
 #include "game/player/Joystick.h"
+#include "game/names/HudOverlay.h"
+#include "game/names/SceneId.h"
+#include "game/names/Tags.h"
 #include "game/player/PlayerController.h"
 
 namespace game {
@@ -45,11 +48,12 @@ std::string stateLabel(const char* key, bool on) {
 void restoreWorld() {
     if (G::currWorld == "0") G::currWorld = G::lastWorld;
 }
-// Child `index` of a button's object: its pressed overlays, 0 standard, 1 big.
-engine::GameObject* overlay(const engine::Ref<engine::Button>& b, int index) {
+// A HUD button's pressed overlay (none without the button).
+engine::GameObject* overlay(const engine::Ref<engine::Button>& b, HudOverlay which) {
     engine::Button* button = b.get();
-    return button ? button->gameObject()->child(index) : nullptr;
+    return button ? game::overlay(button->gameObject(), which) : nullptr;
 }
+HudOverlay storedOverlay() { return MenuNavigate::bigOverlays() ? HudOverlay::Big : HudOverlay::Standard; }
 } // namespace
 
 bool MenuNavigate::bigOverlays() { return engine::PrefStore::instance().getString("Buttons") != "00"; }
@@ -66,18 +70,18 @@ void MenuNavigate::setGameButtons(bool on) {
 }
 
 void MenuNavigate::MenuBtnClicked() {
-    if (engine::GameObject* o = overlay(MenuButton, bigOverlays() ? 1 : 0)) o->setActive(true);
+    if (engine::GameObject* o = overlay(MenuButton, storedOverlay())) o->setActive(true);
 }
 
 void MenuNavigate::MenuBtnUnClicked() {
-    if (engine::GameObject* o = overlay(MenuButton, bigOverlays() ? 1 : 0)) o->setActive(false);
+    if (engine::GameObject* o = overlay(MenuButton, storedOverlay())) o->setActive(false);
 }
 
 void MenuNavigate::SwitchBSMenuButton() {
-    engine::GameObject* m0 = overlay(MenuButton, 0);
-    engine::GameObject* m1 = overlay(MenuButton, 1);
-    engine::GameObject* p0 = overlay(PauseButton, 0);
-    engine::GameObject* p1 = overlay(PauseButton, 1);
+    engine::GameObject* m0 = overlay(MenuButton, HudOverlay::Standard);
+    engine::GameObject* m1 = overlay(MenuButton, HudOverlay::Big);
+    engine::GameObject* p0 = overlay(PauseButton, HudOverlay::Standard);
+    engine::GameObject* p1 = overlay(PauseButton, HudOverlay::Big);
     auto set = [](engine::GameObject* o, bool on) {
         if (o) o->setActive(on);
     };
@@ -177,7 +181,7 @@ void MenuNavigate::AreUSureYes() {
     matchReset();
     G::LevelSelected = false;
     UpgradeADS();
-    engine::Application::loadScene(1);
+    loadScene(SceneId::Menu);
 }
 
 void MenuNavigate::PlayAgainThisLevelYesButton() {
@@ -185,7 +189,7 @@ void MenuNavigate::PlayAgainThisLevelYesButton() {
     matchReset();
     UpgradeADS();
     // With no level chosen the new scene opens on the grid.
-    engine::Application::loadScene(2);
+    loadScene(SceneId::Game);
 }
 
 void MenuNavigate::ChangeLevel() {
@@ -201,7 +205,7 @@ void MenuNavigate::ChangeLevel() {
 
 void MenuNavigate::ChangeCartridge() {
     currLevelSelected = 1;
-    engine::Application::loadScene(1);
+    loadScene(SceneId::Menu);
 }
 
 void MenuNavigate::ChooseBtn_forPeople() {
@@ -283,7 +287,7 @@ void MenuNavigate::update() {
 void MenuNavigate::lateUpdate() {
     engine::World& w = world();
     const double now = engine::Time::time();
-    for (engine::GameObject* o : w.findAllWithTag("Blow")) {
+    for (engine::GameObject* o : findAllWithTag(w, Tag::Blow)) {
         bool known = false;
         for (const Doomed& d : blows_)
             if (d.object.get() == o) known = true;

@@ -88,7 +88,7 @@ engine::Sequence BulletTrigger::Lock() {
 void BulletTrigger::onTriggerEnter(Collider& other) {
     // Objects without a tag (a ship's water feeler, say) are not targets.
     const std::string& t = other.tag();
-    if (t == "Untagged") return;
+    if (isTag(t, Tag::Untagged)) return;
     BulletController* self = bullet();
     // A bullet that landed this step is done: its box is as wide as a tank, so
     // it may touch several wall parts at once, and each part falls on its own
@@ -97,22 +97,22 @@ void BulletTrigger::onTriggerEnter(Collider& other) {
     const bool enemyBullet = self && self->AIOwner;
     const engine::Vec3 at = gameObject()->position();
 
-    if (t == "Bullet") retire();
-    if (t == "Enemy" && enemyBullet) return;
-    if (t == "Bullet" || t == "Bonus") {
+    if (isTag(t, Tag::Bullet)) retire();
+    if (isTag(t, Tag::Enemy) && enemyBullet) return;
+    if (isTag(t, Tag::Bullet) || isTag(t, Tag::Bonus)) {
         countDown();
         return;
     }
-    PlayerController* tank = t == "Player" ? tankOf(other) : nullptr;
-    if (t == "Player" && ((tank && tank->invul) || !enemyBullet)) return;
+    PlayerController* tank = isTag(t, Tag::Player) ? tankOf(other) : nullptr;
+    if (isTag(t, Tag::Player) && ((tank && tank->invul) || !enemyBullet)) return;
 
-    if (t == "wall" && destructibleWall(other)) {
+    if (isTag(t, Tag::Wall) && destructibleWall(other)) {
         explode(wallBlow, at);
-    } else if (t == "Player") {
+    } else if (isTag(t, Tag::Player)) {
         explode(blowPlayer, at);
     } else {
-        if (t == "Water" || t == "Wood") return;
-        if (t == "Enemy") {
+        if (isTag(t, Tag::Water) || isTag(t, Tag::Wood)) return;
+        if (isTag(t, Tag::Enemy)) {
             AIMovement* enemy = enemyOf(other);
             if (takeEnemyShip(enemy)) {
                 retire();
@@ -127,43 +127,43 @@ void BulletTrigger::onTriggerEnter(Collider& other) {
 
 void BulletTrigger::onTriggerStay(Collider& other) {
     const std::string& t = other.tag();
-    if (t == "Untagged") return;
+    if (isTag(t, Tag::Untagged)) return;
     BulletController* self = bullet();
     if (self && self->landing) return;
     const bool enemyBullet = self && self->AIOwner;
     const bool playersBullet = self && self->playerOwner;
     const engine::Vec3 at = gameObject()->position();
 
-    if (t == "Bullet") retire();
-    if (t == "Enemy") {
+    if (isTag(t, Tag::Bullet)) retire();
+    if (isTag(t, Tag::Enemy)) {
         AIMovement* enemy = enemyOf(other);
         if ((enemy && enemy->invul) || enemyBullet) return;
     }
-    if (t == "Bullet" || t == "Bonus") {
+    if (isTag(t, Tag::Bullet) || isTag(t, Tag::Bonus)) {
         countDown();
         return;
     }
-    PlayerController* tank = t == "Player" ? tankOf(other) : nullptr;
+    PlayerController* tank = isTag(t, Tag::Player) ? tankOf(other) : nullptr;
     const bool tankInvul = tank && tank->invul;
-    if (t == "Player") {
+    if (isTag(t, Tag::Player)) {
         if (tankInvul && !playersBullet) retire();
         else if (tankInvul && playersBullet) return;
         else if (!enemyBullet) return;
     }
-    if (t == "wall" && destructibleWall(other)) {
+    if (isTag(t, Tag::Wall) && destructibleWall(other)) {
         explode(wallBlow, at);
         retireAtFrameEnd();
         countDown();
         return;
     }
-    if (t == "Player" && !tankInvul) {
+    if (isTag(t, Tag::Player) && !tankInvul) {
         explode(blowPlayer, at);
         if (gameObject()->activeSelf()) retireAtFrameEnd();
         countDown();
         return;
     }
-    if (t == "Water") return;
-    if (t == "Wood") {
+    if (isTag(t, Tag::Water)) return;
+    if (isTag(t, Tag::Wood)) {
         const PistoletBonus* pistol = playerPistolUp.get();
         if (pistol && pistol->pistoleteOn && playersBullet) {
             // The pistol's bullets cut through the woods.
@@ -172,11 +172,11 @@ void BulletTrigger::onTriggerStay(Collider& other) {
         }
         return;
     }
-    if (t == "Player" && tank) {
+    if (isTag(t, Tag::Player) && tank) {
         KorablikBonus* ship = playerShip(tank);
         if (GameLevelProgress::playerTankLevel == 4 && !(ship && ship->korablikOn)) {
             // The armour of level 4 takes the hit: back to level 3.
-            if (GameObject* p = world().findWithTag("Player"))
+            if (GameObject* p = findWithTag(world(), Tag::Player, "bullet on the level-4 tank"))
                 if (auto* a = p->getComponent<engine::Animator>()) {
                     a->setBool("isLevel4", false);
                     a->setBool("isLevel3", true);
@@ -194,7 +194,7 @@ void BulletTrigger::onTriggerStay(Collider& other) {
             engine::PrefStore::instance().setInt("Korablik", 0);
         }
     }
-    if (t == "Enemy") {
+    if (isTag(t, Tag::Enemy)) {
         AIMovement* enemy = enemyOf(other);
         if (takeEnemyShip(enemy)) {
             retire();

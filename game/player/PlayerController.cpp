@@ -17,6 +17,7 @@
 #include "game/map/Facing.h"
 #include "game/map/Map.h"
 #include "game/match/GameLevelProgress.h"
+#include "game/names/Tags.h"
 #include "game/player/Joystick.h"
 #include "game/player/PlayerInput.h"
 #include "game/player/WeaponController.h"
@@ -87,8 +88,8 @@ void PlayerController::start() {
         a->setBool("isLevel" + std::to_string(GameLevelProgress::playerTankLevel), true);
     }
     joystickController = nullptr;
-    if (engine::GameObject* j = world().findWithTag("Joystick")) joystickController = j->getComponent<Joystick>();
-    if (!joystickController) engine::Log::error("player tank: no joystick (tag \"Joystick\") in the scene; the keys steer");
+    if (engine::GameObject* j = findWithTag(world(), Tag::Joystick, "player tank (the keys steer)"))
+        joystickController = j->getComponent<Joystick>();
     if (!playerMoveSound) engine::Log::error("player tank: no move sound (tag \"PlayerMove\") in the scene");
     if (!fieldReady()) engine::Log::error("player tank: the map grids are smaller than 26 x 26; the footprint is not written");
 }

@@ -16,6 +16,7 @@
 #include "game/map/Wall.h"
 #include "game/match/GameLevelProgress.h"
 #include "game/player/BulletController.h"
+#include "game/names/Tags.h"
 #include "game/player/PlayerController.h"
 #include "game/player/ReleaseManager.h"
 #include "game/player/WeaponController.h"
@@ -45,7 +46,7 @@ void PlayerTrigger::start() {
 }
 
 void PlayerTrigger::onTriggerEnter(engine::Collider& other) {
-    if (other.tag() != "Bullet") return;
+    if (!hasTag(other, Tag::Bullet)) return;
     const auto* bullet = other.gameObject()->getComponent<BulletController>();
     if (!bullet || !bullet->AIOwner) return;
     auto* pc = gameObject()->getComponent<PlayerController>();

@@ -5,6 +5,7 @@
 #include "engine/render/Animator.h"
 #include "game/match/GameLevelProgress.h"
 #include "game/player/PlayerController.h"
+#include "game/names/Tags.h"
 #include "game/player/WeaponController.h"
 #include "game/scenes/PlayerTemplates.h"
 
@@ -25,7 +26,7 @@ engine::Sequence ReleaseManager::SpawnTank() {
     setBool(gameObject(), "Release", true);
     if (Player) {
         if (engine::GameObject* hull = part(Player, PlayerTankPart::Hull)) hull->setActive(false);
-        if (Player->tag() == "Player") {
+        if (hasTag(*Player, Tag::Player)) {
             PlayerController::permissionActions = false;
             if (auto* pc = Player->getComponent<PlayerController>()) pc->invul = true;
         }
@@ -38,7 +39,7 @@ engine::Sequence ReleaseManager::WaitTillEnd() {
     setBool(gameObject(), "Release", false);
     if (!Player) co_return;
     if (engine::GameObject* hull = part(Player, PlayerTankPart::Hull)) hull->setActive(true);
-    if (Player->tag() != "Player") co_return;
+    if (!hasTag(*Player, Tag::Player)) co_return;
     PlayerController::permissionActions = true;
     if (engine::GameObject* tank = gameObject()->parent())
         if (auto* gun = tank->getComponent<WeaponController>()) gun->permissionFire = gun->permissionFire2 = true;

@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "game/bonuses/BaseManager.h"
 #include "game/bonuses/BonusesManager.h"
+#include "game/names/Tags.h"
 #include "game/scenes/BonusTemplates.h"
 
 namespace game {
@@ -13,14 +14,14 @@ using namespace engine;
 
 void buildBonusScene(World& w) {
     GameObject* appears = w.createObject("SoundSpawnBonus");
-    appears->setTag("SoundSpawnBonus");
+    setTag(appears, Tag::SoundSpawnBonus);
     appears->addComponent<SoundSource>("sounds/bonus_appears");
 
     GameObject* manager = w.createObject("BonusesManager");
     manager->addComponent<BonusesManager>();
 
     GameObject* explosion = w.createObject("Explosion");
-    explosion->setTag("Explosion");
+    setTag(explosion, Tag::Explosion);
     explosion->addComponent<SoundSource>("sounds/base_destroyed");
 
     // Active from the start and without children: the ring's own blocks are

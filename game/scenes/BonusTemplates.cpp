@@ -11,6 +11,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/Textures.h"
 #include "game/bonuses/BonusesTrigger.h"
+#include "game/names/Tags.h"
 #include "game/scenes/FieldTemplates.h"
 
 namespace game {
@@ -40,7 +41,7 @@ constexpr ItemRecipe kItems[8] = {
 GameObject* item(World& w, int kind) {
     const ItemRecipe& r = kItems[kind];
     GameObject* root = w.createObject(r.name);
-    root->setTag("Bonus");
+    setTag(root, Tag::Bonus);
     root->addComponent<Body>();
     root->addComponent<Collider>(Vec2{56, 56});
     auto* s = root->addComponent<Sprite>(r.picture);

@@ -13,6 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIText.h"
+#include "game/names/Tags.h"
 #include "game/scenes/Scenes.h"
 
 namespace game {
@@ -58,14 +59,14 @@ private:
 class DemoGate : public Behaviour {
 public:
     void onTriggerEnter(Collider& other) override {
-        if (other.tag() != "Player") return;
+        if (!hasTag(other, Tag::Player)) return;
         setChildTextures(gameObject(), tex("sprites/field/brick_part"));
         if (auto* snd = gameObject()->getComponent<SoundSource>()) snd->play();
         ++entered;
         Log::info("demo: the tank entered the gate");
     }
     void onTriggerExit(Collider& other) override {
-        if (other.tag() != "Player") return;
+        if (!hasTag(other, Tag::Player)) return;
         setChildTextures(gameObject(), tex("sprites/field/steel_part"));
     }
     int entered = 0;
@@ -132,7 +133,7 @@ void buildDemoScene(World& world) {
 
     // The tank drives through a steel gate (a trigger contact).
     GameObject* tank = world.createObject("DemoTank");
-    tank->setTag("Player");
+    setTag(tank, Tag::Player);
     tank->setPosition({96, 224, 0});
     tank->addComponent<Body>();
     tank->addComponent<Collider>(Vec2{60, 60});

@@ -5,6 +5,7 @@
 #include "game/enemies/InterfaceAI.h"
 #include "game/enemies/SpawnManager.h"
 #include "game/match/GameLevelProgress.h"
+#include "game/names/Tags.h"
 #include "game/scenes/EnemyTemplates.h"
 #include "game/scenes/GameSceneRoots.h"
 
@@ -14,10 +15,10 @@ using namespace engine;
 
 void buildEnemyScene(World& w, const GameSceneRoots& roots) {
     GameObject* move = w.createObject("SMove");
-    move->setTag("SMove");
+    setTag(move, Tag::SMove);
     move->addComponent<SoundSource>("sounds/enemy_moving", true);
     GameObject* die = w.createObject("SoundDieAI");
-    die->setTag("SoundDieAI");
+    setTag(die, Tag::SoundDieAI);
     die->addComponent<SoundSource>("sounds/enemy_explosion");
 
     GameObject* spawner = w.createObject("SpawnManager", roots.scripts);

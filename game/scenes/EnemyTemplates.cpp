@@ -23,6 +23,7 @@
 #include "game/enemies/InterfaceAI.h"
 #include "game/enemies/LevelData.h"
 #include "game/enemies/ScoreDestroy.h"
+#include "game/names/Tags.h"
 #include "game/scenes/BonusTemplates.h"
 #include "game/scenes/FieldTemplates.h"
 
@@ -87,7 +88,7 @@ GameObject* part(World& w, GameObject* root, const char* name, Vec3 at = {32, 0,
 
 GameObject* enemyTank(World& w, int grade) {
     GameObject* root = w.createObject(enemyTemplateName(grade));
-    root->setTag("Enemy");
+    setTag(root, Tag::Enemy);
     root->addComponent<Body>();
     auto* mv = root->addComponent<AIMovement>();
     auto* trig = root->addComponent<AITrigger>();
@@ -176,7 +177,7 @@ void registerEnemyTemplates(World& w) {
 
     w.registerTemplate("EnemyExplosion", [](World& world) {
         GameObject* root = world.createObject("EnemyExplosion");
-        root->setTag("Blow");
+        setTag(root, Tag::Blow);
         auto* s = root->addComponent<Sprite>();
         s->size = {96, 96};
         s->sortingLayer = kLayerEffects;

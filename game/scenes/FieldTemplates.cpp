@@ -14,6 +14,7 @@
 #include "game/map/Block.h"
 #include "game/map/CellCode.h"
 #include "game/map/Wall.h"
+#include "game/names/Tags.h"
 
 namespace game {
 
@@ -33,7 +34,7 @@ Block* addBlock(GameObject* o, int code, Color32 key) {
 
 GameObject* wallBlock(World& w, const char* name, int code, Color32 key, bool steel) {
     GameObject* root = w.createObject(name);
-    root->setTag("wall");
+    setTag(root, Tag::Wall);
     addBlock(root, code, key);
     auto* wall = root->addComponent<Wall>();
     wall->isInvulnarable = steel;
@@ -44,7 +45,7 @@ GameObject* wallBlock(World& w, const char* name, int code, Color32 key, bool st
     const Vec3 at[4] = {{8, 8, 0}, {24, 8, 0}, {8, 24, 0}, {24, 24, 0}};
     for (int i = 0; i < 4; ++i) {
         GameObject* part = w.createObject(std::string(name) + "Part" + std::to_string(i), root);
-        part->setTag("wall");
+        setTag(part, Tag::Wall);
         part->setLocalPosition(at[i]);
         auto* s = part->addComponent<Sprite>();
         s->texture = steel ? steelTex : brick;
@@ -105,13 +106,13 @@ void registerFieldTemplates(World& w) {
         addBlock(root, 6, colourKey()[4].colour);
         GameObject* part = cellPicture(world, root, "sprites/field/woods", kLayerWoods);
         part->setName("WoodsPart");
-        part->setTag("Wood");
+        setTag(part, Tag::Wood);
         part->addComponent<Collider>(Vec2{32, 32});
         return root;
     });
     w.registerTemplate("Water", [](World& world) {
         GameObject* root = world.createObject("Water");
-        root->setTag("Water");
+        setTag(root, Tag::Water);
         addBlock(root, 7, colourKey()[5].colour);
         root->addComponent<WaterClear>();
         root->addComponent<Collider>(Vec2{32, 32}, Vec2{16, 16});
@@ -132,7 +133,7 @@ void registerFieldTemplates(World& w) {
     // template is a quarter that shows its own quarter of the picture.
     w.registerTemplate("Base", [](World& world) {
         GameObject* root = world.createObject("Base");
-        root->setTag("Base");
+        setTag(root, Tag::Base);
         addBlock(root, 9, colourKey()[7].colour);
         root->addComponent<BaseQuarter>();
         root->addComponent<BaseTrigger>();
@@ -173,7 +174,7 @@ GameObject* buildBorder(World& w) {
     };
     for (const Strip& s : strips) {
         GameObject* o = w.createObject(s.name, border);
-        o->setTag("Border");
+        setTag(o, Tag::Border);
         o->setPosition({s.x, s.y, 0});
         const float bw = s.wCells * 32, bh = s.hCells * 32;
         o->addComponent<Collider>(Vec2{bw, bh}, Vec2{bw / 2, bh / 2});

@@ -11,6 +11,7 @@
 #include "game/map/Map.h"
 #include "game/match/LevelScope.h"
 #include "game/ads/BannerRoom.h"
+#include "game/names/Tags.h"
 #include "game/scenes/AdScene.h"
 #include "game/scenes/BonusTemplates.h"
 #include "game/scenes/EnemyTemplates.h"
@@ -34,9 +35,9 @@ namespace game {
 using namespace engine;
 
 namespace {
-GameObject* soundObject(World& w, const char* name, const char* tag, const char* clip) {
+GameObject* soundObject(World& w, const char* name, Tag tag, const char* clip) {
     GameObject* o = w.createObject(name);
-    o->setTag(tag);
+    setTag(o, tag);
     o->addComponent<SoundSource>(clip);
     return o;
 }
@@ -86,8 +87,8 @@ void buildGameScene(World& w) {
     c->size = 450;
     c->background = Color::rgb8(16, 16, 24);
 
-    soundObject(w, "BrickHitted", "BrickHitted", "sounds/brick_hit");
-    soundObject(w, "InvulBrickHitted", "InvulBrickHitted", "sounds/steel_hit");
+    soundObject(w, "BrickHitted", Tag::BrickHitted, "sounds/brick_hit");
+    soundObject(w, "InvulBrickHitted", Tag::InvulBrickHitted, "sounds/steel_hit");
 
     buildBorder(w);
 

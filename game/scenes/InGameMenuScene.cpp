@@ -42,6 +42,7 @@
 #include "game/menu/PauseHint.h"
 #include "game/menu/SettingIcon.h"
 #include "game/player/Joystick.h"
+#include "game/names/HudOverlay.h"
 #include "game/scenes/ControlsScene.h"
 #include "game/scenes/GameSceneRoots.h"
 #include "game/scenes/UiParts.h"
@@ -192,8 +193,8 @@ void buildInGameMenu(World& w, const GameSceneRoots& roots) {
     picture->setActive(false);
     pause->pauseSprite = picture;
     if (roots.pauseButton) {
-        pause->pauseButtonClicked = roots.pauseButton->gameObject()->child(0);
-        pause->BigPauseButtonClicked = roots.pauseButton->gameObject()->child(1);
+        pause->pauseButtonClicked = overlay(roots.pauseButton->gameObject(), HudOverlay::Standard);
+        pause->BigPauseButtonClicked = overlay(roots.pauseButton->gameObject(), HudOverlay::Big);
     }
     if (roots.gameStart) pause->gameStart = roots.gameStart->GameStartSound;
 

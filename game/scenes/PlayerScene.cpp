@@ -16,6 +16,7 @@
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIText.h"
 #include "game/match/GameStart.h"
+#include "game/names/Tags.h"
 #include "game/player/ControlSize.h"
 #include "game/player/FireButton.h"
 #include "game/player/Joystick.h"
@@ -101,7 +102,7 @@ void buildPlayerScene(World& w, GameSceneRoots& roots) {
     auto* cs = sizer->addComponent<ControlSize>();
 
     GameObject* stick = createUiObject(w, "Joystick", canvas);
-    stick->setTag("Joystick");
+    setTag(stick, Tag::Joystick);
     stick->getComponent<RectTransform>()->place({0, 0}, {211, 300}, {224, 224});
     stick->getComponent<RectTransform>()->pivot = {0.5f, 0.5f};
     auto* base = stick->addComponent<UIImage>("sprites/controls/joystick_base");

@@ -18,6 +18,7 @@
 #include "game/bonuses/KorablikBonus.h"
 #include "game/bonuses/PistoletBonus.h"
 #include "game/bonuses/ShieldActivate.h"
+#include "game/names/Tags.h"
 #include "game/player/BlowLife.h"
 #include "game/player/BulletController.h"
 #include "game/player/BulletTrigger.h"
@@ -58,7 +59,7 @@ AnimClip& fadingClip(Animator* a, const std::string& name, std::vector<int> fram
 
 GameObject* playerTank(World& w) {
     GameObject* tank = w.createObject("PlayerFirstTank");
-    tank->setTag("Player");
+    setTag(tank, Tag::Player);
     tank->addComponent<Body>();
     tank->addComponent<Collider>(Vec2{64, 64}, Vec2{32, 0});
 
@@ -93,7 +94,7 @@ GameObject* playerTank(World& w) {
     rm->shield = shield;
 
     GameObject* moveSound = w.createObject("PlayerMoveSound", tank);
-    moveSound->setTag("PlayerMove");
+    setTag(moveSound, Tag::PlayerMove);
     moveSound->addComponent<SoundSource>("sounds/tank_moving", true);
 
     GameObject* shot = w.createObject("Sound - BulletFired", tank);
@@ -137,7 +138,7 @@ GameObject* playerTank(World& w) {
 
 GameObject* bullet(World& w) {
     GameObject* b = w.createObject("Bullet");
-    b->setTag("Bullet");
+    setTag(b, Tag::Bullet);
     b->addComponent<Body>();
     b->addComponent<Collider>(Vec2{8, 8});
     auto* s = b->addComponent<Sprite>();
@@ -151,7 +152,7 @@ GameObject* bullet(World& w) {
 
 GameObject* explosion(World& w, const char* name, const char* clip, int frames, float fps, float size) {
     GameObject* o = w.createObject(name);
-    o->setTag("Blow");
+    setTag(o, Tag::Blow);
     auto* s = o->addComponent<Sprite>();
     s->texture = tex(std::string(clip) + "_0");
     s->size = {size, size};

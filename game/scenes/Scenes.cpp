@@ -2,6 +2,7 @@
 
 #include "engine/app/Runner.h"
 #include "engine/core/World.h"
+#include "game/names/SceneId.h"
 #include "game/scenes/BonusTemplates.h"
 #include "game/scenes/EnemyTemplates.h"
 #include "game/scenes/FieldTemplates.h"
@@ -20,10 +21,10 @@ void registerContent(engine::World& world) {
     registerPlayerTemplates(world);
     registerEnemyTemplates(world);
     registerBonusTemplates(world);
-    world.registerScene(engine::World::kDemoScene, buildDemoScene);
-    world.registerScene(0, buildSplashScene);
-    world.registerScene(1, buildMenuScene);
-    world.registerScene(2, buildGameScene);
+    world.registerScene(sceneNumber(SceneId::Demo), buildDemoScene);
+    world.registerScene(sceneNumber(SceneId::Splash), buildSplashScene);
+    world.registerScene(sceneNumber(SceneId::Menu), buildMenuScene);
+    world.registerScene(sceneNumber(SceneId::Game), buildGameScene);
     registerGameDumpSections();
     registerPlayerDumpSection();
     registerEnemyDumpSections();

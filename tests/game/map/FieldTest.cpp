@@ -228,7 +228,7 @@ TEST_F(Field, SteelRingsUnlessTheTankIsFullyUpgraded) {
         frames(1);
         GameLevelProgress::playerTankLevel = c.grade;
         GameObject* block = blockAt(5, 5);
-        auto* steelSound = soundByTag("InvulBrickHitted");
+        auto* steelSound = soundByTag(Tag::InvulBrickHitted);
         bullet({168, 168, 0}, c.playerBullet);
         frames(1);
         EXPECT_EQ(Map::map(5, 5) == 0, c.cleared) << c.grade << c.playerBullet;
@@ -272,7 +272,7 @@ TEST_F(Field, BorderRingsOncePerContact) {
     level(1, emptyRows());
     build("1", 1);
     frames(1);
-    auto* ring = soundByTag("InvulBrickHitted");
+    auto* ring = soundByTag(Tag::InvulBrickHitted);
     ASSERT_NE(ring, nullptr);
     EXPECT_FALSE(ring->isPlaying());
     bullet({-4, 400, 0}, true); // inside the left strip

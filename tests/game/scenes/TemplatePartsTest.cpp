@@ -76,7 +76,7 @@ TEST(TemplateParts, AMissingPartIsALoggedError) {
 TEST(SceneJoints, AMissingSharedSoundIsALoggedError) {
     World w;
     Log::clearRing();
-    EXPECT_EQ(soundByTag("BrickHitted"), nullptr);
+    EXPECT_EQ(soundByTag(Tag::BrickHitted), nullptr);
     EXPECT_TRUE(Log::contains("no sound source tagged \"BrickHitted\""));
 }
 
