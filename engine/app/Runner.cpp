@@ -20,6 +20,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Bindings.h"
 #include "engine/input/Input.h"
+#include "engine/prefs/PrefKeys.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/audio/Audio.h"
@@ -260,7 +261,7 @@ void Runner::installAds() {
     ads::SimSettings s;
     std::string mode = options_.ads;
     if (!options_.adsGiven) {
-        const std::string stored = PrefStore::instance().getString("AdsMode");
+        const std::string stored = PrefStore::instance().getString(PrefKeys::kAdsMode);
         ads::SimMode m;
         if (!stored.empty() && !ads::simModeFromName(stored, m))
             Log::error("ads: stored AdsMode \"" + stored + "\" is none of " + ads::simModeNames() + "; fill it is");

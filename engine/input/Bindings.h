@@ -13,6 +13,7 @@
 #include <string>
 
 #include "engine/input/Input.h"
+#include "engine/prefs/PrefKeys.h"
 
 namespace engine {
 
@@ -25,7 +26,7 @@ class Bindings {
 public:
     static constexpr int kKeySlots = 2;
     // The store key that holds the player's map (a JSON text).
-    static constexpr const char* kPrefKey = "Controls";
+    static constexpr const char* kPrefKey = PrefKeys::kControls;
 
     static Bindings& instance();
 

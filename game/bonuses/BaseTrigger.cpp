@@ -4,12 +4,13 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
+#include "engine/prefs/PrefKeys.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/render/Animator.h"
 #include "game/map/Wall.h"
 #include "game/match/GameLevelProgress.h"
-#include "game/player/PlayerTrigger.h"
 #include "game/names/Tags.h"
+#include "game/player/PlayerTrigger.h"
 #include "game/scenes/FieldTemplates.h"
 
 namespace game {
@@ -21,8 +22,8 @@ void BaseTrigger::start() {
 
 void BaseTrigger::onTriggerEnter(engine::Collider& other) {
     // Bullets of both sides count: the player can lose the base too.
-    if (other.tag() != "Bullet") return;
-    if (engine::PrefStore::instance().getString("Vibro") == "01") engine::Application::vibrate();
+    if (!hasTag(other, Tag::Bullet)) return;
+    if (engine::PrefStore::instance().getString(engine::PrefKeys::kVibro) == "01") engine::Application::vibrate();
     if (engine::SoundSource* s = Explosion.get()) s->play();
     // The base is four quarters, each with its own picture: all of them fall,
     // whichever quarter the bullet reached.

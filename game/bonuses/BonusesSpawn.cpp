@@ -5,12 +5,13 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
+#include "engine/prefs/PrefKeys.h"
 #include "engine/prefs/PrefStore.h"
 #include "game/bonuses/BonusesManager.h"
 #include "game/bonuses/BonusesTrigger.h"
 #include "game/map/Wall.h"
-
 #include "game/names/Tags.h"
+
 namespace game {
 
 void BonusesSpawn::start() { SoundSpawnBonus = soundByTag(Tag::SoundSpawnBonus); }
@@ -28,8 +29,8 @@ engine::Sequence BonusesSpawn::SpawnBonus() {
     auto& prefs = engine::PrefStore::instance();
     int k = engine::Random::range(0, 8);
     // Never the same kind twice in a row, also across levels and runs.
-    if (prefs.getString("lastBonus") == std::to_string(k)) k = k == 0 ? engine::Random::range(1, 8) : k - 1;
-    prefs.setString("lastBonus", std::to_string(k));
+    if (prefs.getString(engine::PrefKeys::kLastBonus) == std::to_string(k)) k = k == 0 ? engine::Random::range(1, 8) : k - 1;
+    prefs.setString(engine::PrefKeys::kLastBonus, std::to_string(k));
     if (k >= static_cast<int>(BonusTemplates.size())) {
         engine::Log::error("bonus: tank \"" + gameObject()->name() + "\" has no item template " + std::to_string(k));
         co_return;

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
+#include "engine/prefs/PrefKeys.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Sprite.h"
@@ -61,7 +62,7 @@ void BonusesTrigger::pickedByPlayer(GameObject* tank) {
     playerPicked = true;
     player = tank;
     if (type == Bonus_Korablik) {
-        engine::PrefStore::instance().setInt("Korablik", 1);
+        engine::PrefStore::instance().setInt(engine::PrefKeys::kKorablik, 1);
         GameObject* ship = part(tank, PlayerTankPart::Ship);
         if (auto* k = ship ? ship->getComponent<KorablikBonus>() : nullptr) k->korablikOn = true;
         showSprite(part(tank, PlayerTankPart::ShipSprite), true);

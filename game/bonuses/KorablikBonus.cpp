@@ -2,12 +2,13 @@
 
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
+#include "engine/prefs/PrefKeys.h"
 #include "engine/prefs/PrefStore.h"
 #include "game/map/Block.h"
 #include "game/map/Map.h"
 #include "game/map/Wall.h"
-#include "game/player/PlayerController.h"
 #include "game/names/Tags.h"
+#include "game/player/PlayerController.h"
 
 namespace game {
 
@@ -21,7 +22,7 @@ void KorablikBonus::Korablik(BonusesTrigger::Types type) {
     // this flag of theirs at water, and none of them took anything).
     PlayerController* pc = gameObject()->getComponentInParent<PlayerController>();
     if (!pc) return;
-    engine::PrefStore::instance().setInt("Korablik", 1);
+    engine::PrefStore::instance().setInt(engine::PrefKeys::kKorablik, 1);
     pc->invul = true;
     korablikOn = true;
 }

@@ -3,11 +3,12 @@
 #include <string>
 
 #include "engine/core/World.h"
+#include "engine/prefs/PrefKeys.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/render/Animator.h"
 #include "game/match/GameLevelProgress.h"
-#include "game/player/PlayerController.h"
 #include "game/names/Tags.h"
+#include "game/player/PlayerController.h"
 
 namespace game {
 
@@ -19,8 +20,8 @@ void PistoletBonus::Pistolet(BonusesTrigger::Types type) {
     if (type != BonusesTrigger::Bonus_Pistol) return;
     const BonusesTrigger* item = BonusesTrigger::pickedItem();
     if (!item || !item->playerPicked) return;
-    engine::PrefStore::instance().setInt("Pistolet", 1);
-    engine::GameObject* tank = world().findWithTag("Player");
+    engine::PrefStore::instance().setInt(engine::PrefKeys::kPistolet, 1);
+    engine::GameObject* tank = findWithTag(world(), Tag::Player, "gun bonus");
     if (!tank) tank = gameObject();
     if (auto* a = tank->getComponent<engine::Animator>()) {
         a->setBool("isLevel" + std::to_string(G::playerTankLevel), false);

@@ -1,5 +1,6 @@
 #include "game/bonuses/ResetBonuses.h"
 
+#include "engine/prefs/PrefKeys.h"
 #include "engine/prefs/PrefStore.h"
 
 namespace game {
@@ -8,8 +9,8 @@ void ResetBonuses::start() { Reset(); }
 
 void ResetBonuses::Reset() {
     auto& prefs = engine::PrefStore::instance();
-    prefs.setInt("Korablik", 0);
-    prefs.setInt("Pistolet", 0);
+    prefs.setInt(engine::PrefKeys::kKorablik, 0);
+    prefs.setInt(engine::PrefKeys::kPistolet, 0);
 }
 
 } // namespace game

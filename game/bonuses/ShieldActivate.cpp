@@ -1,6 +1,7 @@
 #include "game/bonuses/ShieldActivate.h"
 
 #include "engine/core/World.h"
+#include "engine/prefs/PrefKeys.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/render/Animator.h"
 #include "game/match/GameLevelProgress.h"
@@ -31,7 +32,7 @@ engine::Sequence ShieldActivate::ShieldWait() {
     auto* pc = gameObject()->getComponentInParent<PlayerController>();
     if (!pc) co_return;
     // The ship keeps the tank invulnerable, and with it the level-4 armour.
-    if (engine::PrefStore::instance().getInt("Korablik") == 0) pc->invul = false;
+    if (engine::PrefStore::instance().getInt(engine::PrefKeys::kKorablik) == 0) pc->invul = false;
     else if (GameLevelProgress::playerTankLevel == 4) pc->invul = true;
 }
 

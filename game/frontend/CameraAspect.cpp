@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/core/Log.h"
+#include "engine/prefs/PrefKeys.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/UIText.h"
@@ -44,7 +45,7 @@ void CameraAspect::start() {
     else engine::Log::error("CameraAspect: no camera to fit");
 
     // Big unless set to standard, as every reader of the setting takes it.
-    if (engine::PrefStore::instance().getString("Buttons") == "00") return;
+    if (engine::PrefStore::instance().getString(engine::PrefKeys::kButtons) == "00") return;
     if (MenuNavigate* m = bigButtons.get()) m->bigButtons();
     else engine::Log::error("CameraAspect: no menu to apply the big layout");
     if (engine::GameObject* g = gameStart2.get()) {

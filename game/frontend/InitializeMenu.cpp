@@ -10,13 +10,14 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/prefs/PrefKeys.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/ui/UIText.h"
 #include "game/frontend/Rate.h"
 #include "game/localisation/Localisation.h"
 #include "game/match/GameLevelProgress.h"
-
 #include "game/names/SceneId.h"
+
 namespace game {
 
 namespace {
@@ -49,8 +50,8 @@ void InitializeMenu::loadProgressOnce() {
     if (fstLogged) return;
     fstLogged = true;
     engine::PrefStore& prefs = engine::PrefStore::instance();
-    GameLevelProgress::gameHiScore = prefs.getInt("HiScore");
-    int32_t passed = prefs.getInt("PassedLevelsInt");
+    GameLevelProgress::gameHiScore = prefs.getInt(engine::PrefKeys::kHiScore);
+    int32_t passed = prefs.getInt(engine::PrefKeys::kPassedLevels);
     // Only the game writes it; a value outside the levels that exist is a
     // damaged store, and the share must still read sensibly.
     if (passed < 0 || passed > GameLevelProgress::kMaxPassedLevels) {
@@ -99,19 +100,19 @@ void InitializeMenu::start() {
         const engine::PrefKind k = prefs.kind(key);
         if (k == engine::PrefKind::Missing || k == engine::PrefKind::String) prefs.setString(key, "01");
     };
-    if (prefs.getString("Sound") == "00") {
+    if (prefs.getString(engine::PrefKeys::kSound) == "00") {
         engine::AudioListener::volume = 0;
         setText(SoundText, Localisation::GetString("Off"));
     } else {
         engine::AudioListener::volume = 1;
         setText(SoundText, Localisation::GetString("On"));
-        storeOn("Sound");
+        storeOn(engine::PrefKeys::kSound);
     }
-    if (prefs.getString("Vibro") == "00") {
+    if (prefs.getString(engine::PrefKeys::kVibro) == "00") {
         setText(VibroText, Localisation::GetString("Off"));
     } else {
         setText(VibroText, Localisation::GetString("On"));
-        storeOn("Vibro");
+        storeOn(engine::PrefKeys::kVibro);
     }
 }
 
@@ -177,25 +178,25 @@ void InitializeMenu::ButtonReturnToGame() {
 
 void InitializeMenu::SoundToogle() {
     engine::PrefStore& prefs = engine::PrefStore::instance();
-    if (prefs.getString("Sound") == "00") {
+    if (prefs.getString(engine::PrefKeys::kSound) == "00") {
         engine::AudioListener::volume = 1;
         setText(SoundText, Localisation::GetString("On"));
-        prefs.setString("Sound", "01");
+        prefs.setString(engine::PrefKeys::kSound, "01");
     } else {
         engine::AudioListener::volume = 0;
         setText(SoundText, Localisation::GetString("Off"));
-        prefs.setString("Sound", "00");
+        prefs.setString(engine::PrefKeys::kSound, "00");
     }
 }
 
 void InitializeMenu::VibroToogle() {
     engine::PrefStore& prefs = engine::PrefStore::instance();
-    if (prefs.getString("Vibro") == "00") {
+    if (prefs.getString(engine::PrefKeys::kVibro) == "00") {
         setText(VibroText, Localisation::GetString("On"));
-        prefs.setString("Vibro", "01");
+        prefs.setString(engine::PrefKeys::kVibro, "01");
     } else {
         setText(VibroText, Localisation::GetString("Off"));
-        prefs.setString("Vibro", "00");
+        prefs.setString(engine::PrefKeys::kVibro, "00");
     }
 }
 

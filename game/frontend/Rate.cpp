@@ -5,6 +5,7 @@
 #include "engine/app/App.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/prefs/PrefKeys.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/render/Animator.h"
 #include "engine/core/World.h"
@@ -47,7 +48,7 @@ void Rate::RateClicked(int32_t id) {
 }
 
 void Rate::NoThanks() {
-    engine::PrefStore::instance().setInt("alreadyRated", 1);
+    engine::PrefStore::instance().setInt(engine::PrefKeys::kAlreadyRated, 1);
     engine::PrefStore::instance().save();
     HideRateMenu();
 }

@@ -1,6 +1,7 @@
 #include "game/localisation/GameLocalisation.h"
 
 #include "engine/audio/Audio.h"
+#include "engine/prefs/PrefKeys.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/ui/UIText.h"
 #include "game/localisation/Localisation.h"
@@ -21,10 +22,10 @@ std::string state(const char* key, bool on) {
 
 void GameLocalisation::start() {
     engine::PrefStore& prefs = engine::PrefStore::instance();
-    const bool sound = prefs.getString("Sound") != "00";
+    const bool sound = prefs.getString(engine::PrefKeys::kSound) != "00";
     set(Sound, state("Sound", sound));
     engine::AudioListener::volume = sound ? 1.0f : 0.0f;
-    set(Vibro, state("Vibro", prefs.getString("Vibro") != "00"));
+    set(Vibro, state("Vibro", prefs.getString(engine::PrefKeys::kVibro) != "00"));
 
     static constexpr const char* kWorldNames[] = {"ClassicLevels", "Bonus1", "Bonus2", "Bonus3", "Bonus4"};
     const std::string& w = GameLevelProgress::currWorld;
@@ -46,11 +47,11 @@ void GameLocalisation::start() {
     // Big buttons are the default on a phone: a missing setting becomes on.
     // One this version cannot read as a string (an integer, a newer game's
     // entry) reads as on too but is kept until the player switches it.
-    const bool big = prefs.getString("Buttons") != "00";
+    const bool big = prefs.getString(engine::PrefKeys::kButtons) != "00";
     set(bigButtons, state("bigButtons", big));
-    const engine::PrefKind stored = prefs.kind("Buttons");
+    const engine::PrefKind stored = prefs.kind(engine::PrefKeys::kButtons);
     if (big && (stored == engine::PrefKind::Missing || stored == engine::PrefKind::String))
-        prefs.setString("Buttons", "01");
+        prefs.setString(engine::PrefKeys::kButtons, "01");
 }
 
 } // namespace game

@@ -3,13 +3,14 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/prefs/PrefKeys.h"
 #include "engine/ui/Button.h"
 #include "game/ads/RewAd.h"
 #include "game/enemies/AIMovement.h"
 #include "game/match/LevelScope.h"
 #include "game/match/Usable.h"
-#include "game/player/PlayerController.h"
 #include "game/names/Tags.h"
+#include "game/player/PlayerController.h"
 #include "game/player/PlayerTrigger.h"
 
 namespace game {
@@ -203,7 +204,7 @@ void GameLevelProgress::clearField() {
 }
 
 std::string GameLevelProgress::levelKey(int32_t level, const std::string& world) {
-    return std::to_string(level) + world;
+    return engine::PrefKeys::level(level, world);
 }
 
 } // namespace game

@@ -3,6 +3,7 @@
 #include "engine/app/App.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/prefs/PrefKeys.h"
 #include "engine/prefs/PrefStore.h"
 #include "game/ads/InterstitialAdShow.h"
 #include "game/frontend/InitializeMenu.h"
@@ -57,7 +58,7 @@ engine::Sequence GameOver::CreateMap() {
     if (engine::SoundSource* s = gameOver.get()) s->play();
     if (G::gameHiScore < G::score && G::score > kRecordFloor) {
         G::HiScore = G::gameHiScore = G::score;
-        engine::PrefStore::instance().setInt("HiScore", G::score);
+        engine::PrefStore::instance().setInt(engine::PrefKeys::kHiScore, G::score);
         startSequence(showScore());
     } else {
         startSequence(WaitAndLoadMenu());

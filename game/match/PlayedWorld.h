@@ -5,10 +5,12 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/prefs/PrefKeys.h"
+
 namespace game {
 
 struct PlayedWorld {
-    static constexpr const char* kKey = "LastWorld";
+    static constexpr const char* kKey = engine::PrefKeys::kLastWorld;
     // `world` is "1".."5"; anything else (the "0" of a lost game, none yet)
     // is no world to remember and leaves the stored one.
     static void keep(const std::string& world);

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/prefs/PrefKeys.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/ui/UIText.h"
 #include "game/ads/InterstitialAdShow.h"
@@ -88,7 +89,7 @@ engine::Sequence ScreenScore::WaitAndLoadLevel() {
     const std::string key = G::levelKey(G::currLevel, G::currWorld);
     if (G::passedLevels <= G::kMaxPassedLevels - 1 && prefs.getInt(key) != 1) ++G::passedLevels;
     G::passedLevelsPrefs = G::passedLevels;
-    prefs.setInt("PassedLevelsInt", G::passedLevels);
+    prefs.setInt(engine::PrefKeys::kPassedLevels, G::passedLevels);
     prefs.setInt(key, 1);
     G::AIalreadySpawned = 0;
     G::aiCount = 20;

@@ -7,6 +7,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/prefs/PrefKeys.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/FocusNavigation.h"
@@ -18,10 +19,10 @@
 #include "game/match/LevelScope.h"
 #include "game/match/Usable.h"
 #include "game/menu/Pause.h"
-#include "game/player/Joystick.h"
 #include "game/names/HudOverlay.h"
 #include "game/names/SceneId.h"
 #include "game/names/Tags.h"
+#include "game/player/Joystick.h"
 #include "game/player/PlayerController.h"
 
 namespace game {
@@ -56,7 +57,7 @@ engine::GameObject* overlay(const engine::Ref<engine::Button>& b, HudOverlay whi
 HudOverlay storedOverlay() { return MenuNavigate::bigOverlays() ? HudOverlay::Big : HudOverlay::Standard; }
 } // namespace
 
-bool MenuNavigate::bigOverlays() { return engine::PrefStore::instance().getString("Buttons") != "00"; }
+bool MenuNavigate::bigOverlays() { return engine::PrefStore::instance().getString(engine::PrefKeys::kButtons) != "00"; }
 
 bool MenuNavigate::paused() const {
     const Pause* p = scriptPause.get();
@@ -220,16 +221,16 @@ void MenuNavigate::ChooseBtn_forPeople() {
 
 void MenuNavigate::SoundToogle() {
     engine::PrefStore& prefs = engine::PrefStore::instance();
-    const bool turnOn = prefs.getString("Sound") == "00";
-    prefs.setString("Sound", turnOn ? "01" : "00");
+    const bool turnOn = prefs.getString(engine::PrefKeys::kSound) == "00";
+    prefs.setString(engine::PrefKeys::kSound, turnOn ? "01" : "00");
     engine::AudioListener::volume = turnOn ? 1.f : 0.f;
     setText(TextSound, stateLabel("Sound", turnOn));
 }
 
 void MenuNavigate::VibroToogle() {
     engine::PrefStore& prefs = engine::PrefStore::instance();
-    const bool turnOn = prefs.getString("Vibro") == "00";
-    prefs.setString("Vibro", turnOn ? "01" : "00");
+    const bool turnOn = prefs.getString(engine::PrefKeys::kVibro) == "00";
+    prefs.setString(engine::PrefKeys::kVibro, turnOn ? "01" : "00");
     setText(TextVibro, stateLabel("Vibro", turnOn));
 }
 
@@ -239,7 +240,7 @@ void MenuNavigate::moveBy(const engine::Ref<engine::GameObject>& o, engine::Vec3
 
 void MenuNavigate::bigButtons() {
     engine::PrefStore& prefs = engine::PrefStore::instance();
-    const bool big = !bigButtOn || prefs.getString("Buttons") == "00";
+    const bool big = !bigButtOn || prefs.getString(engine::PrefKeys::kButtons) == "00";
     const float s = big ? 1.f : -1.f; // the standard layout undoes the big one
     if (engine::UIImage* img = ConsoleScreen.get()) img->texture = big ? ConsoleScreenBig : ConsoleScreenStandart;
     bigButtOn = big;
@@ -259,9 +260,9 @@ void MenuNavigate::bigButtons() {
     // Applying the stored layout as the scene starts leaves a value this
     // version cannot read as a string (it reads as big) as it is; a switch
     // by the player replaces it.
-    const engine::PrefKind stored = prefs.kind("Buttons");
+    const engine::PrefKind stored = prefs.kind(engine::PrefKeys::kButtons);
     const bool unreadable = stored == engine::PrefKind::Int || stored == engine::PrefKind::Unread;
-    if (!unreadable || !big) prefs.setString("Buttons", big ? "01" : "00");
+    if (!unreadable || !big) prefs.setString(engine::PrefKeys::kButtons, big ? "01" : "00");
     setText(TextButtons, stateLabel("bigButtons", big));
 }
 

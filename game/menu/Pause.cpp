@@ -3,6 +3,7 @@
 #include "engine/app/App.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/prefs/PrefKeys.h"
 #include "engine/prefs/PrefStore.h"
 #include "game/player/PlayerController.h"
 
@@ -17,8 +18,9 @@ bool settingOn(const char* key) { return engine::PrefStore::instance().getString
 } // namespace
 
 engine::GameObject* Pause::pressedOverlay() const {
-    return engine::PrefStore::instance().getString("Buttons") == "00" ? pauseButtonClicked.get()
-                                                                      : BigPauseButtonClicked.get();
+    return engine::PrefStore::instance().getString(engine::PrefKeys::kButtons) == "00"
+               ? pauseButtonClicked.get()
+               : BigPauseButtonClicked.get();
 }
 
 void Pause::ButtonClicked() {
@@ -27,7 +29,7 @@ void Pause::ButtonClicked() {
 }
 
 void Pause::PauseMethod() {
-    if (settingOn("Vibro")) engine::Application::vibrate();
+    if (settingOn(engine::PrefKeys::kVibro)) engine::Application::vibrate();
     show(pressedOverlay(), true);
     PlayerController::permissionActions = false;
     engine::AudioListener::pause = true;
@@ -44,7 +46,7 @@ void Pause::PauseMethod() {
 void Pause::UnPause() {
     // A pause on losing the focus silenced everything; the setting decides
     // whether the sound comes back.
-    if (settingOn("Sound")) engine::AudioListener::volume = 1;
+    if (settingOn(engine::PrefKeys::kSound)) engine::AudioListener::volume = 1;
     show(pressedOverlay(), false);
     paused = false;
     engine::Input::resetAxes();

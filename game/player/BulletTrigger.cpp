@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
+#include "engine/prefs/PrefKeys.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Sprite.h"
@@ -191,7 +192,7 @@ void BulletTrigger::onTriggerStay(Collider& other) {
                 if (auto* s = pic->getComponent<engine::Sprite>()) s->setEnabled(false);
             retire();
             if (GameLevelProgress::playerTankLevel <= 3) tank->invul = false;
-            engine::PrefStore::instance().setInt("Korablik", 0);
+            engine::PrefStore::instance().setInt(engine::PrefKeys::kKorablik, 0);
         }
     }
     if (isTag(t, Tag::Enemy)) {

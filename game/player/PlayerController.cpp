@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
+#include "engine/prefs/PrefKeys.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Sprite.h"
@@ -47,10 +48,10 @@ void PlayerController::setMoving(bool on) {
 
 void PlayerController::carryOverBonuses() {
     auto& prefs = engine::PrefStore::instance();
-    if (prefs.getInt("Pistolet") == 1) {
+    if (prefs.getInt(engine::PrefKeys::kPistolet) == 1) {
         if (auto* p = world().findObjectOfType<PistoletBonus>()) p->pistoleteOn = true;
     }
-    if (prefs.getInt("Korablik") == 1) {
+    if (prefs.getInt(engine::PrefKeys::kKorablik) == 1) {
         engine::GameObject* ship = part(gameObject(), PlayerTankPart::Ship);
         engine::GameObject* shipSprite = part(gameObject(), PlayerTankPart::ShipSprite);
         if (ship) {

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/prefs/PrefKeys.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/FocusNavigation.h"
@@ -10,7 +11,7 @@
 
 namespace game {
 
-bool PlayerInput::bigControls() { return engine::PrefStore::instance().getString("Buttons") != "00"; }
+bool PlayerInput::bigControls() { return engine::PrefStore::instance().getString(engine::PrefKeys::kButtons) != "00"; }
 
 namespace {
 void show(const engine::Ref<engine::GameObject>& o, bool on) {

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
+#include "engine/prefs/PrefKeys.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Sprite.h"
@@ -15,8 +16,8 @@
 #include "game/map/Map.h"
 #include "game/map/Wall.h"
 #include "game/match/GameLevelProgress.h"
-#include "game/player/BulletController.h"
 #include "game/names/Tags.h"
+#include "game/player/BulletController.h"
 #include "game/player/PlayerController.h"
 #include "game/player/ReleaseManager.h"
 #include "game/player/WeaponController.h"
@@ -76,9 +77,9 @@ void PlayerTrigger::Death() {
 
 void PlayerTrigger::Die() {
     auto& prefs = engine::PrefStore::instance();
-    if (prefs.getString("Vibro") == "01") engine::Application::vibrate();
-    prefs.setInt("Pistolet", 0);
-    prefs.setInt("Korablik", 0);
+    if (prefs.getString(engine::PrefKeys::kVibro) == "01") engine::Application::vibrate();
+    prefs.setInt(engine::PrefKeys::kPistolet, 0);
+    prefs.setInt(engine::PrefKeys::kKorablik, 0);
     hideSprite(gameObject()->findChild("KBS"));
 
     auto* pc = gameObject()->getComponent<PlayerController>();

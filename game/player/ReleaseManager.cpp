@@ -1,11 +1,12 @@
 #include "game/player/ReleaseManager.h"
 
 #include "engine/core/World.h"
+#include "engine/prefs/PrefKeys.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/render/Animator.h"
 #include "game/match/GameLevelProgress.h"
-#include "game/player/PlayerController.h"
 #include "game/names/Tags.h"
+#include "game/player/PlayerController.h"
 #include "game/player/WeaponController.h"
 #include "game/scenes/PlayerTemplates.h"
 
@@ -52,7 +53,7 @@ engine::Sequence ReleaseManager::ShieldAfterRespawn() {
     auto* pc = Player ? Player->getComponent<PlayerController>() : nullptr;
     if (pc) {
         // A ship carried over keeps the tank safe after its shield.
-        if (engine::PrefStore::instance().getInt("Korablik") == 0) pc->invul = false;
+        if (engine::PrefStore::instance().getInt(engine::PrefKeys::kKorablik) == 0) pc->invul = false;
         else if (GameLevelProgress::playerTankLevel == 4) pc->invul = true;
     }
     setBool(shield, "shieldActive", false);

@@ -3,6 +3,7 @@
 #include "engine/app/App.h"
 #include "engine/app/Runner.h"
 #include "engine/core/World.h"
+#include "engine/prefs/PrefKeys.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/UIText.h"
@@ -27,9 +28,9 @@ void registerFrontendDumpSection() {
         const RateMessageControl* rate = w.findObjectOfType<RateMessageControl>();
         j["ratePromptShown"] = rate && rate->RateMessage && rate->RateMessage->activeInHierarchy();
         engine::PrefStore& prefs = engine::PrefStore::instance();
-        j["GameLaunch"] = prefs.getInt("GameLaunch");
-        j["GameIsRated"] = prefs.getInt("GameIsRated");
-        j["alreadyRated"] = prefs.getInt("alreadyRated");
+        j["GameLaunch"] = prefs.getInt(engine::PrefKeys::kGameLaunch);
+        j["GameIsRated"] = prefs.getInt(engine::PrefKeys::kGameIsRated);
+        j["alreadyRated"] = prefs.getInt(engine::PrefKeys::kAlreadyRated);
         j["language"] = std::string(languageName(Localisation::CurrentLanguage));
         j["aspect"] = engine::Dump::round3(InitializeMenu::Aspect);
         const engine::GameObject* cam = w.findByName("Main Camera");

@@ -18,6 +18,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/prefs/PrefKeys.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Textures.h"
 #include "engine/ui/Button.h"
@@ -41,8 +42,8 @@
 #include "game/menu/Pause.h"
 #include "game/menu/PauseHint.h"
 #include "game/menu/SettingIcon.h"
-#include "game/player/Joystick.h"
 #include "game/names/HudOverlay.h"
+#include "game/player/Joystick.h"
 #include "game/scenes/ControlsScene.h"
 #include "game/scenes/GameSceneRoots.h"
 #include "game/scenes/UiParts.h"
@@ -259,8 +260,9 @@ void buildInGameMenu(World& w, const GameSceneRoots& roots) {
     // button's, while the menu is open) to the other layout's.
     big.button->onClick(call(&MenuNavigate::SwitchBSMenuButton));
     // The toggles' icons show the stored state.
-    for (const auto& [b, key, art] : {std::tuple{sound.button, "Sound", "sound"}, std::tuple{vibro.button, "Vibro", "vibro"},
-                                      std::tuple{big.button, "Buttons", "bigbuttons"}}) {
+    for (const auto& [b, key, art] : {std::tuple{sound.button, PrefKeys::kSound, "sound"},
+                                      std::tuple{vibro.button, PrefKeys::kVibro, "vibro"},
+                                      std::tuple{big.button, PrefKeys::kButtons, "bigbuttons"}}) {
         auto* icon = b->gameObject()->addComponent<SettingIcon>();
         icon->key = key;
         icon->onTexture = Textures::instance().load(std::string("sprites/ui/icon_") + art + "_on");

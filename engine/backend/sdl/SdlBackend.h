@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/app/Platform.h"
+#include "engine/prefs/PrefKeys.h"
 
 namespace engine {
 
@@ -29,11 +30,11 @@ struct WindowOptions {
 // Where the desktop window's size, place and fullscreen state are kept in
 // the preference store: the window comes back as the player left it.
 struct WindowPrefKeys {
-    static constexpr const char* kX = "WindowX";
-    static constexpr const char* kY = "WindowY";
-    static constexpr const char* kWidth = "WindowWidth";
-    static constexpr const char* kHeight = "WindowHeight";
-    static constexpr const char* kFullscreen = "WindowFullscreen";
+    static constexpr const char* kX = PrefKeys::kWindowX;
+    static constexpr const char* kY = PrefKeys::kWindowY;
+    static constexpr const char* kWidth = PrefKeys::kWindowWidth;
+    static constexpr const char* kHeight = PrefKeys::kWindowHeight;
+    static constexpr const char* kFullscreen = PrefKeys::kWindowFullscreen;
 };
 // The file of extra gamepad mappings looked for in the player's folder.
 inline constexpr const char* kGamepadMappingsFile = "gamecontrollerdb.txt";
