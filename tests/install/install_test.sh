@@ -21,7 +21,7 @@ bin=$root/games/steel-bastion
 # preset's RelWithDebInfo, Debug); a plain Release build installs none.
 debug=$root/lib/debug/games/steel-bastion.debug
 with_debug=1
-if command -v readelf >/dev/null && ! readelf -S --wide "$build/steel-bastion" | grep -q '\.debug_info'; then
+if command -v readelf >/dev/null && ! grep -q '\.debug_info' <<<"$(readelf -S --wide "$build/steel-bastion")"; then
   with_debug=0
 fi
 if [ $with_debug = 1 ]; then
@@ -58,8 +58,9 @@ done
 [ -s "$font" ] || fail "no DejaVuSans.ttf in the install"
 
 # The man page names every flag --help lists, and reads without a warning.
+man_text=$(zcat "$root/share/man/man6/steel-bastion.6.gz")
 "$bin" --help | grep -o '^  --[a-z-]*' | sed 's/^  //' | while read -r flag; do
-  zcat "$root/share/man/man6/steel-bastion.6.gz" | grep -qF -- "${flag//-/\\-}" || fail "the man page lacks $flag"
+  grep -qF -- "${flag//-/\\-}" <<<"$man_text" || fail "the man page lacks $flag"
 done
 if command -v man >/dev/null; then
   warnings=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l "$root/share/man/man6/steel-bastion.6.gz" 2>&1 >/dev/null)
@@ -67,12 +68,12 @@ if command -v man >/dev/null; then
 fi
 [ ! -e "$root/share/steel-bastion/assets/levels-src" ] || fail "tool sources installed"
 if command -v readelf >/dev/null; then
-  readelf -S "$bin" | grep -q '\.debug_info' && fail "installed binary is not stripped"
+  grep -q '\.debug_info' <<<"$(readelf -S "$bin")" && fail "installed binary is not stripped"
   if [ $with_debug = 1 ]; then
-    readelf -S "$bin" | grep -q '\.gnu_debuglink' || fail "installed binary does not name its debug file"
-    readelf -S "$debug" 2>/dev/null | grep -q '\.debug_info' || fail "debug file has no debug information"
+    grep -q '\.gnu_debuglink' <<<"$(readelf -S "$bin")" || fail "installed binary does not name its debug file"
+    grep -q '\.debug_info' <<<"$(readelf -S "$debug" 2>/dev/null)" || fail "debug file has no debug information"
   else
-    readelf -S "$bin" | grep -q '\.gnu_debuglink' && fail "installed binary names a debug file there is not"
+    grep -q '\.gnu_debuglink' <<<"$(readelf -S "$bin")" && fail "installed binary names a debug file there is not"
   fi
 fi
 
@@ -85,7 +86,7 @@ mkdir -p "$home"
 grep -qF "[info] assets: $root/games/../share/steel-bastion/assets" "$work/run.txt" || { cat "$work/run.txt"; fail "assets not taken from the install"; }
 [ -d "$home/.local/share/SteelBastion/SteelBastion" ] || fail "no per-user settings folder"
 [ -s "$work/shot.png" ] || fail "no screenshot"
-tail -n 1 "$work/d.jsonl" | grep -q '"errors":\[\]' || { tail -n 1 "$work/d.jsonl" | head -c 2000; fail "errors in the dump"; }
+grep -q '"errors":\[\]' <<<"$(tail -n 1 "$work/d.jsonl")" || { tail -n 1 "$work/d.jsonl" | head -c 2000; fail "errors in the dump"; }
 
 if command -v desktop-file-validate >/dev/null; then
   desktop-file-validate "$root/share/applications/$app.desktop" || fail "desktop-file-validate"
@@ -108,7 +109,7 @@ if command -v cpack >/dev/null && command -v dpkg-deb >/dev/null && command -v d
   for lib in "${want[@]}"; do
     case "$depends" in *"$lib"*) ;; *) fail ".deb does not depend on $lib: $depends";; esac
   done
-  dpkg-deb -c "$deb" | grep -q '\.debug$' && fail ".deb carries the debug file"
+  grep -q '\.debug$' <<<"$(dpkg-deb -c "$deb")" && fail ".deb carries the debug file"
   dpkg-deb -x "$deb" "$work/deb"
   [ ! -f "$dejavu" ] || with_system_font "$work/deb"
   ( cd "$work" && HOME="$home" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \

@@ -22,22 +22,22 @@ install() {
   cmake -DSTEEL_BIN="$bin" -DSTEEL_DEBUG_FILE="$dbg" -DSTEEL_WITH_DEBUG_FILE="$2" -DSTEEL_OBJCOPY="$objcopy" \
         -DSTEEL_STRIP="$strip" -DSTEEL_READELF="$readelf" -P "$src/cmake/SplitDebug.cmake" >"$work/log" 2>&1 ||
     { cat "$work/log"; fail "SplitDebug.cmake with $1"; }
-  sections "$bin" | grep -q '\.debug_info' && fail "$1: the installed binary is not stripped"
+  grep -q '\.debug_info' <<<"$(sections "$bin")" && fail "$1: the installed binary is not stripped"
   "$bin" || fail "$1: the stripped binary does not run"
 }
 
 install "$withdebinfo" ON
-sections "$dbg" | grep -q '\.debug_info' || fail "RelWithDebInfo: the debug file has no debug information"
-sections "$bin" | grep -q '\.gnu_debuglink' || fail "RelWithDebInfo: the binary does not name its debug file"
+grep -q '\.debug_info' <<<"$(sections "$dbg")" || fail "RelWithDebInfo: the debug file has no debug information"
+grep -q '\.gnu_debuglink' <<<"$(sections "$bin")" || fail "RelWithDebInfo: the binary does not name its debug file"
 
 # A Release build over it: no debug file, and the one left is removed.
 install "$release" ON
 [ ! -e "$dbg" ] || fail "Release: a debug file without debug information"
-sections "$bin" | grep -q '\.gnu_debuglink' && fail "Release: the binary names a debug file there is not"
+grep -q '\.gnu_debuglink' <<<"$(sections "$bin")" && fail "Release: the binary names a debug file there is not"
 
 # The .deb's install: the binary only.
 rm -rf "$work/root"
 install "$withdebinfo" OFF
 [ ! -e "$dbg" ] || fail "the game component installed the debug file"
-sections "$bin" | grep -q '\.gnu_debuglink' && fail "the game component's binary names a debug file there is not"
+grep -q '\.gnu_debuglink' <<<"$(sections "$bin")" && fail "the game component's binary names a debug file there is not"
 echo "split debug test passed"
