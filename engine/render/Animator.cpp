@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/Sprite.h"
 
@@ -56,6 +57,34 @@ AnimClip& Animator::addClip(const std::string& name, std::vector<int> frames, fl
     c.loop = loop;
     clips.push_back(std::move(c));
     return clips.back();
+}
+
+void Animator::declareBool(const std::string& name, bool initial) {
+    bools_[name] = initial;
+    ++paramsVersion_;
+}
+
+void Animator::declareInteger(const std::string& name, int initial) {
+    ints_[name] = initial;
+    ++paramsVersion_;
+}
+
+// Once per name and animator: a behaviour sets its parameters every frame.
+void Animator::undeclared(const std::string& name, const char* kind) {
+    if (std::find(reported_.begin(), reported_.end(), name) != reported_.end()) return;
+    reported_.push_back(name);
+    Log::error("animator on \"" + gameObject()->name() + "\" has no " + kind + " parameter \"" + name + "\"");
+}
+
+void Animator::checkStates() {
+    checkedStates_ = states.data();
+    checkedCount_ = states.size();
+    for (const auto& s : states)
+        for (const auto& cond : s.when) {
+            const bool isBool = cond.op == AnimCondition::Op::IsTrue || cond.op == AnimCondition::Op::IsFalse;
+            if (isBool ? !bools_.count(cond.param) : !ints_.count(cond.param))
+                undeclared(cond.param, isBool ? "bool" : "integer");
+        }
 }
 
 bool Animator::getBool(const std::string& name) const {
@@ -152,6 +181,7 @@ void Animator::advance(float dt) {
         const AnimClip* c = findClip(forced_);
         if (c && !c->loop && time_ >= c->duration()) forced_.clear();
     }
+    if (checkedStates_ != states.data() || checkedCount_ != states.size()) checkStates();
     const std::string* want = &forced_;
     if (want->empty())
         for (const auto& s : states)

@@ -61,16 +61,24 @@ public:
     Sprite* target = nullptr;           // default: the Sprite (or else the AnimatedPicture) on the same object
     bool unscaledTime = false;          // UI animations keep running in pause
 
+    // The parameters are declared with the animator (by its template), each
+    // with its starting value. Setting one it does not declare, or a state
+    // that reads one, is a logged error: a misspelt name would otherwise make
+    // a parameter of its own that no state reads.
+    void declareBool(const std::string& name, bool initial = false);
+    void declareInteger(const std::string& name, int initial = 0);
     void setBool(const std::string& name, bool v) {
-        auto [it, added] = bools_.try_emplace(name, v);
-        if (!added && it->second == v) return;
+        auto it = bools_.find(name);
+        if (it == bools_.end()) return undeclared(name, "bool");
+        if (it->second == v) return;
         it->second = v;
         ++paramsVersion_;
     }
     bool getBool(const std::string& name) const;
     void setInteger(const std::string& name, int v) {
-        auto [it, added] = ints_.try_emplace(name, v);
-        if (!added && it->second == v) return;
+        auto it = ints_.find(name);
+        if (it == ints_.end()) return undeclared(name, "integer");
+        if (it->second == v) return;
         it->second = v;
         ++paramsVersion_;
     }
@@ -94,12 +102,15 @@ protected:
     void engineDisable() override;
 
 private:
+    void undeclared(const std::string& name, const char* kind);
+    void checkStates();
     const AnimClip* findClip(const std::string& name) const;
     const AnimClip* currentClipData();
     bool holds(const AnimState& s) const;
     void show(const AnimClip& c);
     std::map<std::string, bool> bools_;
     std::map<std::string, int> ints_;
+    std::vector<std::string> reported_; // undeclared names already logged, one line each
     std::string current_;
     std::string forced_;
     float time_ = 0;
@@ -115,6 +126,10 @@ private:
     uint64_t choiceVersion_ = UINT64_MAX;
     const AnimState* choiceStates_ = nullptr;
     size_t choiceCount_ = 0;
+    // The state list whose conditions were last checked against the declared
+    // parameters.
+    const AnimState* checkedStates_ = nullptr;
+    size_t checkedCount_ = SIZE_MAX;
 };
 
 } // namespace engine

@@ -143,6 +143,7 @@ void buildDemoScene(World& world) {
     auto* ta = tank->addComponent<Animator>();
     ta->addClip("Drive", {tex("sprites/tanks/player_2_0"), tex("sprites/tanks/player_2_1")}, 10, true);
     ta->addClip("Idle", {tex("sprites/tanks/player_2_0")}, 1, true);
+    ta->declareBool("isMoving");
     ta->states.push_back({"Drive", {{"isMoving", AnimCondition::Op::IsTrue, 0}}});
     ta->states.push_back({"Idle", {}});
     tank->addComponent<DemoTank>();

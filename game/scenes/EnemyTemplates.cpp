@@ -114,6 +114,9 @@ GameObject* enemyTank(World& w, int grade) {
     anim->target = s;
     anim->clips.reserve(4);
     anim->states.reserve(4);
+    anim->declareBool("isMoving");
+    anim->declareBool("BonusSpawn");  // a bonus carrier, blinking red
+    anim->declareBool("PistoletikOn"); // took the gun bonus
     anim->addClip("CarrierMove", {pic.f0, pic.red1, pic.f1, pic.red0}, 8, true);
     anim->addClip("Carrier", {pic.f0, pic.red0}, 4, true);
     anim->addClip("Move", {pic.f0, pic.f1}, 10, true);
@@ -160,6 +163,7 @@ GameObject* enemyTank(World& w, int grade) {
     auto* sa = shield->addComponent<Animator>();
     sa->clips.reserve(2);
     sa->states.reserve(2);
+    sa->declareBool("shieldActive");
     AnimClip& on = sa->addClip("On", {pic.shield0, pic.shield1}, 12, true);
     on.apply = [sh](GameObject*, float) { sh->setEnabled(true); };
     AnimClip& off = sa->addClip("Off", {}, 1, true);

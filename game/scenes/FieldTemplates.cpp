@@ -156,6 +156,7 @@ void BaseQuarter::awake() {
     auto* anim = pic->addComponent<Animator>();
     anim->addClip("Standing", {whole}, 1, true);
     anim->addClip("Destroyed", {broken}, 1, true);
+    anim->declareBool("IsDestroyed");
     anim->states.push_back({"Destroyed", {{"IsDestroyed", AnimCondition::Op::IsTrue, 0}}});
     anim->states.push_back({"Standing", {}});
 }

@@ -234,6 +234,7 @@ void buildMenuScene(World& w) {
             if (ir) ir->color.a = 0;
             if (br) br->interactable = false;
         };
+        a->declareInteger("currCart");
         a->states.push_back({"Hidden", {{"currCart", AnimCondition::Op::Equals, hiddenAt}}});
         a->states.push_back({"Shown", {}});
         return a;

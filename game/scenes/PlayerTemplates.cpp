@@ -73,6 +73,7 @@ GameObject* playerTank(World& w) {
     shield->setLocalPosition(kCentre);
     tankSprite(shield, "sprites/tanks/shield_0", 2)->color.a = 0;
     auto* shieldAnim = shield->addComponent<Animator>();
+    shieldAnim->declareBool("shieldActive");
     fadingClip(shieldAnim, "ShieldOn", {tex("sprites/tanks/shield_0"), tex("sprites/tanks/shield_1")}, 15, true);
     fadingClip(shieldAnim, "ShieldOff", {}, 1, false);
     shieldAnim->states.push_back({"ShieldOn", {{"shieldActive", AnimCondition::Op::IsTrue, 0}}});
@@ -83,6 +84,7 @@ GameObject* playerTank(World& w) {
     release->setLocalPosition(kCentre);
     tankSprite(release, "sprites/fx/spawn_star_0", 3)->color.a = 0;
     auto* releaseAnim = release->addComponent<Animator>();
+    releaseAnim->declareBool("Release");
     std::vector<int> star;
     for (int i : {0, 1, 2, 3, 2, 1}) star.push_back(tex("sprites/fx/spawn_star_" + std::to_string(i)));
     fadingClip(releaseAnim, "Star", star, 16, true);
@@ -116,16 +118,17 @@ GameObject* playerTank(World& w) {
 
     auto* anim = tank->addComponent<Animator>();
     anim->target = hullSprite;
+    anim->declareBool("isMoving");
     for (int level = 1; level <= 4; ++level) {
         const std::string base = "sprites/tanks/player_" + std::to_string(level) + "_";
         const std::string param = "isLevel" + std::to_string(level);
+        anim->declareBool(param, level == 1);
         anim->addClip("Moving" + std::to_string(level), {tex(base + "0"), tex(base + "1")}, 12, true);
         anim->addClip("Standing" + std::to_string(level), {tex(base + "0")}, 1, true);
         anim->states.push_back({"Moving" + std::to_string(level),
                                 {{param, AnimCondition::Op::IsTrue, 0}, {"isMoving", AnimCondition::Op::IsTrue, 0}}});
         anim->states.push_back({"Standing" + std::to_string(level), {{param, AnimCondition::Op::IsTrue, 0}}});
     }
-    anim->setBool("isLevel1", true);
 
     tank->addComponent<PistoletBonus>();
     auto* gun = tank->addComponent<WeaponController>();

@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/Animator.h"
 #include "engine/render/RenderSystem.h"
@@ -102,6 +103,8 @@ TEST(Animator, ParametersPickTheFirstMatchingStateAndClipsPlayOnceOrLoop) {
     an->addClip("Move", {a0, a1}, 10, true);
     an->addClip("Idle", {b0}, 1, true);
     an->addClip("Flash", {once0, once1}, 10, false);
+    an->declareBool("isMoving");
+    an->declareInteger("grade");
     an->states.push_back({"Move", {{"isMoving", AnimCondition::Op::IsTrue, 0}}});
     an->states.push_back({"Idle", {}});
     w.runFrame(0.05);
@@ -202,7 +205,8 @@ TEST(Animator, AClipThatOnlyShowsPicturesChangesThemOnTheSameFramesWhenItsQuietF
             an->addClip("Waves", frames, k.fps, true).length = k.length;
             if (t == &fast) an->states.push_back({"Waves", {}});
             else {
-                an->setBool("on", true);
+                an->declareBool("on", true);
+                an->declareInteger("frame");
                 an->states.push_back({"Waves", {{"on", AnimCondition::Op::IsTrue, 0}}});
             }
         }
@@ -244,7 +248,8 @@ TEST(Animator, ItsStatesChooseAgainOnEveryChangeThatCanMoveTheirChoice) {
         an->addClip("Hit", {pics[1]}, 1, true);
         an->addClip("Grade", {pics[2]}, 1, true);
         an->addClip("Flash", {pics[3]}, 1, false);
-        an->setBool("hit", false);
+        an->declareBool("hit");
+        an->declareInteger("grade");
         an->states.push_back({"Hit", {{"hit", AnimCondition::Op::IsTrue, 0}}});
         an->states.push_back({"Grade", {{"grade", AnimCondition::Op::Equals, 2}}});
         an->states.push_back({"Still", {}});
@@ -276,4 +281,60 @@ TEST(Animator, ItsStatesChooseAgainOnEveryChangeThatCanMoveTheirChoice) {
     an->stop();
     w.runFrame(0.02);
     EXPECT_EQ(s->texture, pics[0]) << "stopped";
+}
+
+// Parameters come declared with the animator; a name it does not declare
+// (misspelt, or of another template) changes nothing and says so, once per
+// name, whether a behaviour sets it or a state reads it.
+TEST(Animator, AnUndeclaredParameterIsALoggedErrorAndChangesNothing) {
+    struct Case {
+        const char* what;
+        std::function<void(Animator&)> act;
+        const char* line; // empty: no error
+    };
+    const Case cases[] = {
+        {"a declared bool", [](Animator& a) { a.setBool("hit", true); }, ""},
+        {"a declared integer", [](Animator& a) { a.setInteger("grade", 2); }, ""},
+        {"a misspelt bool", [](Animator& a) { a.setBool("Hit", true); },
+         "animator on \"tank\" has no bool parameter \"Hit\""},
+        {"an integer set as a bool", [](Animator& a) { a.setBool("grade", true); },
+         "animator on \"tank\" has no bool parameter \"grade\""},
+        {"a bool set as an integer", [](Animator& a) { a.setInteger("hit", 1); },
+         "animator on \"tank\" has no integer parameter \"hit\""},
+        {"a state reading an undeclared one",
+         [](Animator& a) { a.states.insert(a.states.begin(), {"Hit", {{"hurt", AnimCondition::Op::IsTrue, 0}}}); },
+         "animator on \"tank\" has no bool parameter \"hurt\""},
+    };
+    const int still = solid(20), hit = solid(21);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        World w;
+        GameObject* o = w.createObject("tank");
+        auto* s = o->addComponent<Sprite>();
+        auto* an = o->addComponent<Animator>();
+        an->addClip("Still", {still}, 1, true);
+        an->addClip("Hit", {hit}, 1, true);
+        an->declareBool("hit");
+        an->declareInteger("grade");
+        an->states.push_back({"Hit", {{"hit", AnimCondition::Op::IsTrue, 0}}});
+        an->states.push_back({"Hit", {{"grade", AnimCondition::Op::Equals, 2}}});
+        an->states.push_back({"Still", {}});
+        w.runFrame(0.02);
+        Log::clearRing();
+        for (int i = 0; i < 3; ++i) {
+            c.act(*an);
+            w.runFrame(0.02);
+        }
+        if (*c.line) {
+            EXPECT_TRUE(Log::contains(c.line));
+            EXPECT_EQ(s->texture, still) << "nothing changed";
+            EXPECT_FALSE(an->getBool("Hit") || an->getBool("grade") || an->getInteger("hit"));
+            int lines = 0;
+            for (const LogLine& l : Log::ring()) lines += l.text.find(c.line) != std::string::npos;
+            EXPECT_EQ(lines, 1) << "one line, however often";
+        } else {
+            EXPECT_FALSE(Log::contains("parameter")) << "a declared parameter is no error";
+            EXPECT_EQ(s->texture, hit);
+        }
+    }
 }
