@@ -7,6 +7,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "game/ads/BannerAd.h"
+#include "game/names/Find.h"
 
 namespace game {
 
@@ -20,7 +21,7 @@ bool meet(Rect a, Rect b) { return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b
 
 void BannerRoom::keep(engine::World& w, engine::GameObject* panel) {
     if (!panel) return;
-    BannerRoom* room = w.findObjectOfType<BannerRoom>();
+    BannerRoom* room = findOneIfAny<BannerRoom>(w); // the first panel makes it
     if (!room) room = w.createObject("BannerRoom")->addComponent<BannerRoom>();
     room->panels_.push_back({panel, panel->localPosition(), panel->localScale()});
 }
@@ -52,7 +53,9 @@ BannerRoom::Place BannerRoom::fit(Rect home, Vec2 size, Rect banner) {
     return moved(right) < moved(below) ? right : below;
 }
 
-void BannerRoom::start() { banner_ = world().findObjectOfType<BannerAd>(); }
+// The main menu's panels keep a room too, but only the game scene shows a
+// banner: there the room has none to keep clear of.
+void BannerRoom::start() { banner_ = findOneIfAny<BannerAd>(world()); }
 
 void BannerRoom::lateUpdate() {
     engine::ads::ScreenRect shown;

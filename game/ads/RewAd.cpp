@@ -7,6 +7,7 @@
 #include "game/ads/AdInitialize.h"
 #include "game/ads/FullScreenAdLoad.h"
 #include "game/match/GameLevelProgress.h"
+#include "game/names/Find.h"
 
 namespace game {
 
@@ -37,8 +38,8 @@ bool RewAd::ShowRewardedAd() {
 
 void RewAd::GiveReward(const engine::ads::Reward& reward) {
     earned_ = true;
-    if (GameLevelProgress* g = world().findObjectOfType<GameLevelProgress>()) g->RewardedShown();
-    else engine::Log::error("rewarded ad: no level-ending behaviour in the scene to give the reward to");
+    if (GameLevelProgress* g = findOne<GameLevelProgress>(world(), "rewarded ad: no level-ending behaviour in the scene to give the reward to"))
+        g->RewardedShown();
     char amount[32];
     std::snprintf(amount, sizeof amount, "%g", reward.amount);
     engine::Log::info("Rewarded ad rewarded the user. Type: " + reward.type + ", amount: " + amount + ".");
@@ -63,8 +64,8 @@ void RewAd::RegisterReloadHandler(engine::ads::RewardedAd& ad) {
 }
 
 void RewAd::notEarned(const char* why) {
-    if (GameLevelProgress* g = world().findObjectOfType<GameLevelProgress>()) g->rewardedNotEarned(why);
-    else engine::Log::error("rewarded ad: no level-ending behaviour in the scene to end the offer");
+    if (GameLevelProgress* g = findOne<GameLevelProgress>(world(), "rewarded ad: no level-ending behaviour in the scene to end the offer"))
+        g->rewardedNotEarned(why);
 }
 
 void RewAd::onDestroy() {

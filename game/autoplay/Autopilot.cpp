@@ -19,6 +19,7 @@
 #include "game/map/Map.h"
 #include "game/match/GameLevelProgress.h"
 #include "game/menu/MenuNavigate.h"
+#include "game/names/Find.h"
 #include "game/names/SceneId.h"
 #include "game/player/BulletController.h"
 #include "game/player/PlayerController.h"
@@ -205,8 +206,8 @@ void Autopilot::tap(engine::World& world, const char* button) {
 }
 
 void Autopilot::answerPanels(engine::World& world) {
-    auto* progress = world.findObjectOfType<GameLevelProgress>();
-    const auto* menu = world.findObjectOfType<MenuNavigate>();
+    auto* progress = findOne<GameLevelProgress>(world, "computer player: no GameLevelProgress for the offer of a life");
+    const auto* menu = findOne<MenuNavigate>(world, "computer player: no in-game menu to see its pause");
     const bool offer = progress && progress->offerShown();
     const bool rewardPause = !offer && tookOffer_ && menu && menu->paused();
     if (!offer && !rewardPause) {

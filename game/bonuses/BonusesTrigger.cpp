@@ -14,6 +14,7 @@
 #include "game/enemies/AIMovement.h"
 #include "game/enemies/AITrigger.h"
 #include "game/match/GameLevelProgress.h"
+#include "game/names/Find.h"
 #include "game/names/Tags.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerTrigger.h"
@@ -38,7 +39,8 @@ void setAnim(GameObject* o, const std::string& name, bool on) {
     if (!o) return;
     if (auto* a = o->getComponent<engine::Animator>()) a->setBool(name, on);
 }
-// The player's tank, also while it is down between a death and its return.
+// The player's tank, also while it is down between a death and its return;
+// none once it went with its last life (an enemy's bonus still acts).
 GameObject* playerTank(engine::World& w) {
     if (PlayerTrigger* t = G::playerObject.get()) return t->gameObject();
     return findWithTagIfAny(w, Tag::Player);
@@ -48,7 +50,7 @@ GameObject* playerTank(engine::World& w) {
 BonusesTrigger* BonusesTrigger::pickedItem() {
     if (BonusesTrigger* b = announcing_.get()) return b;
     if (!engine::World::hasCurrent()) return nullptr;
-    return engine::World::current().findObjectOfType<BonusesTrigger>();
+    return findOne<BonusesTrigger>(engine::World::current(), "bonus: no item on the field being picked up");
 }
 
 void BonusesTrigger::onTriggerEnter(engine::Collider& other) {

@@ -21,6 +21,10 @@ std::string Loader::levelPath(int levelId, const std::string& world) {
     else if (world == "3") offset = 70;
     else if (world == "4") offset = 105;
     else if (world == "5") offset = 140;
+    // No world chosen yet (a game scene opened on its level grid) or the "0"
+    // a game over leaves: world 1's pictures, quietly, as the rosters do.
+    else if (world != "1" && !world.empty() && world != "0")
+        engine::Log::error("level " + std::to_string(levelId) + ": no world \"" + world + "\"; world 1's picture is drawn");
     return "Levels/" + std::to_string(levelId + offset);
 }
 

@@ -38,7 +38,9 @@ public:
     static constexpr int kHiScorePicture = 1000;
 
     // "Levels/<n>" with the world's offset added ("3", 7 -> "Levels/77");
-    // the two pictures above never take it, whatever world is still set.
+    // the two pictures above never take it, whatever world is still set. No
+    // world ("" or "0") draws world 1's; any other world outside 1..5 does
+    // too, with a logged error.
     static std::string levelPath(int levelId, const std::string& world);
     // 0..1 channel to its byte: clamp, scale, round half to even.
     static uint8_t channelByte(float v);

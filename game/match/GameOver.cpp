@@ -10,6 +10,7 @@
 #include "game/map/Block.h"
 #include "game/map/Loader.h"
 #include "game/match/GameLevelProgress.h"
+#include "game/names/Find.h"
 #include "game/names/SceneId.h"
 
 namespace game {
@@ -43,7 +44,7 @@ Grid GameOver::loadPicture(const Loader* l, int id, const char* screen) {
 }
 
 void GameOver::start() {
-    interstitial = world().findObjectOfType<InterstitialAdShow>();
+    interstitial = findOne<InterstitialAdShow>(world(), "game over: no interstitial ad in the scene to show");
     show(ScreenScore, false);
     show(Scripts, false);
     map = loadPicture(loader.get(), kPicture, "game over");

@@ -9,6 +9,7 @@
 #include "engine/ui/UIText.h"
 #include "game/ads/InterstitialAdShow.h"
 #include "game/match/GameLevelProgress.h"
+#include "game/names/Find.h"
 #include "game/names/SceneId.h"
 #include "game/player/PlayerController.h"
 
@@ -23,7 +24,7 @@ void setText(engine::UIText* t, int v) {
 } // namespace
 
 void ScreenScore::start() {
-    interstitial = world().findObjectOfType<InterstitialAdShow>();
+    interstitial = findOne<InterstitialAdShow>(world(), "tally: no interstitial ad in the scene to show");
     engine::Input::resetAxes();
     setText(HiScore, G::HiScore);
     if (Interface) Interface->setActive(false);

@@ -13,6 +13,8 @@
 #include "game/enemies/AITrigger.h"
 #include "game/map/Wall.h"
 #include "game/match/GameLevelProgress.h"
+#include "game/names/Find.h"
+#include "game/names/Tags.h"
 #include "game/player/BulletController.h"
 #include "game/player/PlayerController.h"
 #include "game/scenes/EnemyTemplates.h"
@@ -54,7 +56,9 @@ KorablikBonus* playerShip(PlayerController* tank) {
 }
 } // namespace
 
-void BulletTrigger::awake() { playerPistolUp = world().findObjectOfType<PistoletBonus>(); }
+// Only the player's bullets read it; an enemy's, fired while the player's tank
+// is down between a death and its return, finds none.
+void BulletTrigger::awake() { playerPistolUp = findOneIfAny<PistoletBonus>(world()); }
 
 BulletController* BulletTrigger::bullet() const { return gameObject()->getComponent<BulletController>(); }
 

@@ -18,6 +18,7 @@
 #include "game/map/Facing.h"
 #include "game/map/Map.h"
 #include "game/match/GameLevelProgress.h"
+#include "game/names/Find.h"
 #include "game/names/Tags.h"
 #include "game/player/Joystick.h"
 #include "game/player/PlayerInput.h"
@@ -49,7 +50,7 @@ void PlayerController::setMoving(bool on) {
 void PlayerController::carryOverBonuses() {
     auto& prefs = engine::PrefStore::instance();
     if (prefs.getInt(engine::PrefKeys::kPistolet) == 1) {
-        if (auto* p = world().findObjectOfType<PistoletBonus>()) p->pistoleteOn = true;
+        if (auto* p = findOne<PistoletBonus>(world(), "player tank: no gun bonus to carry over")) p->pistoleteOn = true;
     }
     if (prefs.getInt(engine::PrefKeys::kKorablik) == 1) {
         engine::GameObject* ship = part(gameObject(), PlayerTankPart::Ship);
@@ -80,7 +81,7 @@ void PlayerController::start() {
     player = gameObject();
     playerSprite = part(gameObject(), PlayerTankPart::Hull);
     if (engine::GameObject* ship = part(gameObject(), PlayerTankPart::Ship)) playerKorablikUp = ship->getComponent<KorablikBonus>();
-    playerPistolUp = world().findObjectOfType<PistoletBonus>();
+    playerPistolUp = findOne<PistoletBonus>(world(), "player tank: no gun bonus in the scene");
     const Vec3 p = gameObject()->position();
     playerX = static_cast<int32_t>(p.x * 0.03125f);
     playerY = static_cast<int32_t>(p.y * 0.03125f);

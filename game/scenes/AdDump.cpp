@@ -10,6 +10,7 @@
 #include "game/ads/InterstitialAdShow.h"
 #include "game/ads/RewAd.h"
 #include "game/match/GameLevelProgress.h"
+#include "game/names/Find.h"
 #include "game/scenes/Scenes.h"
 
 namespace game {
@@ -39,7 +40,7 @@ void registerAdDumpSection() {
         j["mode"] = sim ? J(engine::ads::simModeName(sim->settings().mode)) : J(nullptr);
         j["initialized"] = sim && sim->initialized();
         j["testMode"] = AdInitialize::IsTestMode;
-        const BannerAd* banner = w.findObjectOfType<BannerAd>();
+        const BannerAd* banner = findOneIfAny<BannerAd>(w);
         J b;
         b["state"] = banner ? banner->stateName() : "empty";
         engine::ads::ScreenRect r;
@@ -48,9 +49,9 @@ void registerAdDumpSection() {
         else
             b["rect"] = nullptr;
         j["banner"] = std::move(b);
-        const InterstitialAdShow* inter = w.findObjectOfType<InterstitialAdShow>();
+        const InterstitialAdShow* inter = findOneIfAny<InterstitialAdShow>(w);
         j["interstitial"] = InterstitialAdShow::stateName(inter ? inter->state() : InterstitialAdShow::State::Empty);
-        const RewAd* rew = w.findObjectOfType<RewAd>();
+        const RewAd* rew = findOneIfAny<RewAd>(w);
         j["rewarded"] = rewardedName(rew ? rew->state() : RewAd::State::Empty);
         J page;
         const bool open = sim && sim->page().open;
@@ -63,7 +64,7 @@ void registerAdDumpSection() {
             page["rewardEarned"] = p.rewardEarned;
         }
         j["page"] = std::move(page);
-        const G* g = w.findObjectOfType<G>();
+        const G* g = findOneIfAny<G>(w);
         j["offer"] = {{"shown", g && g->offerShown()}, {"accepted", g && g->offerOpen() && !g->offerShown()}};
         j["adsCount"] = G::adsCount;
         j["adsPermission"] = G::adsPermission;

@@ -30,6 +30,7 @@
 #include "game/localisation/ADSLocalisation.h"
 #include "game/match/GameLevelProgress.h"
 #include "game/menu/MenuNavigate.h"
+#include "game/names/Find.h"
 #include "game/scenes/GameSceneRoots.h"
 #include "game/scenes/UiParts.h"
 
@@ -85,8 +86,8 @@ void buildOffer(World& w, const GameSceneRoots& roots, GameLevelProgress* g, Rew
         g->rewAd = rew;
     }
     (void)roots;
-    if (MenuNavigate* m = w.findObjectOfType<MenuNavigate>()) m->menuADS = offer;
-    else Log::error("ads: no in-game menu to keep the back key off the offer");
+    if (MenuNavigate* m = findOne<MenuNavigate>(w, "ads: no in-game menu to keep the back key off the offer"))
+        m->menuADS = offer;
 }
 
 void buildPages(World& w) {

@@ -4,6 +4,7 @@
 #include "game/enemies/AITrigger.h"
 #include "game/enemies/InterfaceAI.h"
 #include "game/enemies/SpawnManager.h"
+#include "game/names/Find.h"
 #include "game/scenes/EnemyTemplates.h"
 
 namespace game {
@@ -50,7 +51,7 @@ void registerEnemyDumpSections() {
     });
     engine::Dump::registerSection("spawner", [](engine::World& w) {
         J j;
-        const auto* s = w.findObjectOfType<SpawnManager>();
+        const auto* s = findOneIfAny<SpawnManager>(w);
         j["active"] = s != nullptr;
         j["curSpawn"] = s ? s->curSpawn : 0;
         j["curTank"] = s ? s->curTank : 0;

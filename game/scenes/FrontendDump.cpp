@@ -11,6 +11,7 @@
 #include "game/frontend/InitializeMenu.h"
 #include "game/frontend/RateMessageControl.h"
 #include "game/localisation/Localisation.h"
+#include "game/names/Find.h"
 #include "game/scenes/Scenes.h"
 
 namespace game {
@@ -20,12 +21,12 @@ void registerFrontendDumpSection() {
         using J = nlohmann::ordered_json;
         J j;
         j["currCartridge"] = CartridgeMove::currCartridge;
-        const InitializeMenu* menu = w.findObjectOfType<InitializeMenu>();
+        const InitializeMenu* menu = findOneIfAny<InitializeMenu>(w);
         auto text = [](const engine::Ref<engine::UIText>& t) { return t ? J(t->text) : J(nullptr); };
         j["passedShare"] = menu ? text(menu->PassedPercent) : J(nullptr);
         j["hiScore"] = menu ? text(menu->Hiscore) : J(nullptr);
         j["exitConfirmation"] = menu && menu->ExitFromGame && menu->ExitFromGame->activeInHierarchy();
-        const RateMessageControl* rate = w.findObjectOfType<RateMessageControl>();
+        const RateMessageControl* rate = findOneIfAny<RateMessageControl>(w);
         j["ratePromptShown"] = rate && rate->RateMessage && rate->RateMessage->activeInHierarchy();
         engine::PrefStore& prefs = engine::PrefStore::instance();
         j["GameLaunch"] = prefs.getInt(engine::PrefKeys::kGameLaunch);

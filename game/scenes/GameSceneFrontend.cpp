@@ -26,6 +26,7 @@
 #include "game/menu/MenuNavigate.h"
 #include "game/menu/Pause.h"
 #include "game/match/GameStart.h"
+#include "game/names/Find.h"
 #include "game/scenes/GameSceneRoots.h"
 #include "game/scenes/Scenes.h"
 #include "game/scenes/UiParts.h"
@@ -68,8 +69,7 @@ void buildScreenFit(World& w, const GameSceneRoots& roots, Camera* mainCam) {
     // The camera fits itself.
     auto* fit = mainCam->gameObject()->addComponent<CameraAspect>();
     fit->camera = mainCam;
-    fit->bigButtons = w.findObjectOfType<MenuNavigate>();
-    if (!fit->bigButtons) Log::error("game scene: no MenuNavigate for the big-button layout");
+    fit->bigButtons = findOne<MenuNavigate>(w, "game scene: no MenuNavigate for the big-button layout");
     // The ratio readout is for developers; players never see it.
     UIText* ratio = uiLabel(w, "AspectText", roots.canvas, "", {0, 0}, {300, 40}, 24);
     ratio->gameObject()->setActive(false);
@@ -151,8 +151,7 @@ void buildCartridgeIntro(World& w, const GameSceneRoots& roots, Camera* mainCam)
     intro->animatedObject = power;
     intro->mainCam = mainCam->gameObject();
     intro->CartridgeCam = camObj;
-    intro->scriptPause = w.findObjectOfType<Pause>();
-    if (!intro->scriptPause) Log::error("game scene: no Pause for the cartridge intro to resume");
+    intro->scriptPause = findOne<Pause>(w, "game scene: no Pause for the cartridge intro to resume");
     for (const Ref<GameObject>* part : {&start->ButtonsForPeople, &start->menuBackground, &start->menuChangeLevel}) {
         if (*part) intro->gridParts.push_back(*part);
         else Log::error("game scene: the level grid lacks a part the cartridge intro hands over to");

@@ -9,6 +9,7 @@
 #include "game/match/HiScore.h"
 #include "game/menu/MenuNavigate.h"
 #include "game/menu/Pause.h"
+#include "game/names/Find.h"
 #include "game/scenes/InGameMenuScene.h"
 
 namespace game {
@@ -17,7 +18,7 @@ void registerInGameMenuDumpSection() {
     engine::Dump::registerSection("menu", [](engine::World& w) {
         using J = nlohmann::ordered_json;
         J j;
-        const MenuNavigate* m = w.findObjectOfType<MenuNavigate>();
+        const MenuNavigate* m = findOneIfAny<MenuNavigate>(w);
         J panels = J::object();
         auto up = [](const engine::Ref<engine::GameObject>& o) {
             const engine::GameObject* g = o.get();

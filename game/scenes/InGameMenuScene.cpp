@@ -110,6 +110,7 @@ FocusNavigation* navigable(World& w, GameObject* panelObj) {
 struct MenuButton {
     Button* button;
     UIText* label;
+    UIImage* icon; // null for a key without one
 };
 
 // A menu key: the raised button art, an icon at its left and the label.
@@ -124,15 +125,17 @@ MenuButton menuKey(World& w, const std::string& name, GameObject* parent, const 
     b->disabledTexture = Textures::instance().load("sprites/ui/button_disabled");
     b->onClick(std::move(action));
     float left = -size.x * 0.5f + 24;
+    UIImage* iconImage = nullptr;
     if (!icon.empty()) {
         GameObject* i = box(w, name + "Icon", o, {left + 32, 2}, {64, 64});
-        i->addComponent<UIImage>("sprites/ui/" + icon)->raycastTarget = false;
+        iconImage = i->addComponent<UIImage>("sprites/ui/" + icon);
+        iconImage->raycastTarget = false;
         left += 80;
     }
     const float width = size.x * 0.5f - 20 - left;
     UIText* t = text(w, name + "Text", o, "", {left + width * 0.5f, 2}, {width, size.y - 12}, 32,
                      icon.empty() ? TextAnchor::MiddleCenter : TextAnchor::MiddleLeft);
-    return {b, t};
+    return {b, t, iconImage};
 }
 
 // A yes / no confirmation over the menu.
@@ -260,14 +263,14 @@ void buildInGameMenu(World& w, const GameSceneRoots& roots) {
     // button's, while the menu is open) to the other layout's.
     big.button->onClick(call(&MenuNavigate::SwitchBSMenuButton));
     // The toggles' icons show the stored state.
-    for (const auto& [b, key, art] : {std::tuple{sound.button, PrefKeys::kSound, "sound"},
-                                      std::tuple{vibro.button, PrefKeys::kVibro, "vibro"},
-                                      std::tuple{big.button, PrefKeys::kButtons, "bigbuttons"}}) {
-        auto* icon = b->gameObject()->addComponent<SettingIcon>();
+    for (const auto& [b, key, art] : {std::tuple{&sound, PrefKeys::kSound, "sound"},
+                                      std::tuple{&vibro, PrefKeys::kVibro, "vibro"},
+                                      std::tuple{&big, PrefKeys::kButtons, "bigbuttons"}}) {
+        auto* icon = b->button->gameObject()->addComponent<SettingIcon>();
         icon->key = key;
         icon->onTexture = Textures::instance().load(std::string("sprites/ui/icon_") + art + "_on");
         icon->offTexture = Textures::instance().load(std::string("sprites/ui/icon_") + art + "_off");
-        icon->image = b->gameObject()->child(0)->getComponent<UIImage>();
+        icon->image = b->icon;
     }
     navigable(w, ui);
     menu->menuUI = ui;

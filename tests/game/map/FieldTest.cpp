@@ -94,13 +94,20 @@ TEST(LevelPath, WorldOffsets) {
         const char* world;
         int level;
         const char* path;
+        bool logged = false; // a world that is none of the five
     } cases[] = {
         {"1", 1, "Levels/1"},    {"2", 35, "Levels/70"}, {"3", 7, "Levels/77"}, {"4", 1, "Levels/106"},
-        {"5", 35, "Levels/175"}, {"0", 999, "Levels/999"}, {"", 1000, "Levels/1000"}, {"9", 3, "Levels/3"},
+        {"5", 35, "Levels/175"}, {"0", 999, "Levels/999"}, {"", 1000, "Levels/1000"},
+        {"9", 3, "Levels/3", true}, {"12", 4, "Levels/4", true}, {"0", 12, "Levels/12"}, {"", 1, "Levels/1"},
         // The game-over and high-score pictures are one for every world.
         {"1", 999, "Levels/999"}, {"3", 999, "Levels/999"}, {"5", 1000, "Levels/1000"}, {"2", 1000, "Levels/1000"},
     };
-    for (const auto& c : cases) EXPECT_EQ(Loader::levelPath(c.level, c.world), c.path) << c.world << " " << c.level;
+    for (const auto& c : cases) {
+        Log::clearRing();
+        EXPECT_EQ(Loader::levelPath(c.level, c.world), c.path) << c.world << " " << c.level;
+        EXPECT_EQ(Log::contains(std::string("no world \"") + c.world + "\"; world 1's picture is drawn"), c.logged)
+            << c.world << " " << c.level;
+    }
 }
 
 TEST_F(Field, BuildFlipsRowsAndKeepsSpawnAndBaseBookkeeping) {
