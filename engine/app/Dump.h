@@ -31,6 +31,8 @@ public:
     static std::string text(World& w, double clock);
     // Rounds positions so dumps read well and stay stable.
     static double round3(double v);
+    // Positions and sizes are floats: the same rounding of the same value.
+    static double round3(float v) { return round3(static_cast<double>(v)); }
     // The engine's own sections: the active objects, and the error lines of the log.
     static nlohmann::ordered_json objects(World& w);
     static nlohmann::ordered_json errors(World& w);

@@ -207,7 +207,7 @@ struct PlayingInfo {
 
 class AudioSystem : public System {
 public:
-    explicit AudioSystem(World& world) : world_(world) {}
+    explicit AudioSystem(World&) {}
     ~AudioSystem() override;
 
     // Settles every source at the frame's clock: after lateUpdate, and again
@@ -228,7 +228,6 @@ private:
     void add(SoundSource* s);
     void remove(SoundSource* s);
 
-    World& world_;
     std::vector<SoundSource*> sources_; // live ones, by serial
 };
 

@@ -337,7 +337,7 @@ struct Time {
     static float unscaledDeltaTime() { return static_cast<float>(World::current().time().unscaledDeltaTime); }
     static float fixedDeltaTime() { return static_cast<float>(World::current().time().fixedDeltaTime); }
     static float timeScale() { return static_cast<float>(World::current().time().timeScale); }
-    static void setTimeScale(float s) { World::current().time().timeScale = s < 0 ? 0 : s; }
+    static void setTimeScale(float s) { World::current().time().timeScale = s < 0 ? 0.0 : static_cast<double>(s); }
     static double time() { return World::current().time().time; }
     static double unscaledTime() { return World::current().time().unscaledTime; }
     static uint64_t frameCount() { return World::current().time().frameCount; }

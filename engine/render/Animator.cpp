@@ -15,7 +15,7 @@ namespace engine {
 // whole number is put back.
 float loopTime(float t, float d) {
     if (t < d) return t;
-    const double td = t, dd = d;
+    const double td = static_cast<double>(t), dd = static_cast<double>(d);
     const double q = std::trunc(td / dd);
     if (!(q < 536870912.0)) return std::fmod(t, d); // beyond the exact range (or not finite)
     double r = td - q * dd;

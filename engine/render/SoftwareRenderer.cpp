@@ -85,7 +85,8 @@ bool sourceAxis(float start, float length, int size, SrcAxis& out) {
 // The pixels whose centres lie inside `r` (left and top edges in, right and
 // bottom out), within `limits`. False for an empty or broken rectangle.
 bool rectPixels(const Rect& r, int lx0, int ly0, int lx1, int ly1, int out[4]) {
-    const double x = r.x, y = r.y, w = r.w, h = r.h;
+    const double x = static_cast<double>(r.x), y = static_cast<double>(r.y), w = static_cast<double>(r.w),
+                 h = static_cast<double>(r.h);
     int64_t x0, y0, x1, y1;
     if (!(w > 0 && h > 0) || !snap(x, kMaxCoord, x0) || !snap(y, kMaxCoord, y0) || !snap(x + w, kMaxCoord, x1) ||
         !snap(y + h, kMaxCoord, y1))
@@ -150,7 +151,8 @@ void SoftwareRenderer::drawFill(const DrawCmd& cmd, Image& target) {
 }
 
 void SoftwareRenderer::drawQuad(const DrawCmd& cmd, const Image& tex, Image& target) {
-    const double dstX = cmd.dst.x, dstY = cmd.dst.y, dstW = cmd.dst.w, dstH = cmd.dst.h;
+    const double dstX = static_cast<double>(cmd.dst.x), dstY = static_cast<double>(cmd.dst.y),
+                 dstW = static_cast<double>(cmd.dst.w), dstH = static_cast<double>(cmd.dst.h);
     if (!(dstW > 0 && dstH > 0) || !std::isfinite(dstX) || !std::isfinite(dstY) || !std::isfinite(dstW) ||
         !std::isfinite(dstH) || !std::isfinite(cmd.angle))
         return;

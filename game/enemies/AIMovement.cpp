@@ -170,7 +170,7 @@ engine::Sequence AIMovement::TargetBase() {
 engine::Sequence AIMovement::WaitNDFire() {
     for (;;) {
         randFloat = engine::Random::range(0.f, 2.5f);
-        co_await engine::seconds(randFloat);
+        co_await engine::seconds(static_cast<double>(randFloat));
         if (!G::timeStop && permissionFire) Fire();
     }
 }

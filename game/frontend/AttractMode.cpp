@@ -153,7 +153,7 @@ void DemoWatch::update() {
         AttractMode::endDemo();
         return;
     }
-    const double dt = engine::Time::unscaledDeltaTime();
+    const double dt = static_cast<double>(engine::Time::unscaledDeltaTime());
     shown_ += dt;
     // The level over (won, lost or the base gone), a short look at the end, then the menu.
     if (G::gameOverState || G::playerLifes < 1) overFor_ += dt;

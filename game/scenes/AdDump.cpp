@@ -20,6 +20,7 @@ double round3(double v) {
     const double r = std::round(v * 1000) / 1000;
     return r == 0 ? 0 : r; // never -0
 }
+double round3(float v) { return round3(static_cast<double>(v)); }
 const char* rewardedName(RewAd::State s) {
     switch (s) {
     case RewAd::State::Empty: return "empty";

@@ -97,6 +97,20 @@ class Packing(unittest.TestCase):
         main = read(ROOT, "game", "main.cpp")
         self.assertRegex(main, r'extern "C" int SDL_main\(int argc, char\*\* argv\)')
 
+    def test_pinned_cmake_is_new_enough_for_every_cmake_file(self):
+        def version(text):
+            return tuple(int(x) for x in text.split("."))
+        pinned = re.search(r"cmake\s*\{[^}]*\bversion\s+'([0-9.]+)'", read(APP, "build.gradle"))
+        self.assertIsNotNone(pinned, "app/build.gradle pins no CMake version")
+        recipe = re.search(r"CMake ([0-9.]+) \(all from", read(ROOT, "docs", "android.md"))
+        self.assertIsNotNone(recipe, "docs/android.md names no CMake version")
+        self.assertEqual(recipe.group(1), pinned.group(1), "the recipe and app/build.gradle differ")
+        for parts in (("CMakeLists.txt",), ("android", "app", "jni", "CMakeLists.txt")):
+            with self.subTest("/".join(parts)):
+                need = re.search(r"cmake_minimum_required\(VERSION ([0-9.]+)\)", read(ROOT, *parts))
+                self.assertIsNotNone(need)
+                self.assertGreaterEqual(version(pinned.group(1)), version(need.group(1)))
+
 
 if __name__ == "__main__":
     unittest.main()

@@ -12,6 +12,10 @@
 #include "engine/core/Log.h"
 #include "engine/prefs/PrefStore.h"
 
+// EM_ASM's JavaScript names the call's arguments $0, $1, ...: a '$' in an
+// identifier, which -Wpedantic reports in C++.
+#pragma clang diagnostic ignored "-Wdollar-in-identifier-extension"
+
 namespace engine::sdl {
 
 namespace {
