@@ -1,10 +1,12 @@
-// The browser page in headless Chromium: the first frame, keys through the
-// splash and the main menu into level 1, a screenshot that shows the field,
-// and a reload that keeps a setting (the preference store in IndexedDB).
+// The browser page in headless Chromium: what the server sends (compressed,
+// within the download budget), the first frame, keys through the splash and
+// the main menu into level 1, a screenshot that shows the field, and a reload
+// that keeps a setting (the preference store in IndexedDB).
 // Run by scripts/web-test, which builds and serves the page:
 //   node tests/web/page_test.js URL CHROMIUM PLAYWRIGHT_CORE_DIR OUT_DIR
 'use strict';
 const fs = require('fs');
+const http = require('http');
 const path = require('path');
 const [url, chromiumPath, playwrightDir, outDir] = process.argv.slice(2);
 const { chromium } = require(playwrightDir);
@@ -57,7 +59,47 @@ async function waitFirstFrame(page, t0) {
   return Date.now() - t0;
 }
 
+// The page's download, gzipped (what a host without brotli sends), may be
+// at most this: a phone on a slow line waits for all of it before the first
+// frame.
+const BUDGET = 4000000;
+const FILES = ['index.html', 'index.js', 'index.wasm', 'index.data'];
+
+// One file as the server sends it for this Accept-Encoding (null: none sent).
+function fetchRaw(file, encoding) {
+  return new Promise((resolve, reject) => {
+    const headers = encoding ? { 'Accept-Encoding': encoding } : {};
+    http.get(new URL(file, url), { headers }, (res) => {
+      let bytes = 0;
+      res.on('data', (d) => { bytes += d.length; });
+      res.on('end', () => resolve({ status: res.statusCode, headers: res.headers, bytes }));
+    }).on('error', reject);
+  });
+}
+
+async function checkDownload() {
+  let gzip = 0, br = 0;
+  for (const f of FILES) {
+    const plain = await fetchRaw(f, null);
+    const gz = await fetchRaw(f, 'gzip, deflate');
+    const best = await fetchRaw(f, 'gzip, deflate, br');
+    check(plain.status === 200 && !plain.headers['content-encoding'], `${f}: sent as it is without Accept-Encoding`);
+    check(gz.headers['content-encoding'] === 'gzip' && gz.bytes < plain.bytes && /Accept-Encoding/i.test(gz.headers.vary || ''),
+          `${f}: sent gzipped (${gz.bytes} of ${plain.bytes} bytes) with Vary: Accept-Encoding`);
+    if (f === 'index.wasm') check(gz.headers['content-type'] === 'application/wasm', `${f}: typed application/wasm`);
+    check(['br', 'gzip'].includes(best.headers['content-encoding']) && best.bytes <= gz.bytes,
+          `${f}: a browser that takes brotli gets ${best.headers['content-encoding']} (${best.bytes} bytes)`);
+    gzip += gz.bytes;
+    br += best.bytes;
+  }
+  const margin = 100 * (BUDGET - gzip) / BUDGET;
+  console.log(`web: download ${gzip} bytes gzipped, ${br} as a browser gets it; budget ${BUDGET} gzipped, ` +
+              `${margin.toFixed(1)} % to spare`);
+  check(gzip <= BUDGET, `the page's download (${gzip} bytes gzipped) is within its budget of ${BUDGET}`);
+}
+
 (async () => {
+  await checkDownload();
   const args = ['--disable-background-networking', '--disable-component-update', '--no-first-run', '--disable-sync',
                 '--disable-quic', '--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'];
   const browser = await chromium.launch({ executablePath: chromiumPath, args });
@@ -66,6 +108,11 @@ async function waitFirstFrame(page, t0) {
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));
   page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+  const encodings = {};
+  page.on('response', (r) => {
+    const f = new URL(r.url()).pathname.slice(1);
+    if (FILES.includes(f)) encodings[f] = r.headers()['content-encoding'];
+  });
 
   // First load: the splash, then the menu.
   let t0 = Date.now();
@@ -73,6 +120,8 @@ async function waitFirstFrame(page, t0) {
   const first = await waitFirstFrame(page, t0);
   console.log(`web: first frame ${first} ms after the page was asked for`);
   check(first < 60000, 'first frame drawn');
+  check(FILES.slice(1).every((f) => encodings[f] === 'br' || encodings[f] === 'gzip'),
+        'the browser got the script, the code and the data compressed: ' + JSON.stringify(encodings));
   await page.waitForTimeout(4500);
   const menu = await page.screenshot({ path: path.join(outDir, 'menu.png') });
 
