@@ -98,6 +98,10 @@ bool Application::openURL(const std::string& url) {
     return platform_ ? platform_->openUrl(target) : false;
 }
 
+void Application::setVsync(bool on) {
+    if (platform_) platform_->setVsync(on);
+}
+
 void Application::vibrate(int milliseconds) {
     if (platform_) platform_->vibrate(milliseconds);
     else Log::info("vibrate " + std::to_string(milliseconds) + " ms");

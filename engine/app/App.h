@@ -31,6 +31,16 @@ public:
     // The last address handed to the platform (the dump and tests read it).
     static const std::string& lastOpenedURL() { return lastOpened_; }
     static void vibrate(int milliseconds = 400);
+    // The desktop's vsync setting (PrefKeys::kVsync), applied to the window
+    // at once.
+    static void setVsync(bool on);
+    // The settings only a desktop window has (vsync): not on a phone or in a
+    // browser, where the display paces every frame.
+#if defined(__ANDROID__) || defined(__EMSCRIPTEN__)
+    static constexpr bool kDesktopSettings = false;
+#else
+    static constexpr bool kDesktopSettings = true;
+#endif
     static int screenWidth();
     static int screenHeight();
     static float aspect();

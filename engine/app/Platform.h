@@ -32,6 +32,8 @@ public:
     virtual bool opensStoreLinks() const { return false; }
     virtual void vibrate(int milliseconds);
     virtual void setFullscreen(bool) {}
+    // The desktop window's vsync, switched at once (no window: nothing to do).
+    virtual void setVsync(bool) {}
     virtual void setRunInBackground(bool on) { runInBackground_ = on; }
     bool runInBackground() const { return runInBackground_; }
     // Between frames: wait for the display (vsync) or pace the loop.

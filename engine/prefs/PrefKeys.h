@@ -15,6 +15,7 @@ struct PrefKeys {
     static constexpr const char* kSound = "Sound";
     static constexpr const char* kVibro = "Vibro";
     static constexpr const char* kButtons = "Buttons"; // big on-screen buttons
+    static constexpr const char* kVsync = "Vsync";     // the desktop window's; missing is on
     // Progress and records.
     static constexpr const char* kHiScore = "HiScore";
     static constexpr const char* kPassedLevels = "PassedLevelsInt";
@@ -37,8 +38,8 @@ struct PrefKeys {
     static constexpr const char* kAdsMode = "AdsMode";
 
     // Every fixed key above.
-    static constexpr std::array<std::string_view, 19> kAll = {
-        kSound, kVibro, kButtons, kHiScore, kPassedLevels, kLastWorld, kKorablik, kPistolet, kLastBonus,
+    static constexpr std::array<std::string_view, 20> kAll = {
+        kSound, kVibro, kButtons, kVsync, kHiScore, kPassedLevels, kLastWorld, kKorablik, kPistolet, kLastBonus,
         kGameLaunch, kGameIsRated, kAlreadyRated, kWindowX, kWindowY, kWindowWidth, kWindowHeight,
         kWindowFullscreen, kControls, kAdsMode};
 

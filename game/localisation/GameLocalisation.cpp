@@ -26,6 +26,7 @@ void GameLocalisation::start() {
     set(Sound, state("Sound", sound));
     engine::AudioListener::volume = sound ? 1.0f : 0.0f;
     set(Vibro, state("Vibro", prefs.getString(engine::PrefKeys::kVibro) != "00"));
+    set(Vsync, state("Vsync", prefs.getString(engine::PrefKeys::kVsync) != "00"));
 
     static constexpr const char* kWorldNames[] = {"ClassicLevels", "Bonus1", "Bonus2", "Bonus3", "Bonus4"};
     const std::string& w = GameLevelProgress::currWorld;

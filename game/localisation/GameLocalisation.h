@@ -13,7 +13,7 @@ namespace game {
 class GameLocalisation : public engine::Behaviour {
 public:
     // Set in the scene; any of them may be missing.
-    engine::Ref<engine::UIText> Menu, Continue, PlayAgain, SelectLevel, Sound, Vibro, bigButtons, CloseGame,
+    engine::Ref<engine::UIText> Menu, Continue, PlayAgain, SelectLevel, Sound, Vibro, bigButtons, Vsync, CloseGame,
         currWorld, changeWorld, AreUSure, Yes, No, YesPlayAgain, NoPlayAgain, PlayAgainSure;
 
     void start() override;

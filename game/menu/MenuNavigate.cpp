@@ -234,6 +234,14 @@ void MenuNavigate::VibroToogle() {
     setText(TextVibro, stateLabel("Vibro", turnOn));
 }
 
+void MenuNavigate::VsyncToogle() {
+    engine::PrefStore& prefs = engine::PrefStore::instance();
+    const bool turnOn = prefs.getString(engine::PrefKeys::kVsync) == "00";
+    prefs.setString(engine::PrefKeys::kVsync, turnOn ? "01" : "00");
+    engine::Application::setVsync(turnOn);
+    setText(TextVsync, stateLabel("Vsync", turnOn));
+}
+
 void MenuNavigate::moveBy(const engine::Ref<engine::GameObject>& o, engine::Vec3 d) {
     if (engine::GameObject* g = o.get()) g->setLocalPosition(g->localPosition() + d);
 }

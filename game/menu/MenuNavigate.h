@@ -42,7 +42,7 @@ public:
     engine::Ref<engine::GameObject> menuADS;
     engine::Ref<engine::GameObject> Loading;
     engine::Ref<Pause> scriptPause;
-    engine::Ref<engine::UIText> TextSound, TextVibro, TextButtons;
+    engine::Ref<engine::UIText> TextSound, TextVibro, TextButtons, TextVsync;
     engine::Ref<Joystick> scriptJoystick;
     engine::Ref<engine::Button> PauseButton, MenuButton, Continue;
     engine::Ref<engine::Button> Fire, FireTILLENDOFTIMES;
@@ -74,6 +74,8 @@ public:
     void ChooseBtn_forPeople();
     void SoundToogle();
     void VibroToogle();
+    // The desktop's vsync: stored, and the window switched at once.
+    void VsyncToogle();
     void bigButtons();
     void UpgradeADS();
 

@@ -15,6 +15,7 @@
 #include <string>
 #include <tuple>
 
+#include "engine/app/App.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -224,26 +225,31 @@ void buildInGameMenu(World& w, const GameSceneRoots& roots) {
     menu->menuBackground = back;
 
     // Main panel.
-    GameObject* ui = panel(w, "menuUI", canvasObj, {1240, 700}, "sprites/ui/panel_large");
-    loc->Menu = text(w, "MenuTitle", ui, "", {0, 270}, {1000, 96}, 60, TextAnchor::MiddleCenter, kTitleFont);
+    // A desktop's panel is a row taller, for its vsync under the controls;
+    // the rows move up half a row to keep the panel's margins.
+    constexpr bool kDesktop = engine::Application::kDesktopSettings;
+    constexpr float lift = kDesktop ? 60.f : 0.f;
+    GameObject* ui = panel(w, "menuUI", canvasObj, {1240, 700 + 2 * lift}, "sprites/ui/panel_large");
+    loc->Menu = text(w, "MenuTitle", ui, "", {0, 270 + lift}, {1000, 96}, 60, TextAnchor::MiddleCenter,
+                     kTitleFont);
     loc->Menu->color = kTitle;
     const Vec2 keySize{540, 104};
-    const MenuButton resume = menuKey(w, "ButtonContinue", ui, "icon_continue", {-290, 140}, keySize,
+    const MenuButton resume = menuKey(w, "ButtonContinue", ui, "icon_continue", {-290, 140 + lift}, keySize,
                                       call(&MenuNavigate::ButtonContinue));
-    const MenuButton again = menuKey(w, "PlayAgainThisLevel", ui, "icon_replay", {-290, 20}, keySize,
+    const MenuButton again = menuKey(w, "PlayAgainThisLevel", ui, "icon_replay", {-290, 20 + lift}, keySize,
                                      call(&MenuNavigate::PlayAgainThisLevel));
-    const MenuButton levels = menuKey(w, "ChangeLevel", ui, "icon_levels", {-290, -100}, keySize,
+    const MenuButton levels = menuKey(w, "ChangeLevel", ui, "icon_levels", {-290, -100 + lift}, keySize,
                                       call(&MenuNavigate::ChangeLevel));
-    const MenuButton exit = menuKey(w, "closeGame", ui, "icon_exit", {-290, -220}, keySize, call(&MenuNavigate::closeGame));
-    const MenuButton sound = menuKey(w, "SoundToogle", ui, "icon_sound_on", {290, 140}, keySize,
+    const MenuButton exit = menuKey(w, "closeGame", ui, "icon_exit", {-290, -220 + lift}, keySize, call(&MenuNavigate::closeGame));
+    const MenuButton sound = menuKey(w, "SoundToogle", ui, "icon_sound_on", {290, 140 + lift}, keySize,
                                      call(&MenuNavigate::SoundToogle));
-    const MenuButton vibro = menuKey(w, "VibroToogle", ui, "icon_vibro_on", {290, 20}, keySize,
+    const MenuButton vibro = menuKey(w, "VibroToogle", ui, "icon_vibro_on", {290, 20 + lift}, keySize,
                                      call(&MenuNavigate::VibroToogle));
-    const MenuButton big = menuKey(w, "bigButtons", ui, "icon_bigbuttons_on", {290, -100}, keySize,
+    const MenuButton big = menuKey(w, "bigButtons", ui, "icon_bigbuttons_on", {290, -100 + lift}, keySize,
                                    call(&MenuNavigate::bigButtons));
     // The controls panel in the corner the menu had free; the panel covers
     // the menu and gives it back when it closes.
-    const MenuButton controls = menuKey(w, "ControlsButton", ui, "icon_controls", {290, -220}, keySize, [] {});
+    const MenuButton controls = menuKey(w, "ControlsButton", ui, "icon_controls", {290, -220 + lift}, keySize, [] {});
     controls.label->text = "Controls";
     controls.label->gameObject()->addComponent<LocalisedUIText>()->AdditionalSettingForUIText.push_back(
         {Languages::Chinese, kChineseFont});
@@ -258,6 +264,17 @@ void buildInGameMenu(World& w, const GameSceneRoots& roots) {
         controlsPanel->onClose = [menuPanel] {
             if (GameObject* panel = menuPanel.get()) panel->setActive(true);
         };
+    }
+    if (kDesktop) {
+        const MenuButton vsync = menuKey(w, "VsyncToogle", ui, "icon_vsync_on", {290, -340 + lift}, keySize,
+                                         call(&MenuNavigate::VsyncToogle));
+        auto* icon = vsync.button->gameObject()->addComponent<SettingIcon>();
+        icon->key = engine::PrefKeys::kVsync;
+        icon->onTexture = Textures::instance().load("sprites/ui/icon_vsync_on");
+        icon->offTexture = Textures::instance().load("sprites/ui/icon_vsync_off");
+        icon->image = vsync.button->gameObject()->child(0)->getComponent<UIImage>();
+        menu->TextVsync = vsync.label;
+        loc->Vsync = vsync.label;
     }
     // The layout's switch also moves the pressed overlays on show (the menu
     // button's, while the menu is open) to the other layout's.

@@ -92,6 +92,29 @@ TEST(DesktopRestart, AKeyMapComesBackAndAClashIsRefusedNamed) {
     EXPECT_TRUE(second["errors"].empty()) << second["errors"].dump();
 }
 
+// The in-game menu's vsync switches the window at once, and the next start
+// opens the window as it was left. The renderer line says "(vsync)" while it
+// presents in step with the display.
+TEST(DesktopRestart, VsyncFromTheMenuIsAppliedAtOnceAndComesBack) {
+    GameRun run;
+    const auto has = [](const Result& r, const std::string& what) { return r.err.find(what) != std::string::npos; };
+    const std::string common = "--prefs-dir prefs --world 1 --level 1 --input s.txt ";
+    run.writeFile("s.txt", "2.50 press MenuButton\n3.00 press VsyncToogle\n");
+    const Result off = run(common + "--until 3.5", false);
+    ASSERT_EQ(off.status, 0) << off.err;
+    ASSERT_TRUE(has(off, "(vsync)")) << "vsync is on until switched: " << off.err;
+    EXPECT_TRUE(has(off, "[info] vsync off, frames timed")) << off.err;
+
+    run.writeFile("s.txt", "2.50 press MenuButton\n");
+    const Result again = run(common + "--until 3 --dump d.jsonl", false);
+    ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_FALSE(has(again, "(vsync)")) << "the next start opens without vsync: " << again.err;
+    EXPECT_EQ(shown(lastLine(run, "d.jsonl"), "VsyncToogleText"), "VSync: Off");
+
+    run.writeFile("s.txt", "2.50 press MenuButton\n3.00 press VsyncToogle\n");
+    const Result on = run(common + "--until 3.5", false);
+    EXPECT_TRUE(has(on, "[info] vsync on")) << on.err;
+}
 
 TEST(ControlsFromTheMainMenu, EscapeClosesThePanelAndOnlyThePanel) {
     GameRun run;

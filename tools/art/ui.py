@@ -478,6 +478,14 @@ def toggle_icon(kind, on):
                 im.vline(x + (1 if x == 2 else -1), 6, 7, "GOLD3")
                 im.vline(x, 8, 9, "GOLD3")
                 im.vline(x + (1 if x == 2 else -1), 10, 11, "GOLD3")
+    elif kind == "vsync":   # a screen on its stand, its picture in step when on
+        im.rect(1, 1, 14, 11, fg)
+        im.rect(2, 2, 12, 9, "SEA1" if on else "GREY1")
+        if on:
+            for y in (3, 6, 9):
+                im.rect(3, y, 10, 1, "SEA3")
+        im.rect(6, 12, 4, 2, fg)
+        im.rect(4, 14, 8, 1, fg)
     else:   # big buttons: a large and a small circle
         im.disc(5.5, 10.5, 4.5 if on else 3, fg)
         im.disc(12, 5, 3 if on else 2, fg)
@@ -753,7 +761,7 @@ def build(reg):
         reg.image("sprites/ui/button_%s" % st, button(st), "menu button, %s; the label is a text on it" % st, M, ui=True)
     for st in ("normal", "pressed", "disabled"):
         reg.image("sprites/ui/button_small_%s" % st, button(st, 40, 24), "small button (yes/no, arrows of the level grid), %s" % st, M, ui=True)
-    for kind in ("sound", "vibro", "bigbuttons"):
+    for kind in ("sound", "vibro", "bigbuttons", "vsync"):
         for on in (True, False):
             reg.image("sprites/ui/icon_%s_%s" % (kind, "on" if on else "off"), toggle_icon(kind, on),
                       "toggle icon: %s %s" % (kind, "on" if on else "off"), M, ui=True)

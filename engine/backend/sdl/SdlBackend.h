@@ -21,6 +21,7 @@ struct WindowOptions {
     bool placed = false;
     int x = 0, y = 0;
     bool fullscreen = false;
+    bool vsync = true;           // the stored setting (SDL_RENDER_VSYNC wins over it)
     std::string title = "Steel Bastion";
     std::string iconAsset = "icons/icon_64";
     // Extra gamepad mappings (SDL's text format), read when the file is there.

@@ -11,6 +11,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/app/App.h"
 #include "engine/app/FramePacer.h"
 #include "engine/app/Platform.h"
 #include "engine/assets/Assets.h"
@@ -22,6 +23,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Bindings.h"
 #include "engine/input/Input.h"
+#include "engine/prefs/PrefKeys.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/render/Textures.h"
 
@@ -239,7 +241,7 @@ public:
         // A window opened fullscreen keeps the place it had as a window.
         if (!fullscreen_) SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
         SDL_SetWindowMinimumSize(window_, 480, 270);
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | (o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
         if (!renderer_) {
             Log::info(std::string("no accelerated renderer, using software: ") + SDL_GetError());
             renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -248,6 +250,11 @@ public:
             error = SDL_GetError();
             return false;
         }
+        // The software renderer starts in step with the display whatever it
+        // was asked: the stored setting off turns it off (the environment's
+        // SDL_RENDER_VSYNC still decides over both).
+        if (const char* env = SDL_getenv("SDL_RENDER_VSYNC"); !o.vsync && !(env && *env))
+            SDL_RenderSetVSync(renderer_, 0);
         SDL_RendererInfo info{};
         SDL_GetRendererInfo(renderer_, &info);
         vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
@@ -321,6 +328,24 @@ public:
         for (auto& [id, p] : pads_)
             if (SDL_GameControllerRumble(p.controller, 0xC000, 0xC000, static_cast<Uint32>(ms)) == 0) any = true;
         if (!any) Log::info("vibrate " + std::to_string(ms) + " ms (no rumble device)");
+    }
+
+    void setVsync(bool on) override {
+        // The environment's word (SDL_RENDER_VSYNC=0 or 1) is the player's
+        // for this run; the stored setting takes over on a run without it.
+        if (const char* env = SDL_getenv("SDL_RENDER_VSYNC"); env && *env) {
+            Log::info(std::string("vsync stays ") + (vsync_ ? "on" : "off") + ": SDL_RENDER_VSYNC=" + env + " is set");
+            return;
+        }
+        if (SDL_RenderSetVSync(renderer_, on ? 1 : 0) != 0) {
+            Log::error(std::string("vsync ") + (on ? "on" : "off") + " failed: " + SDL_GetError());
+            return;
+        }
+        SDL_RendererInfo info{};
+        SDL_GetRendererInfo(renderer_, &info);
+        vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        pacer_.configure(vsync_, refreshOf(window_));
+        Log::info(std::string("vsync ") + (vsync_ ? "on" : "off") + ", frames " + FramePacer::modeName(pacer_.mode()));
     }
 
     void setFullscreen(bool on) override {
@@ -765,6 +790,7 @@ void applySavedWindow(const PrefStore& prefs, WindowOptions& o, bool sizeGiven, 
         o.y = prefs.getInt(WindowPrefKeys::kY);
     }
     if (!fullscreenGiven) o.fullscreen = prefs.getInt(WindowPrefKeys::kFullscreen) == 1;
+    o.vsync = prefs.getString(PrefKeys::kVsync) != "00";
 }
 
 std::unique_ptr<DesktopPlatform> sdl::makeDesktopPlatform(const WindowOptions& o, std::string& error) {

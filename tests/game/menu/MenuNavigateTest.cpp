@@ -209,6 +209,14 @@ TEST_F(MenuNavigation, AMissingSettingIsOnAndTheFirstToggleTurnsItOff) {
     EXPECT_EQ(prefs.getString("Vibro"), "00");
     EXPECT_EQ(label("VibroToogleText"), "Vibration: Off");
     EXPECT_EQ(AudioListener::volume, 1.f) << "vibration leaves the sound alone";
+    // The desktop's vsync, under the controls.
+    ASSERT_FALSE(prefs.hasKey("Vsync"));
+    EXPECT_EQ(label("VsyncToogleText"), "VSync: On");
+    menu()->VsyncToogle();
+    EXPECT_EQ(prefs.getString("Vsync"), "00");
+    EXPECT_EQ(label("VsyncToogleText"), "VSync: Off");
+    menu()->VsyncToogle();
+    EXPECT_EQ(prefs.getString("Vsync"), "01");
 }
 
 TEST_F(MenuNavigation, BigButtonsToggleTheLayoutAndMoveItsObjects) {
