@@ -29,14 +29,14 @@ void LockedLevel::answer(engine::GameObject* slot) {
 void LockedLevel::update() {
     engine::GameObject* slot = slot_.get();
     if (!slot) return;
-    for_ += engine::Time::unscaledDeltaTime();
+    for_ += static_cast<double>(engine::Time::unscaledDeltaTime());
     if (for_ >= kShakeSeconds) {
         settle();
         return;
     }
     // Three swings that die away.
     const double f = for_ / kShakeSeconds;
-    const auto dx = static_cast<float>(kShakeWidth * std::sin(2 * std::numbers::pi * 3 * f) * (1 - f));
+    const auto dx = static_cast<float>(static_cast<double>(kShakeWidth) * std::sin(2 * std::numbers::pi * 3 * f) * (1 - f));
     slot->getComponent<engine::RectTransform>()->setAnchoredPosition({home_.x + dx, home_.y});
 }
 
