@@ -21,12 +21,12 @@
 #include "game/menu/MenuNavigate.h"
 #include "game/names/Find.h"
 #include "game/names/SceneId.h"
+#include "game/names/TankParts.h"
 #include "game/player/BulletController.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerInput.h"
 #include "game/player/PlayerTrigger.h"
 #include "game/player/WeaponController.h"
-#include "game/scenes/PlayerTemplates.h"
 
 namespace game {
 

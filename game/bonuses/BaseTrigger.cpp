@@ -9,9 +9,9 @@
 #include "engine/render/Animator.h"
 #include "game/map/Wall.h"
 #include "game/match/GameLevelProgress.h"
+#include "game/names/FieldParts.h"
 #include "game/names/Tags.h"
 #include "game/player/PlayerTrigger.h"
-#include "game/scenes/FieldTemplates.h"
 
 namespace game {
 

@@ -16,10 +16,9 @@
 #include "game/match/GameLevelProgress.h"
 #include "game/names/Find.h"
 #include "game/names/Tags.h"
+#include "game/names/TankParts.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerTrigger.h"
-#include "game/scenes/EnemyTemplates.h"
-#include "game/scenes/PlayerTemplates.h"
 
 namespace game {
 

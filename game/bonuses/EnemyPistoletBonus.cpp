@@ -5,6 +5,7 @@
 #include "engine/render/Sprite.h"
 #include "game/enemies/AITrigger.h"
 #include "game/names/Tags.h"
+#include "game/names/TankParts.h"
 #include "game/scenes/EnemyTemplates.h"
 
 namespace game {

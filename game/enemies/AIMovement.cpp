@@ -17,9 +17,9 @@
 #include "game/match/GameLevelProgress.h"
 #include "game/match/LevelScope.h"
 #include "game/names/Tags.h"
+#include "game/names/TankParts.h"
 #include "game/player/BulletController.h"
 #include "game/player/PlayerController.h"
-#include "game/scenes/EnemyTemplates.h"
 
 namespace game {
 

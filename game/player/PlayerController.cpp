@@ -20,10 +20,10 @@
 #include "game/match/GameLevelProgress.h"
 #include "game/names/Find.h"
 #include "game/names/Tags.h"
+#include "game/names/TankParts.h"
 #include "game/player/Joystick.h"
 #include "game/player/PlayerInput.h"
 #include "game/player/WeaponController.h"
-#include "game/scenes/PlayerTemplates.h"
 
 namespace game {
 

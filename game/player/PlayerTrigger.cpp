@@ -17,11 +17,11 @@
 #include "game/map/Wall.h"
 #include "game/match/GameLevelProgress.h"
 #include "game/names/Tags.h"
+#include "game/names/TankParts.h"
 #include "game/player/BulletController.h"
 #include "game/player/PlayerController.h"
 #include "game/player/ReleaseManager.h"
 #include "game/player/WeaponController.h"
-#include "game/scenes/PlayerTemplates.h"
 
 namespace game {
 

@@ -6,9 +6,9 @@
 #include "engine/render/Animator.h"
 #include "game/match/GameLevelProgress.h"
 #include "game/names/Tags.h"
+#include "game/names/TankParts.h"
 #include "game/player/PlayerController.h"
 #include "game/player/WeaponController.h"
-#include "game/scenes/PlayerTemplates.h"
 
 namespace game {
 

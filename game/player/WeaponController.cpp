@@ -6,8 +6,8 @@
 #include "engine/core/World.h"
 #include "game/enemies/AIMovement.h"
 #include "game/match/GameLevelProgress.h"
+#include "game/names/TankParts.h"
 #include "game/player/BulletController.h"
-#include "game/scenes/PlayerTemplates.h"
 
 namespace game {
 

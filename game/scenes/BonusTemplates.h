@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "game/scenes/TemplatePart.h"
+#include "game/names/TemplatePart.h"
 
 namespace engine {
 class World;

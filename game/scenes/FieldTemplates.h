@@ -5,7 +5,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
-#include "game/scenes/TemplatePart.h"
+#include "game/names/FieldParts.h"
 
 namespace engine {
 class World;
@@ -32,15 +32,6 @@ struct KeyEntry {
 const std::vector<KeyEntry>& colourKey();
 void registerFieldTemplates(engine::World& w);
 engine::GameObject* buildBorder(engine::World& w);
-
-// The parts of a base quarter ("Base"), in child order.
-enum class BaseQuarterPart : int {
-    Picture = 0,  // its quarter of the base picture
-};
-
-inline engine::GameObject* part(engine::GameObject* quarter, BaseQuarterPart p) {
-    return checkedPart(quarter, static_cast<int>(p), "picture");
-}
 
 // Shows the right quarter of the base picture for the cell it stands on.
 class BaseQuarter : public engine::Behaviour {
