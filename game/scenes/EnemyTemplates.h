@@ -10,5 +10,4 @@ namespace game {
 void registerEnemyTemplates(engine::World& w);
 struct GameSceneRoots;
 void buildEnemyScene(engine::World& w, const GameSceneRoots& roots);
-void registerEnemyDumpSections();
 } // namespace game

@@ -15,6 +15,5 @@ struct GameSceneRoots;
 // the loading overlay and the play controls.
 void buildInGameMenu(engine::World& w, const GameSceneRoots& roots);
 // The menu's dump section.
-void registerInGameMenuDumpSection();
 
 } // namespace game

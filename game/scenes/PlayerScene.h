@@ -1,6 +1,6 @@
 #pragma once
 // Scene data of the player's tank: its templates, its part of the game
-// scene (controls, start screen) and its dump section.
+// scene (controls, start screen).
 #include "game/scenes/PlayerTemplates.h"
 
 namespace engine {
@@ -11,5 +11,4 @@ namespace game {
 struct GameSceneRoots;
 // Adds its touch controls to `roots.playControls`.
 void buildPlayerScene(engine::World& world, GameSceneRoots& roots);
-void registerPlayerDumpSection();
 } // namespace game

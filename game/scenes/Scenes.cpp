@@ -2,11 +2,11 @@
 
 #include "engine/app/Runner.h"
 #include "engine/core/World.h"
+#include "game/dumps/Dumps.h"
 #include "game/names/SceneId.h"
 #include "game/scenes/BonusTemplates.h"
 #include "game/scenes/EnemyTemplates.h"
 #include "game/scenes/FieldTemplates.h"
-#include "game/scenes/GameDump.h"
 #include "game/scenes/InGameMenuScene.h"
 #include "game/scenes/PlayerScene.h"
 #include "game/autoplay/Autopilot.h"

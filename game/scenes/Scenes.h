@@ -24,7 +24,5 @@ void buildCartridgeIntro(engine::World& world, const GameSceneRoots& roots, engi
 // The play field's camera sized to the screen's shape, the stored layout applied.
 void buildScreenFit(engine::World& world, const GameSceneRoots& roots, engine::Camera* mainCam);
 // The frontend dump section (menu state, rating, language, camera size).
-void registerFrontendDumpSection();
 // The ads dump section (the network, the placements, the page, the offer).
-void registerAdDumpSection();
 } // namespace game

@@ -4,13 +4,13 @@
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/FocusNavigation.h"
+#include "game/dumps/Dumps.h"
 #include "game/frontend/InitializeMenu.h"
 #include "game/match/GameOver.h"
 #include "game/match/HiScore.h"
 #include "game/menu/MenuNavigate.h"
 #include "game/menu/Pause.h"
 #include "game/names/Find.h"
-#include "game/scenes/InGameMenuScene.h"
 
 namespace game {
 

@@ -1,7 +1,6 @@
-#include "game/scenes/GameDump.h"
-
 #include "engine/app/Runner.h"
 #include "game/bonuses/BaseManager.h"
+#include "game/dumps/Dumps.h"
 #include "game/map/Map.h"
 #include "game/match/GameLevelProgress.h"
 

@@ -7,12 +7,12 @@
 #include "engine/prefs/PrefStore.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/UIText.h"
+#include "game/dumps/Dumps.h"
 #include "game/frontend/CartridgeMove.h"
 #include "game/frontend/InitializeMenu.h"
 #include "game/frontend/RateMessageControl.h"
 #include "game/localisation/Localisation.h"
 #include "game/names/Find.h"
-#include "game/scenes/Scenes.h"
 
 namespace game {
 

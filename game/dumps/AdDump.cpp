@@ -9,9 +9,9 @@
 #include "game/ads/BannerAd.h"
 #include "game/ads/InterstitialAdShow.h"
 #include "game/ads/RewAd.h"
+#include "game/dumps/Dumps.h"
 #include "game/match/GameLevelProgress.h"
 #include "game/names/Find.h"
-#include "game/scenes/Scenes.h"
 
 namespace game {
 

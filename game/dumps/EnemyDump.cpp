@@ -1,11 +1,11 @@
 #include "engine/app/Runner.h"
 #include "engine/core/World.h"
+#include "game/dumps/Dumps.h"
 #include "game/enemies/AIMovement.h"
 #include "game/enemies/AITrigger.h"
 #include "game/enemies/InterfaceAI.h"
 #include "game/enemies/SpawnManager.h"
 #include "game/names/Find.h"
-#include "game/scenes/EnemyTemplates.h"
 
 namespace game {
 

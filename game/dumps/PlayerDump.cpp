@@ -3,11 +3,11 @@
 #include "engine/app/Runner.h"
 #include "engine/core/World.h"
 #include "engine/render/Animator.h"
+#include "game/dumps/Dumps.h"
+#include "game/names/TankParts.h"
 #include "game/player/BulletController.h"
 #include "game/player/PlayerController.h"
 #include "game/player/WeaponController.h"
-#include "game/scenes/PlayerScene.h"
-#include "game/scenes/PlayerTemplates.h"
 
 namespace game {
 
