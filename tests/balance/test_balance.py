@@ -86,6 +86,58 @@ class Summary(unittest.TestCase):
         self.assertEqual(balance.parse_range("34-37", 35), [34, 35])
 
 
+def fall(start, end, n=35):
+    return [start + (end - start) * i / (n - 1) for i in range(n)]
+
+
+class Curve(unittest.TestCase):
+    def test_a_worlds_curve_against_its_bounds(self):
+        wall = fall(0.95, 0.30)
+        wall[16] -= 0.35                         # one level far harder than both neighbours
+        climb = fall(0.95, 0.30)
+        climb[16:24] = [0.5, 0.3, 0.3, 0.6, 0.9, 0.9, 0.7, 0.5]  # steps of 30 points: allowed one by one, not smoothed
+        cases = [
+            # what, shares, words each problem must contain (none: the curve holds)
+            ("a steady fall from 95 to 30 %", fall(0.95, 0.30), []),
+            ("ends on the bounds", fall(0.92, 0.20), []),
+            ("flat at 80 %, a wall at the end", [0.8] * 32 + [0.45, 0.3, 0.3], ["level 1 ", "levels 32-33"]),
+            ("never gets hard", fall(0.95, 0.60), ["level 35 smoothed"]),
+            ("too hard at the end", fall(0.95, 0.10), ["level 35 smoothed"]),
+            ("a wall in the middle", wall, ["levels 16-17", "levels 17-18"]),
+            ("a climb back up", climb, ["smoothed rise", "smoothed rise"]),
+        ]
+        for what, shares, words in cases:
+            with self.subTest(what):
+                problems = balance.curve_problems(shares)
+                self.assertEqual(len(problems), len(words), problems)
+                for p, w in zip(problems, words):
+                    self.assertIn(w, p)
+
+    def test_smoothing_and_the_middle_floor(self):
+        for got, want in zip(balance.smoothed([0.9, 0.6, 0.3, 0.3]), [0.75, 0.6, 0.4, 0.3]):
+            self.assertAlmostEqual(got, want)
+        self.assertEqual(balance.floor_problems([0.6, 0.9, 0.59, 1.0]), ["level 3 59%, want 60% or more"])
+
+    def test_interval_holds_the_share_and_narrows_with_games(self):
+        for wins, n in [(0, 30), (15, 30), (27, 30), (30, 30), (150, 300)]:
+            with self.subTest(f"{wins} of {n}"):
+                lo, hi = balance.interval(wins, n)
+                self.assertTrue(0 <= lo <= wins / n + 1e-9 and wins / n - 1e-9 <= hi <= 1, (lo, hi))
+        self.assertLess(balance.interval(150, 300)[1] - balance.interval(150, 300)[0],
+                        balance.interval(15, 30)[1] - balance.interval(15, 30)[0])
+        lo, hi = balance.interval(15, 30)
+        self.assertAlmostEqual(lo, 0.355, places=2)
+        self.assertAlmostEqual(hi, 0.645, places=2)
+
+    def test_only_a_fully_played_world_is_checked(self):
+        table = {(2, lv): {"win": 0.95 - 0.65 * (lv - 1) / 34} for lv in range(1, 36)}
+        self.assertEqual(balance.world_problems(table, 2, "easy"), [])
+        self.assertEqual(len(balance.world_problems(table, 2, "middle")), 16)
+        del table[(2, 20)]
+        self.assertIsNone(balance.world_problems(table, 2, "easy"))
+        self.assertIsNone(balance.world_problems({}, 1, "hard"))
+
+
 # A stand-in for the game: writes the dump lines it is given to --dump, then
 # stays up (the tool stops it once the dump decides the game) or exits. With
 # FAKE_TORN a broken line comes first, and is kept ("keep") or written over.

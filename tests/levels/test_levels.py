@@ -268,7 +268,10 @@ class RosterChecks(unittest.TestCase):
             ("a line short", lambda lines: lines.pop(), "34 roster lines"),
             ("grade 5", set_line(3, "1" * 19 + "5"), "roster 4"),
             ("19 tanks", set_line(7, "1" * 19), "roster 8"),
-            ("much easier than before", set_line(30, "1" * 20), "roster 31"),
+            ("one roster much easier than the one before: a hard layout's", set_line(30, "1" * 20), None),
+            ("the last ten easier than the first ten",
+             lambda lines: lines.__setitem__(slice(None), ["3" * 20] * 10 + ["4" * 20] * 15 + ["2" * 19 + "4"] * 10),
+             "no harder than the first"),
             ("flat all the way", lambda lines: lines.__setitem__(slice(None), ["2" * 20] * 35), "barely"),
         ]
         for what, change, words in cases:

@@ -15,6 +15,13 @@ is won when the dump's passed count rises; lost when the match ends with
 enemies left (the base shot, or the last life gone and the offer declined);
 open when neither comes by --until (a stalemate).
 
+Each world's curve is checked once all 35 of its levels are played: at the
+easy skill its share smoothed over three neighbouring levels starts at 90 %
+or more, ends between 20 and 40 %, never rises by more than 15 points from one
+level to the next, and no two neighbouring levels are more than 30 points
+apart; at the middle skill every level is won at least 60 % of the time. The
+report says which bounds a world breaks and the tool then exits with 1.
+
 Reads the release binary (build/release/steel-bastion); build it first. All
 175 levels x 10 seeds took 470 s on two cores (taskset -c 0,1, --jobs 2): each
 game is stopped as soon as its dump shows the level decided.
@@ -127,6 +134,65 @@ def judge(j, state):
     return False
 
 
+# The curve a world is to have at the easy skill (shares 0..1, levels 1..35):
+# gentle at the start, hardest at the end, a climb with no wall in it.
+CURVE_START = 0.90        # the smoothed share of level 1, at least
+CURVE_END = (0.20, 0.40)  # the smoothed share of level 35, between
+CURVE_RISE = 0.15         # the smoothed share rises from one level to the next by at most
+CURVE_STEP = 0.30         # neighbouring levels' shares differ by at most
+MIDDLE_FLOOR = 0.60       # every level at the middle skill, at least
+Z90 = 1.6449              # the normal quantile of a two-sided 90 % interval
+
+
+def interval(wins, n, z=Z90):
+    """Wilson score interval of a share of wins out of n games: (low, high)."""
+    if n == 0:
+        return 0.0, 1.0
+    p = wins / n
+    centre = (p + z * z / (2 * n)) / (1 + z * z / n)
+    half = z * ((p * (1 - p) / n + z * z / (4 * n * n)) ** 0.5) / (1 + z * z / n)
+    return max(0.0, centre - half), min(1.0, centre + half)
+
+
+def smoothed(shares):
+    """Each level's share averaged with its neighbours (two at the ends)."""
+    out = []
+    for i in range(len(shares)):
+        near = shares[max(0, i - 1):i + 2]
+        out.append(sum(near) / len(near))
+    return out
+
+
+def curve_problems(shares):
+    """What breaks the easy curve in one world's 35 shares (0..1); empty when it holds."""
+    problems = []
+    sm = smoothed(shares)
+    if sm[0] < CURVE_START - 1e-9:
+        problems.append(f"level 1 smoothed {sm[0]:.0%}, want {CURVE_START:.0%} or more")
+    low, high = CURVE_END
+    if not low - 1e-9 <= sm[-1] <= high + 1e-9:
+        problems.append(f"level {len(sm)} smoothed {sm[-1]:.0%}, want {low:.0%} to {high:.0%}")
+    for n in range(1, len(sm)):
+        if sm[n] - sm[n - 1] > CURVE_RISE + 1e-9:
+            problems.append(f"levels {n}-{n + 1} smoothed rise {sm[n] - sm[n - 1]:.0%}, want {CURVE_RISE:.0%} at most")
+        if abs(shares[n] - shares[n - 1]) > CURVE_STEP + 1e-9:
+            problems.append(f"levels {n}-{n + 1} {shares[n - 1]:.0%} and {shares[n]:.0%}, "
+                            f"want {CURVE_STEP:.0%} apart at most")
+    return problems
+
+
+def floor_problems(shares, floor=MIDDLE_FLOOR):
+    return [f"level {n} {s:.0%}, want {floor:.0%} or more" for n, s in enumerate(shares, 1) if s < floor - 1e-9]
+
+
+def world_problems(table, world, skill):
+    """The bounds a fully played world breaks at the easy or middle skill; None when not checked."""
+    if skill not in ("easy", "middle") or any((world, lv) not in table for lv in range(1, 36)):
+        return None
+    shares = [table[(world, lv)]["win"] for lv in range(1, 36)]
+    return curve_problems(shares) if skill == "easy" else floor_problems(shares)
+
+
 def parse_range(text, top):
     out = []
     for part in text.split(","):
@@ -201,7 +267,16 @@ def report(table, worlds, args, seconds, path_md, png_name):
              f" at most {args.until} s a game; {seconds:.0f} s on {args.jobs} cores).", "",
              "Win share: games won. Median win: seconds of game clock to the passed level (the tally",
              "included). Lives lost: on average a game. Base lost: games ended by a shot base. Open: neither",
-             "won nor lost in time. Revived: games in which the rewarded offer's extra life was taken.", "", f"![win share per level]({png_name})", ""]
+             "won nor lost in time. Revived: games in which the rewarded offer's extra life was taken.",
+             "90 % interval: where the level's true share lies, nine times in ten, given its games (Wilson).",
+             "Smoothed: the share averaged with the neighbouring levels' (the curve the checks read).", "",
+             f"![win share per level]({png_name})", ""]
+    if args.skill == "easy":
+        lines[-2:-2] = ["The curve check: in every world the smoothed share starts at 90 % or more, ends between 20",
+                        "and 40 %, never rises by more than 15 points from one level to the next, and no two",
+                        "neighbouring levels are more than 30 points apart.", ""]
+    elif args.skill == "middle":
+        lines[-2:-2] = ["The floor check: every level is won at least 60 % of the time.", ""]
     for world in worlds:
         rows = [table[(world, lv)] for lv in range(1, 36) if (world, lv) in table]
         if not rows:
@@ -209,15 +284,21 @@ def report(table, worlds, args, seconds, path_md, png_name):
         total = summary([g for lv in range(1, 36) for g in table.get((world, lv), {}).get("games", [])])
         lines += [f"## World {world}: {WORLD_NAMES[world]}", "",
                   f"Won {total['win']:.0%} of {total['n']} games, base lost in {total['base']}.", "",
-                  "| level | win share | median win (s) | lives lost | base lost | open | revived |",
-                  "|---:|---:|---:|---:|---:|---:|---:|"]
-        for lv in range(1, 36):
-            s = table.get((world, lv))
-            if not s:
-                continue
+                  "| level | win share | 90 % interval | smoothed | median win (s) | lives lost | base lost | open "
+                  "| revived |",
+                  "|---:|---:|---:|---:|---:|---:|---:|---:|---:|"]
+        played = [lv for lv in range(1, 36) if (world, lv) in table]
+        sm = dict(zip(played, smoothed([table[(world, lv)]["win"] for lv in played])))
+        for lv in played:
+            s = table[(world, lv)]
             med = f"{s['median']:.0f}" if s["median"] is not None else "-"
-            lines.append(f"| {lv} | {s['win']:.0%} | {med} | {s['lives']:.1f} | {s['base']} | {s['open']} "
-                         f"| {s['revived']} |")
+            lo, hi = interval(round(s["win"] * s["n"]), s["n"])
+            lines.append(f"| {lv} | {s['win']:.0%} | {lo:.0%}–{hi:.0%} | {sm[lv]:.0%} | {med} | {s['lives']:.1f} "
+                         f"| {s['base']} | {s['open']} | {s['revived']} |")
+        problems = world_problems(table, world, args.skill)
+        if problems is not None:
+            what = "curve" if args.skill == "easy" else "floor"
+            lines += ["", f"The {what} check: " + ("holds." if not problems else "; ".join(problems) + ".")]
         lines.append("")
     with open(path_md, "w", encoding="utf-8") as f:
         f.write("\n".join(lines))
@@ -260,9 +341,13 @@ def main():
     report(table, worlds, args, seconds, args.out + ".md", os.path.basename(png_path))
     print(f"balance: {len(results)} games in {seconds:.0f} s, {len(faults)} faults; "
           f"wrote {args.out}.md and {png_path}")
+    broken = False
     for w in worlds:
         print(f"  world {w}: " + " ".join(f"{table[(w, lv)]['win']:.0%}" for lv in levels))
-    return 1 if faults else 0
+        for problem in world_problems(table, w, args.skill) or []:
+            print(f"  world {w}: {problem}")
+            broken = True
+    return 1 if faults or broken else 0
 
 
 if __name__ == "__main__":

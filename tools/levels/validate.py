@@ -33,8 +33,11 @@ MIN_KIND_DIFFERENCE = 0.5
 MIN_OUTLINE_DIFFERENCE = 0.10
 KIND_CELLS = 20
 ALIGN_SLACK = 1
-# A roster may be a little easier than the hardest one before it, not more.
-ROSTER_SLACK = 0.25
+# A world's rosters climb as a whole: its last ten levels send tougher tanks
+# on average than its first ten. A single roster may be easier than the one
+# before it: a layout that is hard for its place gets gentler enemies, which is
+# how each world's difficulty curve is kept smooth (docs/balance-easy.md).
+ROSTER_BLOCK = 10
 ROSTER_COUNT, ROSTER_LENGTH = 35, 20
 PICTURE_CODES = frozenset((lk.FREE, lk.BRICK, lk.STEEL, lk.WOODS, lk.WATER))
 
@@ -199,13 +202,14 @@ def check_rosters(text):
             problems.append(f"roster {n}: {line!r} is not {ROSTER_LENGTH} digits 1-4")
             continue
         means.append((n, sum(map(int, line)) / ROSTER_LENGTH))
-    hardest = 0.0
-    for n, mean in means:
-        if mean < hardest - ROSTER_SLACK:
-            problems.append(f"roster {n}: mean grade {mean:.2f} falls below the {hardest:.2f} before it")
-        hardest = max(hardest, mean)
-    if len(means) == ROSTER_COUNT and means[-1][1] - means[0][1] < 1.0:
-        problems.append("rosters barely get harder from the first level to the last")
+    if len(means) == ROSTER_COUNT:
+        first = sum(m for _, m in means[:ROSTER_BLOCK]) / ROSTER_BLOCK
+        last = sum(m for _, m in means[-ROSTER_BLOCK:]) / ROSTER_BLOCK
+        if last <= first:
+            problems.append(f"the last {ROSTER_BLOCK} rosters (mean grade {last:.2f}) are no harder than "
+                            f"the first {ROSTER_BLOCK} ({first:.2f})")
+        if means[-1][1] - means[0][1] < 1.0:
+            problems.append("rosters barely get harder from the first level to the last")
     return problems
 
 
