@@ -107,13 +107,13 @@ TEST(AutoplayScenario, AnIdlePlayerKeepsALifeForAMinuteOnTheFirstLevels) {
 }
 
 // Through the binary, headless: the last life lost, the rewarded offer comes
-// up and waits with time stopped; the easy player (it loses lives on the ice
-// of this level) takes it with a tap, sits out the video the headless viewer
-// closes, lets go of the pause the reward leaves, and plays on. Declining (the
+// up and waits with time stopped; the easy player (it loses its lives on the
+// ice of the last Glacier level, which the golden runs hold as it is) takes it
+// with a tap, sits out the video the headless viewer closes, lets go of the pause the reward leaves, and plays on. Declining (the
 // hard player, a demonstration) is in AutopilotOfferTest.
 TEST(AutoplayScenario, TheRewardedOfferIsTakenAndTheGamePlaysOn) {
     GameRun run;
-    ASSERT_EQ(run("--seed 1 --world 3 --level 17 --until 100 --autoplay easy --dump d.jsonl --dump-every 0.25 "
+    ASSERT_EQ(run("--seed 1 --world 3 --level 35 --until 120 --autoplay easy --dump d.jsonl --dump-every 0.25 "
                   "--dump-sections match,ads,menu")
                   .status,
               0);
