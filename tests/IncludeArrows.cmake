@@ -2,8 +2,10 @@
 #   engine/render includes engine/ui (the UI draws through render, not back),
 #   anything in engine includes game,
 #   anything outside engine/backend/sdl (and its tests, which push SDL events)
-#   includes an SDL header.
+#   includes an SDL header,
+#   a folder of game/ includes one on a floor above it (the floors are below).
 # Run as a test: cmake -DSOURCE_DIR=<repo> -P tests/IncludeArrows.cmake
+cmake_policy(SET CMP0057 NEW)  # if(IN_LIST)
 if(NOT SOURCE_DIR)
   message(FATAL_ERROR "IncludeArrows: pass -DSOURCE_DIR=<repository root>")
 endif()
@@ -36,6 +38,123 @@ foreach(f IN LISTS sources)
       math(EXPR faults "${faults} + 1")
     endif()
   endforeach()
+endforeach()
+
+# The floors of game/, from the ground up. A folder may include its own floor
+# and the floors under it; an include that runs up a floor fails with the file
+# and the line. A new folder in game/ fails until it is given a floor here.
+# docs/architecture.md says what each floor owns and why it stands where it does.
+set(game_floors
+  "names"                   # tags, scene numbers, template parts
+  "localisation"            # the string tables
+  "match"                   # the match's state, the level's registry
+  "map"                     # the field: cells, walls, the loader
+  "player enemies bonuses"  # the pieces on the field; their triggers meet
+  "menu"                    # the in-game menu, the grid, the pause
+  "autoplay"                # the computer player drives the menus and the tank
+  "frontend ads"            # the main menu, the attract mode; the ad pages
+  "dumps"                   # the runner's dump sections read every floor
+  "scenes"                  # the builders that put every floor together
+  "."                       # main.cpp
+)
+# Includes that still run upward, each with why, file and included header.
+# Each is work left: one that is mended must leave this list (a stale entry
+# fails too), and none may join it.
+set(game_upward
+  # The match's screens and the game-over and ad-offer logic sit in match/
+  # until they leave it for a floor over the map, the pieces and the ads.
+  "game/match/GameLevelProgress.cpp|game/ads/RewAd.h"
+  "game/match/GameLevelProgress.cpp|game/enemies/AIMovement.h"
+  "game/match/GameLevelProgress.cpp|game/player/PlayerController.h"
+  "game/match/GameLevelProgress.cpp|game/player/PlayerTrigger.h"
+  "game/match/GameOver.cpp|game/ads/InterstitialAdShow.h"
+  "game/match/GameOver.cpp|game/frontend/InitializeMenu.h"
+  "game/match/GameOver.cpp|game/map/Block.h"
+  "game/match/GameOver.cpp|game/map/Loader.h"
+  "game/match/GameOver.h|game/map/Grid.h"
+  "game/match/GameOver.h|game/map/Loader.h"
+  "game/match/GameStart.cpp|game/map/Map.h"
+  "game/match/HiScore.cpp|game/frontend/InitializeMenu.h"
+  "game/match/HiScore.cpp|game/map/Loader.h"
+  "game/match/HiScore.h|game/map/Grid.h"
+  "game/match/HiScore.h|game/map/Loader.h"
+  "game/match/InterfaceLevelsNDLifes.cpp|game/menu/MenuNavigate.h"
+  "game/match/ScreenScore.cpp|game/ads/InterstitialAdShow.h"
+  "game/match/ScreenScore.cpp|game/player/PlayerController.h"
+  # The world's name in the level title reads the match's world.
+  "game/localisation/GameLocalisation.cpp|game/match/GameLevelProgress.h"
+  # The map builder fills the base ring's list, a static of BaseManager.
+  "game/map/Map.cpp|game/bonuses/BaseManager.h"
+  # A wall tells a bullet from a tank by the bullet's component.
+  "game/map/Wall.cpp|game/player/BulletController.h"
+)
+
+set(game_floor_of)
+set(floor 0)
+foreach(entry IN LISTS game_floors)
+  string(REPLACE " " ";" folders "${entry}")
+  foreach(folder IN LISTS folders)
+    set(game_floor_${folder} ${floor})
+  endforeach()
+  math(EXPR floor "${floor} + 1")
+endforeach()
+
+# The line an include stands on, for the message.
+function(line_of file text out)
+  file(READ ${SOURCE_DIR}/${file} content)
+  string(FIND "${content}" "${text}" at)
+  set(n 1)
+  if(at GREATER 0)
+    string(SUBSTRING "${content}" 0 ${at} before)
+    string(REGEX MATCHALL "\n" breaks "${before}")
+    list(LENGTH breaks n)
+    math(EXPR n "${n} + 1")
+  endif()
+  set(${out} ${n} PARENT_SCOPE)
+endfunction()
+
+set(upward_seen)
+foreach(f IN LISTS sources)
+  if(NOT f MATCHES "^game/")
+    continue()
+  endif()
+  if(f MATCHES "^game/([^/]+)/")
+    set(from "${CMAKE_MATCH_1}")
+  else()
+    set(from ".")
+  endif()
+  if(NOT DEFINED game_floor_${from})
+    message(SEND_ERROR "${f}:1: game/${from}/ has no floor in tests/IncludeArrows.cmake")
+    math(EXPR faults "${faults} + 1")
+    continue()
+  endif()
+  file(STRINGS ${SOURCE_DIR}/${f} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"game/")
+  foreach(line IN LISTS includes)
+    if(NOT line MATCHES "\"(game/([^/\"]+)/[^\"]+)\"")
+      continue()
+    endif()
+    set(header "${CMAKE_MATCH_1}")
+    set(to "${CMAKE_MATCH_2}")
+    if(NOT DEFINED game_floor_${to})
+      continue()  # reported as the folder's own fault
+    endif()
+    if(game_floor_${to} GREATER game_floor_${from})
+      if("${f}|${header}" IN_LIST game_upward)
+        list(APPEND upward_seen "${f}|${header}")
+      else()
+        string(STRIP "${line}" shown)
+        line_of(${f} "${shown}" n)
+        message(SEND_ERROR "${f}:${n}: game/${from}/ includes game/${to}/, a floor above it: ${shown}")
+        math(EXPR faults "${faults} + 1")
+      endif()
+    endif()
+  endforeach()
+endforeach()
+foreach(entry IN LISTS game_upward)
+  if(NOT entry IN_LIST upward_seen)
+    message(SEND_ERROR "${entry}: listed as an upward include in tests/IncludeArrows.cmake, but no longer there: take it off the list")
+    math(EXPR faults "${faults} + 1")
+  endif()
 endforeach()
 
 if(checked EQUAL 0)

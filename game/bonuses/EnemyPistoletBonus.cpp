@@ -6,7 +6,6 @@
 #include "game/enemies/AITrigger.h"
 #include "game/names/Tags.h"
 #include "game/names/TankParts.h"
-#include "game/scenes/EnemyTemplates.h"
 
 namespace game {
 

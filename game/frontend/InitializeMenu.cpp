@@ -1,5 +1,6 @@
 #include "game/frontend/InitializeMenu.h"
 
+#include "game/menu/BackPress.h"
 #include "game/menu/ControlsPanel.h"
 
 #include <algorithm>
@@ -119,7 +120,7 @@ void InitializeMenu::start() {
 bool InitializeMenu::overlayUp() const {
     if (engine::GameObject* p = ratePrompt.get(); p && p->activeInHierarchy()) return true;
     if (Rate* r = ratePanel.get(); r && r->up()) return true;
-    // The press that closes it is marked taken (backTakenFrame) by the panel.
+    // The press that closes it is marked taken (BackPress::take) by the panel.
     if (ControlsPanel::isOpen()) return true;
     return false;
 }
@@ -140,7 +141,7 @@ void InitializeMenu::fixedUpdate() {
     if (!escapeSeen_) return;
     escapeSeen_ = false;
     // The prompt or the star panel on top closes first, by its own back rule.
-    if (overlayUp() || backTakenFrame == escapeFrame_) return;
+    if (overlayUp() || BackPress::takenOn(escapeFrame_)) return;
     showExitConfirmation();
 }
 

@@ -31,8 +31,6 @@ public:
     // one thing, it does not also open the exit confirmation beneath.
     engine::Ref<engine::GameObject> ratePrompt;
     engine::Ref<Rate> ratePanel;
-    // The frame whose back press a panel over the menu has taken.
-    static inline uint64_t backTakenFrame = UINT64_MAX;
 
     // Final score of the last game (the high-score screen shows it).
     static inline int32_t currScore = 0;

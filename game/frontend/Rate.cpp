@@ -11,12 +11,13 @@
 #include "engine/core/World.h"
 #include "engine/ui/UIImage.h"
 #include "game/frontend/InitializeMenu.h"
+#include "game/menu/BackPress.h"
 
 namespace game {
 
 void Rate::update() {
     if (!engine::Input::escapePressed()) return;
-    if (up_) InitializeMenu::backTakenFrame = engine::Time::frameCount();
+    if (up_) BackPress::take(engine::Time::frameCount());
     HideRateMenu();
 }
 

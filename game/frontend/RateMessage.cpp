@@ -5,12 +5,13 @@
 #include "engine/input/Input.h"
 #include "game/frontend/InitializeMenu.h"
 #include "game/frontend/RateMessageControl.h"
+#include "game/menu/BackPress.h"
 
 namespace game {
 
 void RateMessage::update() {
     if (engine::Input::escapePressed()) {
-        InitializeMenu::backTakenFrame = engine::Time::frameCount();
+        BackPress::take(engine::Time::frameCount());
         PushNoButton();
     }
 }

@@ -7,8 +7,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/FocusNavigation.h"
 #include "engine/ui/UIText.h"
-#include "game/frontend/InitializeMenu.h"
 #include "game/localisation/Localisation.h"
+#include "game/menu/BackPress.h"
 
 namespace game {
 
@@ -172,7 +172,7 @@ void ControlsPanel::update() {
         // Ours, whatever it does here: the menus beneath never see it.
         backHeld_ = true;
         backFrame_ = engine::Time::frameCount();
-        InitializeMenu::backTakenFrame = backFrame_;
+        BackPress::take(backFrame_);
     }
     if (!waiting_) {
         if (back) Close();
