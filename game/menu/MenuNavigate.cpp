@@ -130,6 +130,7 @@ void MenuNavigate::MenuClicked() {
         show(menuUI, false);
         setGameButtons(true);
         MenuBtnUnClicked();
+        pausedForThePauseButton();
     }
     // No level in play (the grid was opened): the menu stays as it is.
 }
@@ -139,7 +140,18 @@ void MenuNavigate::ButtonContinue() {
     show(menuUI, false);
     setGameButtons(true);
     MenuBtnUnClicked();
-    // Time stays stopped: the pause button sets the game going again.
+    pausedForThePauseButton();
+}
+
+void MenuNavigate::pausedForThePauseButton() {
+    // Time stays stopped: the pause button sets the game going again. Under
+    // the level-start screen that button is covered and the screen lifts on
+    // scaled time, so the screen runs on and the level waits paused once it
+    // has lifted (update()), as after a focus change there.
+    if (paused() && isShown(StartLevel)) {
+        if (Pause* p = scriptPause.get()) p->UnPause();
+        resumedUnderStartScreen_ = true;
+    }
 }
 
 void MenuNavigate::closeGame() {
@@ -278,6 +290,11 @@ void MenuNavigate::update() {
     if (awayUnderStartScreen_ && !isShown(StartLevel)) {
         awayUnderStartScreen_ = false;
         focusChanged(true);
+    }
+    if (resumedUnderStartScreen_ && !isShown(StartLevel)) {
+        resumedUnderStartScreen_ = false;
+        if (!paused() && !G::gameOverState)
+            if (Pause* p = scriptPause.get()) p->PauseMethod();
     }
     // Desktop keys for the two corner buttons, as a finger would press them:
     // P or the pad's Start pauses, M or the pad's North opens the menu.

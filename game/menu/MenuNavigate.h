@@ -95,6 +95,9 @@ private:
     // The window lost or gained the focus, or the application went to or
     // came from the background: a playing game pauses.
     void focusChanged(bool away);
+    // The menu closed on a paused level: it stays paused for the pause
+    // button, once the start screen no longer covers that button.
+    void pausedForThePauseButton();
     void setGameButtons(bool usable);       // pause and both fire buttons
     void moveBy(const engine::Ref<engine::GameObject>& o, engine::Vec3 d);
 
@@ -105,6 +108,9 @@ private:
     std::vector<Doomed> blows_;
     // The focus went while the start screen was up and has not come back.
     bool awayUnderStartScreen_ = false;
+    // The menu's Resume came while the start screen was up: the level pauses
+    // as the screen lifts.
+    bool resumedUnderStartScreen_ = false;
 };
 
 } // namespace game

@@ -192,6 +192,54 @@ TEST(FocusScenario, AFocusChangeAsTheLevelOpensNeverLocksATouchPlayerOut) {
         }
 }
 
+TEST(FocusScenario, TheBackKeyAsTheLevelOpensNeverLocksATouchPlayerOut) {
+    // The back key at every tenth of a second of the level's first three,
+    // under the start screen and just after it, and its question answered by
+    // touch. No, then the menu closed: the game waits paused with the start
+    // screen gone and a tap on the pause button sets it going. Yes: the main
+    // menu comes and runs.
+    const char* sections = "player,ui,menu,errors";
+    auto stamp = [](double t) {
+        char s[16];
+        std::snprintf(s, sizeof s, "%.2f ", t);
+        return std::string(s);
+    };
+    struct Answer {
+        const char* what;
+        const char* answer; // 0.3 s after the back key
+        const char* close;  // 0.3 s later, the menu's way out
+    };
+    const Answer answers[] = {
+        {"Yes", "press menuAreUSureYes", nullptr},
+        {"No, then Resume", "press menuAreUSureNo", "press ButtonContinue"},
+        {"No, then the menu key", "press menuAreUSureNo", "key down M"},
+    };
+    for (const Answer& a : answers)
+        for (int tenth = 0; tenth < 30; ++tenth) {
+            const double t = tenth / 10.0;
+            SCOPED_TRACE(std::string(a.what) + " after the back key at " + std::to_string(t));
+            std::string script = stamp(t) + "key down Back\n" + stamp(t + 0.05) + "key up Back\n" + stamp(t + 0.3) +
+                                 a.answer + "\n";
+            if (a.close) script += stamp(t + 0.6) + a.close + "\n4.00 key up M\n4.50 press PauseButton\n";
+            const Dumped d = play(script, 5.0, sections, "--world 1 --level 1", "0.1");
+            EXPECT_TRUE(d.lines.back()["errors"].empty()) << d.lines.back()["errors"].dump();
+            if (!a.close) {
+                EXPECT_EQ(d.at(4.4)["scene"], 1) << "the main menu came";
+                EXPECT_EQ(d.at(4.4)["menu"]["timeScale"], 1);
+                continue;
+            }
+            const json& waiting = d.at(4.4);
+            bool startScreen = false;
+            for (const json& text : waiting["ui"]["texts"]) startScreen = startScreen || text["name"] == "LevelText";
+            EXPECT_FALSE(startScreen) << "the start screen lifted";
+            EXPECT_EQ(waiting["player"]["active"], true) << "the level began";
+            EXPECT_EQ(waiting["menu"]["paused"], true) << "the closed menu leaves the game paused";
+            const json& tapped = d.at(4.8);
+            EXPECT_EQ(tapped["menu"]["paused"], false) << "a tap on the pause button resumes";
+            EXPECT_EQ(tapped["menu"]["timeScale"], 1);
+        }
+}
+
 TEST(FocusScenario, UnderTheRewardedOfferFocusAndBackgroundLoseNothing) {
     // The densest level with the tank holding fire 2 in place: the enemies
     // take the last life and the offer of a revive comes, with time stopped.
