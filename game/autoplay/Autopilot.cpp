@@ -72,12 +72,25 @@ void Autopilot::engage(AutoplaySkill skill, uint64_t seed, bool demo) {
         if (demo_) unrecorded.emplace();
         letGo();
     }
+    // A demonstration borrows the controls: the run's own computer player
+    // (--autoplay) waits aside, as it was, and has them back when it ends.
+    const bool demoEnds = demo_ && !demo;
+    if (demo && !demo_) {
+        keptSkill_ = skill_;
+        kept_ = std::move(player_);
+    }
     demo_ = demo;
     readFrames_ = 0;
     pageTapWait_ = 0;
     tookOffer_ = false;
-    skill_ = skill;
-    player_ = skill == AutoplaySkill::Off ? nullptr : std::make_unique<ComputerPlayer>(skill, seed);
+    if (demoEnds && skill == AutoplaySkill::Off && kept_) {
+        skill_ = keptSkill_;
+        player_ = std::move(kept_);
+    } else {
+        skill_ = skill;
+        player_ = skill == AutoplaySkill::Off ? nullptr : std::make_unique<ComputerPlayer>(skill, seed);
+    }
+    if (!demo_) kept_.reset();
     fireHeld_ = holding_ = false;
     serialAfterFeed_ = engine::Input::serial();
     othersInput_ = false;

@@ -21,7 +21,9 @@ class Autopilot {
 public:
     // Takes the controls at `skill` (Off hands them back), with its own
     // generator seeded from `seed`. A demonstration (`demo`) never takes the
-    // rewarded offer: a video is for a person to watch.
+    // rewarded offer: a video is for a person to watch. The Off that ends a
+    // demonstration gives the controls back to the computer player that had
+    // them before it, if any, as it was left.
     static void engage(AutoplaySkill skill, uint64_t seed, bool demo = false);
     static AutoplaySkill skill() { return skill_; }
     // The runner's hook, before each frame: a decision in the game scene,
@@ -58,6 +60,9 @@ private:
     static void letGo();
     static inline AutoplaySkill skill_ = AutoplaySkill::Off;
     static inline std::unique_ptr<ComputerPlayer> player_;
+    // The run's own player while a demonstration has the controls.
+    static inline AutoplaySkill keptSkill_ = AutoplaySkill::Off;
+    static inline std::unique_ptr<ComputerPlayer> kept_;
     static inline FieldView view_;          // the frame's view, its lists' room kept
     static inline bool fireHeld_ = false;
     static inline bool holding_ = false;

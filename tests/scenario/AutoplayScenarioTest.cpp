@@ -210,6 +210,37 @@ TEST(AutoplayScenario, ARecordingThroughTheDemonstrationAndMissedPressesReplaysB
     EXPECT_EQ(a, b);
 }
 
+// An --autoplay run from the splash idles on the main menu into the
+// demonstration, which a key ends; the level then chosen is played by the
+// run's own computer player, and the run's recording still replays it.
+TEST(AutoplayScenario, TheRunsOwnComputerPlayerIsBackAfterTheDemonstration) {
+    GameRun run;
+    run.writeFile("person.txt", "30 key down Return\n30.1 key up Return\n33 press 1\n36 press ChooseBtn_forPeople\n");
+    const std::string dump = " --dump-every 1 --dump-sections player,match,errors";
+    const auto rec = run("--seed 3 --until 75 --autoplay --input person.txt --record rec.txt --dump a.jsonl" + dump);
+    ASSERT_EQ(rec.status, 0) << rec.err;
+    ASSERT_NE(rec.err.find("demonstration: input, back to the menu"), std::string::npos) << "the demonstration ran";
+    std::vector<nlohmann::json> d;
+    for (const auto& l : lines(slurp(run.dir / "a.jsonl"))) d.push_back(nlohmann::json::parse(l));
+    const nlohmann::json* begun = nullptr;
+    for (const auto& j : d)
+        if (!begun && j["t"].get<double>() > 36 && j["scene"] == 2 && j["player"]["active"] == true) begun = &j;
+    ASSERT_NE(begun, nullptr) << "the chosen level began";
+    EXPECT_EQ((*begun)["match"]["currWorld"], "1");
+    const nlohmann::json& end = d.back();
+    EXPECT_EQ(end["scene"], 2);
+    EXPECT_TRUE(end["player"]["x"] != (*begun)["player"]["x"] || end["player"]["y"] != (*begun)["player"]["y"])
+        << "the tank drove off its start";
+    EXPECT_GT(end["match"]["score"].get<int>(), 0) << "and shot enemies";
+    EXPECT_TRUE(end["errors"].empty()) << end["errors"].dump();
+
+    const std::string script = slurp(run.dir / "rec.txt");
+    GameRun replay;
+    replay.writeFile("rec.txt", script);
+    ASSERT_EQ(replay(replayFlags(script, "rec.txt") + " --dump b.jsonl" + dump).status, 0);
+    EXPECT_EQ(slurp(run.dir / "a.jsonl"), slurp(replay.dir / "b.jsonl"));
+}
+
 // A run killed while it records leaves no quit line: the header's command
 // still ends the replay where the run was to end, with the same dump.
 TEST(AutoplayScenario, ARecordingCutBeforeItsQuitLineStillEndsWhereTheRunDid) {
