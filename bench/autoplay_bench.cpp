@@ -32,10 +32,10 @@ std::unique_ptr<World> openDensest() {
     G::resetToProcessStart();
     LevelScope::resetProcess();
     // World 3, level 35: the most wall parts of any level.
-    G::currWorld = "3";
-    G::currLevel = 35;
-    G::LevelSelected = true;
-    G::newGameWithoutMenu = true;
+    G::match().at.currWorld = "3";
+    G::match().at.currLevel = 35;
+    G::match().LevelSelected = true;
+    G::match().newGameWithoutMenu = true;
     Random::seed(7);
     Input::clearAll();
     auto w = std::make_unique<World>();
@@ -82,7 +82,7 @@ static void BM_AutoplayDecision(benchmark::State& state) {
         state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
         w->runFrame(1.0 / 60);
         // A lost game leaves nothing to decide: start the level again.
-        if (G::gameOverState || w->sceneIndex() != 2) {
+        if (G::match().gameOverState || w->sceneIndex() != 2) {
             w = openDensest();
             Autopilot::engage(static_cast<AutoplaySkill>(state.range(0)), 7);
             playInto(*w, 12);
@@ -108,7 +108,7 @@ static void BM_FrameWithAutoplay(benchmark::State& state) {
             Autopilot::frame(*w);
             w->runFrame(1.0 / 60);
         }
-        if (G::gameOverState || w->sceneIndex() != 2) {
+        if (G::match().gameOverState || w->sceneIndex() != 2) {
             state.PauseTiming();
             w = openDensest();
             Autopilot::engage(skill, 7);
@@ -116,7 +116,7 @@ static void BM_FrameWithAutoplay(benchmark::State& state) {
             state.ResumeTiming();
         }
     }
-    state.counters["alive"] = G::AIAlive;
+    state.counters["alive"] = G::match().AIAlive;
     state.counters["scene"] = w->sceneIndex();
     Autopilot::engage(AutoplaySkill::Off, 0);
 }

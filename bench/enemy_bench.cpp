@@ -46,9 +46,9 @@ void clearLists() { LevelScope::resetProcess(); }
 std::unique_ptr<World> openLevel(const char* world, int level) {
     G::resetToProcessStart();
     clearLists();
-    G::currWorld = world;
-    G::currLevel = level;
-    G::LevelSelected = true;
+    G::match().at.currWorld = world;
+    G::match().at.currLevel = level;
+    G::match().LevelSelected = true;
     Random::seed(7);
     auto w = std::make_unique<World>();
     registerContent(*w);
@@ -81,16 +81,16 @@ static void BM_WholeLevelHeadless(benchmark::State& state) {
         double t = 0;
         {
             bench::CountedRegion counted;
-            while (!G::gameOverState && t < 240) {
+            while (!G::match().gameOverState && t < 240) {
                 w->runFrame(1.0 / 60);
                 t += 1.0 / 60;
             }
         }
         real += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         simulated += t;
-        benchmark::DoNotOptimize(G::aiCount);
+        benchmark::DoNotOptimize(G::match().aiCount);
         state.counters["seconds"] = t;
-        state.counters["enemies_left"] = G::aiCount;
+        state.counters["enemies_left"] = G::match().aiCount;
         state.PauseTiming();
         w.reset();
         state.ResumeTiming();
@@ -125,7 +125,7 @@ static void BM_WholeLevelAutoplay(benchmark::State& state) {
         double t = 0;
         {
             bench::CountedRegion counted;
-            while (!G::gameOverState && t < 240) {
+            while (!G::match().gameOverState && t < 240) {
                 Autopilot::frame(*w);
                 w->runFrame(1.0 / 60);
                 t += 1.0 / 60;
@@ -134,7 +134,7 @@ static void BM_WholeLevelAutoplay(benchmark::State& state) {
         real += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         simulated += t;
         state.counters["seconds"] = t;
-        state.counters["enemies_left"] = G::aiCount;
+        state.counters["enemies_left"] = G::match().aiCount;
         state.PauseTiming();
         Autopilot::engage(AutoplaySkill::Off, 0);
         w.reset();
@@ -175,7 +175,7 @@ static void BM_FrameFourHunters(benchmark::State& state) {
     };
     double t = 0;
     // Let four tanks in, then send them all hunting.
-    while (G::AIAlive < 4 && t < 60) {
+    while (G::match().AIAlive < 4 && t < 60) {
         frame();
         t += 1.0 / 60;
     }
@@ -184,21 +184,21 @@ static void BM_FrameFourHunters(benchmark::State& state) {
         m->changeState = 20;
     }
     for (int i = 0; i < 600; ++i) frame(); // well into the hunt
-    const int32_t lives = G::playerLifes;
+    const int32_t lives = G::match().livesShown();
     int64_t frames = 0;
     bench::CountedRegion counted;
     for (auto _ : state) {
         frame();
         ++frames;
-        if (G::AIAlive != 4 || G::gameOverState || G::playerLifes != lives) {
+        if (G::match().AIAlive != 4 || G::match().gameOverState || G::match().livesShown() != lives) {
             const std::string why = "the hunt changed inside the measurement, frame " + std::to_string(frames) +
-                                    ": hunters " + std::to_string(G::AIAlive) + ", lives " +
-                                    std::to_string(G::playerLifes) + (G::gameOverState ? ", game over" : "");
+                                    ": hunters " + std::to_string(G::match().AIAlive) + ", lives " +
+                                    std::to_string(G::match().livesShown()) + (G::match().gameOverState ? ", game over" : "");
             state.SkipWithError(why.c_str());
             break;
         }
     }
-    state.counters["alive"] = G::AIAlive;
+    state.counters["alive"] = G::match().AIAlive;
     state.counters["frames"] = static_cast<double>(frames);
 }
 // A fixed count of frames (50 s of play), so every run, and every instruction
@@ -219,11 +219,11 @@ static void BM_GameOverWorstFrame(benchmark::State& state) {
         state.PauseTiming();
         auto w = openLevel("3", 35);
         double t = 0;
-        while (!G::gameOverState && t < 240) {
+        while (!G::match().gameOverState && t < 240) {
             w->runFrame(1.0 / 60);
             t += 1.0 / 60;
         }
-        if (!G::gameOverState) {
+        if (!G::match().gameOverState) {
             state.SkipWithError("the game did not end");
             break;
         }
@@ -255,7 +255,7 @@ static void BM_GameOverClearFrame(benchmark::State& state) {
     setUp();
     auto toGameOver = [] {
         auto w = openLevel("3", 35);
-        for (double t = 0; !G::gameOverState && t < 240; t += 1.0 / 60) w->runFrame(1.0 / 60);
+        for (double t = 0; !G::match().gameOverState && t < 240; t += 1.0 / 60) w->runFrame(1.0 / 60);
         return w;
     };
     // The clearing frame, found once as the one that frees the most objects:
@@ -264,7 +264,7 @@ static void BM_GameOverClearFrame(benchmark::State& state) {
         auto w = toGameOver();
         size_t before = w->allObjects().size(), most = 0;
         int at = -1;
-        for (int i = 0; i < 8 * 60 && G::gameOverState; ++i) {
+        for (int i = 0; i < 8 * 60 && G::match().gameOverState; ++i) {
             w->runFrame(1.0 / 60);
             const size_t now = w->allObjects().size();
             if (now < before && before - now > most) {

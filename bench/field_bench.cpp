@@ -27,8 +27,8 @@ void setUp() {
     Assets::setReader(std::make_shared<FolderAssetReader>(STEEL_SOURCE_ASSETS));
     Assets::setDecoder(sdl::makeImageDecoder());
     Log::setQuiet(true);
-    GameLevelProgress::currWorld = kDensestWorld;
-    GameLevelProgress::currLevel = kDensestLevel;
+    GameLevelProgress::match().at.currWorld = kDensestWorld;
+    GameLevelProgress::match().at.currLevel = kDensestLevel;
 }
 } // namespace
 

@@ -79,9 +79,9 @@ static void BM_LevelPeakMemory(benchmark::State& state) {
         {
             G::resetToProcessStart();
             game::LevelScope::resetProcess();
-            G::currWorld = world;
-            G::currLevel = static_cast<int>(state.range(1));
-            G::LevelSelected = true;
+            G::match().at.currWorld = world;
+            G::match().at.currLevel = static_cast<int>(state.range(1));
+            G::match().LevelSelected = true;
             Random::seed(7);
             auto w = std::make_unique<World>();
             game::registerContent(*w);
@@ -90,7 +90,7 @@ static void BM_LevelPeakMemory(benchmark::State& state) {
             for (GameObject* o : w->allObjects())
                 if (o->name() == "Scripts") o->setActive(true);
             double t = 0;
-            while (!G::gameOverState && t < 240) {
+            while (!G::match().gameOverState && t < 240) {
                 w->runFrame(1.0 / 60);
                 t += 1.0 / 60;
             }

@@ -37,9 +37,9 @@ World& level() {
         Log::setQuiet(true);
         G::resetToProcessStart();
         game::LevelScope::resetProcess();
-        G::currWorld = "3";
-        G::currLevel = 35;
-        G::LevelSelected = true;
+        G::match().at.currWorld = "3";
+        G::match().at.currLevel = 35;
+        G::match().LevelSelected = true;
         Random::seed(7);
         auto world = std::make_unique<World>();
         game::registerContent(*world);

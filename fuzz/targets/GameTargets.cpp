@@ -72,9 +72,9 @@ int levelPicture(const uint8_t* data, size_t size) {
     game::GameLevelProgress::resetToProcessStart();
     game::InitializeMenu::resetToProcessStart();
     game::LevelScope::resetProcess();
-    game::GameLevelProgress::currWorld = std::string(1, '1'); // not = "1": GCC 12 warns falsely (-Wrestrict)
-    game::GameLevelProgress::currLevel = 1;
-    game::GameLevelProgress::LevelSelected = true;
+    game::GameLevelProgress::match().at.currWorld = std::string(1, '1'); // not = "1": GCC 12 warns falsely (-Wrestrict)
+    game::GameLevelProgress::match().at.currLevel = 1;
+    game::GameLevelProgress::match().LevelSelected = true;
     {
         engine::World w;
         game::registerContent(w);

@@ -53,8 +53,8 @@ void AdPages::onDestroy() {
 }
 
 int AdPages::advertisedWorld() {
-    const std::string& w = GameLevelProgress::currWorld;
-    const std::string& last = GameLevelProgress::lastWorld;
+    const std::string& w = GameLevelProgress::match().at.currWorld;
+    const std::string& last = GameLevelProgress::match().lastWorld;
     const std::string& from = (w.size() == 1 && w[0] >= '1' && w[0] <= '5') ? w : last;
     const int n = (from.size() == 1 && from[0] >= '1' && from[0] <= '5') ? from[0] - '0' : 0;
     return n % 5 + 1;

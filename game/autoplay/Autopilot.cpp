@@ -129,14 +129,14 @@ void Autopilot::lookInto(engine::World& world, FieldView& v, bool whole) {
     v.ax = PlayerController::playerX;
     v.ay = PlayerController::playerY;
     if (engine::GameObject* hull = part(tank, PlayerTankPart::Hull)) v.facing = facingOf(hull->rotation());
-    const bool running = engine::Time::timeScale() > 0 && !GameLevelProgress::gameOverState;
+    const bool running = engine::Time::timeScale() > 0 && !GameLevelProgress::match().gameOverState;
     v.playing = PlayerController::permissionActions && running;
     if (const auto* driver = drivers.at(0, engine::Ref<engine::GameObject>(tank), *tank))
         v.sliding = driver->escalator && running;
     if (auto* gun = guns.at(0, engine::Ref<engine::GameObject>(tank), *tank)) {
         const engine::GameObject* b1 = gun->bulletInUse.get();
         const bool flying = b1 && b1->activeSelf();
-        v.gunReady = GameLevelProgress::playerTankLevel <= 2 ? gun->permissionFire && !flying
+        v.gunReady = GameLevelProgress::match().playerTankLevel <= 2 ? gun->permissionFire && !flying
                                                              : BulletController::BulletsFromPlayer < 2;
     } else {
         v.gunReady = true; // the first press gives the tank its gun

@@ -30,7 +30,7 @@ void BaseTrigger::onTriggerEnter(engine::Collider& other) {
     for (engine::GameObject* quarter : world().findAllWithTag(gameObject()->tag()))
         for (engine::GameObject* o : {quarter, part(quarter, BaseQuarterPart::Picture)})
             if (auto* a = o ? o->getComponent<engine::Animator>() : nullptr) a->setBool("IsDestroyed", true);
-    GameLevelProgress::playerLifes = -1;
+    GameLevelProgress::match().baseLost();
     if (GameLevelProgress* g = PlayerTrigger::gameProgress.get()) {
         g->startGameOver();
         g->disableMenuPause();

@@ -30,18 +30,18 @@ void BonusesManager::awake() {
 }
 
 void BonusesManager::LifeUP(BonusesTrigger::Types type) {
-    if (type == BonusesTrigger::Bonus_Life && takenByPlayer()) ++G::playerLifes;
+    if (type == BonusesTrigger::Bonus_Life && takenByPlayer()) ++G::match().playerLifes;
 }
 
 void BonusesManager::UpTank(BonusesTrigger::Types type) {
     if (type != BonusesTrigger::Bonus_UpTank || !takenByPlayer()) return;
     engine::GameObject* tank = findWithTag(world(), Tag::Player, "tank grade bonus");
     engine::Animator* a = tank ? tank->getComponent<engine::Animator>() : nullptr;
-    if (G::playerTankLevel <= 3) {
-        if (a) a->setBool("isLevel" + std::to_string(G::playerTankLevel), false);
-        ++G::playerTankLevel;
+    if (G::match().playerTankLevel <= 3) {
+        if (a) a->setBool("isLevel" + std::to_string(G::match().playerTankLevel), false);
+        ++G::match().playerTankLevel;
     }
-    if (a) a->setBool("isLevel" + std::to_string(G::playerTankLevel), true);
+    if (a) a->setBool("isLevel" + std::to_string(G::match().playerTankLevel), true);
 }
 
 } // namespace game

@@ -69,7 +69,7 @@ void BonusesTrigger::pickedByPlayer(GameObject* tank) {
         showSprite(part(tank, PlayerTankPart::ShipSprite), true);
         enableCollider(ship);
     }
-    G::score += 500;
+    G::match().score += 500;
     SendEvent();
     const engine::Vec3 at = gameObject()->position();
     if (GameObject* popup = world().instantiate(Score, at, 0))
@@ -149,7 +149,7 @@ engine::Sequence BonusesTrigger::EnemyShield(engine::Ref<GameObject> enemy) {
 
 engine::Sequence BonusesTrigger::WaitTimeStop() {
     if (playerPicked) {
-        if (G::timeStop && !G::RandomPermission) {
+        if (G::match().timeStop && !G::match().RandomPermission) {
             // The new time stop runs its full length: the running one ends now.
             for (auto& ref : BonusesManager::bonusSpawned) {
                 GameObject* o = ref.get();
@@ -159,13 +159,13 @@ engine::Sequence BonusesTrigger::WaitTimeStop() {
                 o->setActive(false);
             }
         }
-        G::RandomPermission = false;
-        G::timeStop = true;
+        G::match().RandomPermission = false;
+        G::match().timeStop = true;
         engine::Log::info("1st");
         co_await engine::seconds(10.0);
         engine::Log::info("2st");
-        G::RandomPermission = true;
-        G::timeStop = false;
+        G::match().RandomPermission = true;
+        G::match().timeStop = false;
         gameObject()->setActive(false);
         co_return;
     }

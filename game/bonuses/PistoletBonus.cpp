@@ -24,11 +24,11 @@ void PistoletBonus::Pistolet(BonusesTrigger::Types type) {
     engine::GameObject* tank = findWithTag(world(), Tag::Player, "gun bonus");
     if (!tank) tank = gameObject();
     if (auto* a = tank->getComponent<engine::Animator>()) {
-        a->setBool("isLevel" + std::to_string(G::playerTankLevel), false);
-        G::playerTankLevel = 4;
+        a->setBool("isLevel" + std::to_string(G::match().playerTankLevel), false);
+        G::match().playerTankLevel = 4;
         a->setBool("isLevel4", true);
     } else {
-        G::playerTankLevel = 4;
+        G::match().playerTankLevel = 4;
     }
     if (auto* pc = gameObject()->getComponentInParent<PlayerController>()) pc->invul = true;
     pistoleteOn = true;

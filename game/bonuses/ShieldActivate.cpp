@@ -33,7 +33,7 @@ engine::Sequence ShieldActivate::ShieldWait() {
     if (!pc) co_return;
     // The ship keeps the tank invulnerable, and with it the level-4 armour.
     if (engine::PrefStore::instance().getInt(engine::PrefKeys::kKorablik) == 0) pc->invul = false;
-    else if (GameLevelProgress::playerTankLevel == 4) pc->invul = true;
+    else if (GameLevelProgress::match().playerTankLevel == 4) pc->invul = true;
 }
 
 } // namespace game

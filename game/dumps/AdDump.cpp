@@ -67,8 +67,8 @@ void registerAdDumpSection() {
         j["page"] = std::move(page);
         const G* g = findOneIfAny<G>(w);
         j["offer"] = {{"shown", g && g->offerShown()}, {"accepted", g && g->offerOpen() && !g->offerShown()}};
-        j["adsCount"] = G::adsCount;
-        j["adsPermission"] = G::adsPermission;
+        j["adsCount"] = G::match().adsCount;
+        j["adsPermission"] = G::match().adsPermission;
         return j;
     });
 }

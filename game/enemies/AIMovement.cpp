@@ -171,7 +171,7 @@ engine::Sequence AIMovement::WaitNDFire() {
     for (;;) {
         randFloat = engine::Random::range(0.f, 2.5f);
         co_await engine::seconds(static_cast<double>(randFloat));
-        if (!G::timeStop && permissionFire) Fire();
+        if (!G::match().timeStop && permissionFire) Fire();
     }
 }
 
@@ -190,13 +190,13 @@ void AIMovement::randomInt() {
 }
 
 void AIMovement::RandomMovement() {
-    if (!G::RandomPermission && G::timeStop) {
+    if (!G::match().RandomPermission && G::match().timeStop) {
         startSequence(WaitTillRandomMove());
         return;
     }
     const int x = anchorX(), y = anchorY();
     if (randomCounter == 0) randomInt();
-    G::RandomPermission = true;
+    G::match().RandomPermission = true;
     const Grid& m = Map::map;
     auto drivable = [&](int r1, int c1, int r2, int c2) {
         const int a = m.at(r1, c1, -1), b = m.at(r2, c2, -1);
@@ -225,7 +225,7 @@ void AIMovement::RandomMovement() {
     claimX = dx;
     claimY = dy;
     const Vec3 move{static_cast<float>(dx) * 32.f, static_cast<float>(dy) * 32.f, gameObject()->position().z};
-    const bool p = G::RandomPermission;
+    const bool p = G::match().RandomPermission;
     if (dx == x && dy == y) startSequence(WaitTillChange(p, move, x, y));
     else startSequence(MoveRandom(p, move, x, y));
 }
@@ -289,7 +289,7 @@ void AIMovement::clearMarkers() {
 }
 
 engine::Sequence AIMovement::SetWeight(int startX, int startY, int targetX, int targetY) {
-    if (G::timeStop) co_await engine::seconds(1.0);
+    if (G::match().timeStop) co_await engine::seconds(1.0);
     planWeights(Map::map, startX, startY, targetX, targetY, cMap);
     if (check) {
         // The overlay shows the map before the flood: blocked, open, target
@@ -305,7 +305,7 @@ engine::Sequence AIMovement::SetWeight(int startX, int startY, int targetX, int 
             }
     }
     co_await engine::nextFrame();
-    if (G::timeStop) startSequence(SetWeight(startX, startY, targetX, targetY));
+    if (G::match().timeStop) startSequence(SetWeight(startX, startY, targetX, targetY));
     else startSequence(MoveAI(startX, startY));
 }
 

@@ -180,18 +180,18 @@ engine::Sequence AITrigger::Die() {
     }
     startSequence(ClearFromArray());
     if (giveScore) {
-        G::score += pointsOf(tankLevel);
+        G::match().score += pointsOf(tankLevel);
         switch (tankLevel) {
-        case 1: ++G::FirstAIDead; break;
-        case 2: ++G::SecondAIDead; break;
-        case 3: ++G::ThirdAIDead; break;
-        case 4: ++G::FourthAIDead; break;
+        case 1: ++G::match().FirstAIDead; break;
+        case 2: ++G::match().SecondAIDead; break;
+        case 3: ++G::match().ThirdAIDead; break;
+        case 4: ++G::match().FourthAIDead; break;
         default: break;
         }
     }
     AIMovement::moving = false;
-    --G::aiCount;
-    --G::AIAlive;
+    --G::match().aiCount;
+    --G::match().AIAlive;
     const engine::Vec3 p = tank->position();
     if (engine::GameObject* popup = world().instantiate(Score, p, 0))
         if (auto* t = popup->getComponentInChildren<engine::TextMesh>(true)) t->text = std::to_string(pointsOf(tankLevel));

@@ -7,7 +7,7 @@
 // written); the behaviour passes the process-wide state in:
 //
 //   SetWeight(startX, startY, targetX, targetY):
-//     if GameLevelProgress::timeStop: co_await seconds(1.f);   // caller's job
+//     if GameLevelProgress::match().timeStop: co_await seconds(1.f);   // caller's job
 //     planWeights(Map::map, startX, startY, targetX, targetY, cMap);
 //     co_await nextFrame(); then either SetWeight again (timeStop) or
 //     MoveAI(cMap, startX, startY).

@@ -26,7 +26,7 @@ void SpawnManager::start() {
 
 void SpawnManager::fixedUpdate() {
     // At game over the spawner stops at once, also in the middle of a wait.
-    if (G::gameOverState) gameObject()->setActive(false);
+    if (G::match().gameOverState) gameObject()->setActive(false);
 }
 
 engine::Sequence SpawnManager::WaitSec() {
@@ -35,7 +35,7 @@ engine::Sequence SpawnManager::WaitSec() {
 }
 
 void SpawnManager::spawnTanks() {
-    const int level = G::currLevel;
+    const int level = G::match().at.currLevel;
     if (level < 1 || level > static_cast<int>(levels.size())) {
         engine::Log::error("no enemy roster for level " + std::to_string(level));
         return;
@@ -63,9 +63,9 @@ void SpawnManager::spawnTanks() {
 
 engine::Sequence SpawnManager::SpawnFormula() {
     for (;;) {
-        if (G::AIAlive <= 3) permissionSpawn = true;
-        co_await engine::seconds((100.0 - 2.0 * G::currLevel) * 60.0 / 3000.0);
-        if (G::AIalreadySpawned < 20 && permissionSpawn) {
+        if (G::match().AIAlive <= 3) permissionSpawn = true;
+        co_await engine::seconds((100.0 - 2.0 * G::match().at.currLevel) * 60.0 / 3000.0);
+        if (G::match().AIalreadySpawned < 20 && permissionSpawn) {
             co_await engine::seconds(1.5);
             tankSetActive();
         }
@@ -87,7 +87,7 @@ engine::GameObject* SpawnManager::nextFreeSpawnPoint(int rosterIndex) {
 }
 
 void SpawnManager::tankSetActive() {
-    if (G::AIalreadySpawned >= 20) return;
+    if (G::match().AIalreadySpawned >= 20) return;
     if (curTank < 0 || curTank >= static_cast<int>(tanks.size())) return;
     engine::GameObject* tank = tanks[static_cast<size_t>(curTank)].get();
     // No tank ever appears on top of another: a spawn point with a tank on it
@@ -101,7 +101,7 @@ void SpawnManager::tankSetActive() {
         tank->setPosition(other->position());
     }
     blockedRounds = 0;
-    ++G::AIalreadySpawned;
+    ++G::match().AIalreadySpawned;
     if (tank) tank->setActive(true);
     const int icon = 19 - curTank;
     if (icon >= 0 && icon < static_cast<int>(InterfaceAI::InterfaceAIList.size()))
@@ -110,7 +110,7 @@ void SpawnManager::tankSetActive() {
         if (auto* a = tank->getComponent<engine::Animator>()) a->setBool("BonusSpawn", true);
         if (auto* t = tank->getComponent<AITrigger>()) t->bonus = true;
     }
-    if (G::AIAlive++ == 3) permissionSpawn = false;
+    if (G::match().AIAlive++ == 3) permissionSpawn = false;
     if (curTank <= 18) ++curTank;
 }
 

@@ -24,49 +24,17 @@ namespace {
 
 using G = GameLevelProgress;
 
-// What the menu and the next game read of the match state: kept aside for
-// the demonstration and put back after it.
+// What the menu and the next game read: the match, whole, and the menus'
+// own places, kept aside for the demonstration and put back after it.
 struct MatchState {
-    bool gameOverState, LevelSelected, sounds, RandomPermission, timeStop, adsPermission, newGameWithoutMenu;
-    std::string currWorld, lastWorld;
-    int32_t playerLifes, playerTankLevel, score, HiScore, gameHiScore, currLevel, AIalreadySpawned, aiCount,
-        AIAlive, FirstAIDead, SecondAIDead, ThirdAIDead, FourthAIDead, passedLevels, passedLevelsPrefs, adsCount;
+    Match match;
     int32_t currCartridge, currLevelSelected, currScore;
 
     static MatchState take() {
-        return {G::gameOverState, G::LevelSelected, G::sounds, G::RandomPermission, G::timeStop, G::adsPermission,
-                G::newGameWithoutMenu, G::currWorld, G::lastWorld, G::playerLifes, G::playerTankLevel, G::score,
-                G::HiScore, G::gameHiScore, G::currLevel, G::AIalreadySpawned, G::aiCount, G::AIAlive,
-                G::FirstAIDead, G::SecondAIDead, G::ThirdAIDead, G::FourthAIDead, G::passedLevels,
-                G::passedLevelsPrefs, G::adsCount, CartridgeMove::currCartridge, MenuNavigate::currLevelSelected,
-                InitializeMenu::currScore};
+        return {G::match(), CartridgeMove::currCartridge, MenuNavigate::currLevelSelected, InitializeMenu::currScore};
     }
     void putBack() const {
-        G::gameOverState = gameOverState;
-        G::LevelSelected = LevelSelected;
-        G::sounds = sounds;
-        G::RandomPermission = RandomPermission;
-        G::timeStop = timeStop;
-        G::adsPermission = adsPermission;
-        G::newGameWithoutMenu = newGameWithoutMenu;
-        G::currWorld = currWorld;
-        G::lastWorld = lastWorld;
-        G::playerLifes = playerLifes;
-        G::playerTankLevel = playerTankLevel;
-        G::score = score;
-        G::HiScore = HiScore;
-        G::gameHiScore = gameHiScore;
-        G::currLevel = currLevel;
-        G::AIalreadySpawned = AIalreadySpawned;
-        G::aiCount = aiCount;
-        G::AIAlive = AIAlive;
-        G::FirstAIDead = FirstAIDead;
-        G::SecondAIDead = SecondAIDead;
-        G::ThirdAIDead = ThirdAIDead;
-        G::FourthAIDead = FourthAIDead;
-        G::passedLevels = passedLevels;
-        G::passedLevelsPrefs = passedLevelsPrefs;
-        G::adsCount = adsCount;
+        G::match() = match;
         CartridgeMove::currCartridge = currCartridge;
         MenuNavigate::currLevelSelected = currLevelSelected;
         InitializeMenu::currScore = currScore;
@@ -122,13 +90,13 @@ void AttractMode::beginDemo() {
     engine::PrefStore::instance().beginScratch();
     demoRunning = true;
     // A fresh game on one of the first levels of a random world.
-    G::currWorld = std::to_string(engine::Random::range(1, 6));
-    G::currLevel = engine::Random::range(1, kDemoLevels + 1);
-    G::LevelSelected = true;
-    G::newGameWithoutMenu = true;
-    G::resetMatchCounters();
-    G::timeStop = false;
-    G::RandomPermission = true;
+    G::match().at.currWorld = std::to_string(engine::Random::range(1, 6));
+    G::match().at.currLevel = engine::Random::range(1, kDemoLevels + 1);
+    G::match().LevelSelected = true;
+    G::match().newGameWithoutMenu = true;
+    G::match().newGame();
+    G::match().timeStop = false;
+    G::match().RandomPermission = true;
     Autopilot::engage(AutoplaySkill::Middle, static_cast<uint64_t>(engine::Random::range(0, 1 << 30)), true);
     loadScene(SceneId::Game);
 }
@@ -156,7 +124,7 @@ void DemoWatch::update() {
     const double dt = static_cast<double>(engine::Time::unscaledDeltaTime());
     shown_ += dt;
     // The level over (won, lost or the base gone), a short look at the end, then the menu.
-    if (G::gameOverState || G::playerLifes < 1) overFor_ += dt;
+    if (G::match().gameOverState || G::match().livesShown() < 1) overFor_ += dt;
     if (overFor_ >= AttractMode::kAfterEnd || shown_ >= AttractMode::kLongest) AttractMode::endDemo();
 }
 

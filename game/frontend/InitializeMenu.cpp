@@ -51,7 +51,7 @@ void InitializeMenu::loadProgressOnce() {
     if (fstLogged) return;
     fstLogged = true;
     engine::PrefStore& prefs = engine::PrefStore::instance();
-    GameLevelProgress::gameHiScore = prefs.getInt(engine::PrefKeys::kHiScore);
+    GameLevelProgress::match().gameHiScore = prefs.getInt(engine::PrefKeys::kHiScore);
     int32_t passed = prefs.getInt(engine::PrefKeys::kPassedLevels);
     // Only the game writes it; a value outside the levels that exist is a
     // damaged store, and the share must still read sensibly.
@@ -60,8 +60,8 @@ void InitializeMenu::loadProgressOnce() {
                            std::to_string(GameLevelProgress::kMaxPassedLevels) + "; using the nearest");
         passed = std::clamp(passed, 0, GameLevelProgress::kMaxPassedLevels);
     }
-    GameLevelProgress::passedLevels = passed;
-    GameLevelProgress::passedLevelsPrefs = passed;
+    GameLevelProgress::match().passedLevels = passed;
+    GameLevelProgress::match().passedLevelsPrefs = passed;
 }
 
 std::string InitializeMenu::passedShare(int32_t passedLevels) {
@@ -83,9 +83,9 @@ void InitializeMenu::start() {
     engine::Time::setTimeScale(1);
     loadProgressOnce();
     ensureAspect();
-    passedlevels = passedShare(GameLevelProgress::passedLevelsPrefs);
+    passedlevels = passedShare(GameLevelProgress::match().passedLevelsPrefs);
     setText(PassedPercent, passedlevels);
-    setText(Hiscore, hiScoreText(GameLevelProgress::gameHiScore));
+    setText(Hiscore, hiScoreText(GameLevelProgress::match().gameHiScore));
     engine::PrefStore& prefs = engine::PrefStore::instance();
     // The share and the score of a fresh store would say the progress is
     // gone; it is in the file a newer game wrote, set aside.
@@ -161,9 +161,9 @@ void InitializeMenu::ButtonWorld(engine::GameObject* button) {
         engine::Log::error("ButtonWorld: \"" + world + "\" names no world (\"1\"..\"5\")");
         return;
     }
-    GameLevelProgress::currWorld = world;
+    GameLevelProgress::match().at.currWorld = world;
     // The game scene opens on the level grid of this world.
-    GameLevelProgress::LevelSelected = false;
+    GameLevelProgress::match().LevelSelected = false;
     loadScene(SceneId::Game);
 }
 

@@ -29,7 +29,7 @@ void GameLocalisation::start() {
     set(Vsync, state("Vsync", prefs.getString(engine::PrefKeys::kVsync) != "00"));
 
     static constexpr const char* kWorldNames[] = {"ClassicLevels", "Bonus1", "Bonus2", "Bonus3", "Bonus4"};
-    const std::string& w = GameLevelProgress::currWorld;
+    const std::string& w = GameLevelProgress::match().at.currWorld;
     if (w.size() == 1 && w[0] >= '1' && w[0] <= '5') put(currWorld, kWorldNames[w[0] - '1']);
 
     put(Menu, "Menu");

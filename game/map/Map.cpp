@@ -21,14 +21,14 @@ namespace {
 } // namespace
 
 void Map::awake() {
-    GameLevelProgress::gameOverState = false;
-    std::optional<Grid> first = loader ? loader->GetLevelMap(GameLevelProgress::currLevel) : std::nullopt;
-    std::optional<Grid> second = loader ? loader->GetLevelMap(GameLevelProgress::currLevel) : std::nullopt;
+    GameLevelProgress::match().gameOverState = false;
+    std::optional<Grid> first = loader ? loader->GetLevelMap(GameLevelProgress::match().at.currLevel) : std::nullopt;
+    std::optional<Grid> second = loader ? loader->GetLevelMap(GameLevelProgress::match().at.currLevel) : std::nullopt;
     if (!first || !second) {
         // A missing or broken level picture must not take the game down: the
         // player gets an empty field inside its border and can leave by the menu.
-        engine::Log::error("level " + std::to_string(GameLevelProgress::currLevel) + " of world \"" +
-                           GameLevelProgress::currWorld + "\" is unavailable; showing an empty field");
+        engine::Log::error("level " + std::to_string(GameLevelProgress::match().at.currLevel) + " of world \"" +
+                           GameLevelProgress::match().at.currWorld + "\" is unavailable; showing an empty field");
         first = Grid(kFieldSize, kFieldSize);
         second = first;
     }
@@ -67,12 +67,12 @@ engine::Sequence Map::CreateMap() {
 
 engine::Sequence Map::CorPauseInter() {
     co_await engine::seconds(kPauseAfter);
-    GameLevelProgress::RandomPermission = true;
-    GameLevelProgress::timeStop = false;
+    GameLevelProgress::match().RandomPermission = true;
+    GameLevelProgress::match().timeStop = false;
     // With no level chosen the cartridge intro may still run, on scaled
     // time, and a pause would stop it short of the grid: the start screen
     // opens the button once the grid is up (GameStart::update).
-    if (GameLevelProgress::LevelSelected) setUsable(Pause, true);
+    if (GameLevelProgress::match().LevelSelected) setUsable(Pause, true);
 }
 
 } // namespace game

@@ -64,7 +64,7 @@ void WallTrigger::onTriggerEnter(engine::Collider& other) {
         return;
     }
     const auto* bullet = other.gameObject()->getComponent<BulletController>();
-    if (GameLevelProgress::playerTankLevel == 4 && bullet && bullet->playerOwner) {
+    if (GameLevelProgress::match().playerTankLevel == 4 && bullet && bullet->playerOwner) {
         play(InvulbrickHitted);
         if (cleanse) cleanse->Cleanse();
         return;

@@ -15,34 +15,14 @@
 
 namespace game {
 
-void GameLevelProgress::resetMatchCounters() {
-    gameOverState = false;
-    playerLifes = 3;
-    playerTankLevel = 1;
-    score = 0;
-    AIalreadySpawned = 0;
-    aiCount = 20;
-    AIAlive = 0;
-    FirstAIDead = SecondAIDead = ThirdAIDead = FourthAIDead = 0;
+Match& GameLevelProgress::match() {
+    static Match m;
+    return m;
 }
 
 void GameLevelProgress::resetToProcessStart() {
-    resetMatchCounters();
-    currWorld.clear();
-    lastWorld.clear();
-    HiScore = 20000;
-    gameHiScore = 0;
-    currLevel = 1;
-    sounds = true;
-    LevelSelected = false;
-    passedLevels = 0;
-    passedLevelsPrefs = 0;
-    RandomPermission = true;
-    timeStop = false;
-    adsCount = 3;
-    adsPermission = true;
+    match() = Match{};
     playerObject = nullptr;
-    newGameWithoutMenu = false;
 }
 
 void GameLevelProgress::setMenuPauseUsable(bool on) {
@@ -54,14 +34,14 @@ void GameLevelProgress::setMenuPauseUsable(bool on) {
 void GameLevelProgress::disableMenuPause() { setMenuPauseUsable(false); }
 
 void GameLevelProgress::start() {
-    adsCount = 3;
-    adsPermission = true;
+    match().adsCount = Match::kAdOffers;
+    match().adsPermission = true;
     PlayerTrigger::gameProgress = this;
 }
 
 void GameLevelProgress::fixedUpdate() {
-    if (aiCount != 0) return;
-    gameOverState = true;
+    if (match().aiCount != 0) return;
+    match().gameOverState = true;
     if (!clearStarted) startSequence(WaitTillClear());
     if (engine::SoundSource* s = AIMovement::SMove.get()) s->stop();
 }
@@ -92,8 +72,9 @@ bool GameLevelProgress::offerShown() const {
 
 void GameLevelProgress::startGameOver() {
     engine::Log::info("GameOver!");
-    if (playerLifes == 0 && rewardedReady() && adsCount > 0 && adsPermission) {
-        adsPermission = false;
+    Match& m = match();
+    if (!m.over() && m.playerLifes == 0 && rewardedReady() && m.adsCount > 0 && m.adsPermission) {
+        m.adsPermission = false;
         if (engine::GameObject* o = adsMenu.get()) o->setActive(true);
         else engine::Log::error("match: the offer panel is not set in the scene");
         engine::Time::setTimeScale(0);
@@ -123,9 +104,7 @@ void GameLevelProgress::RewardedShown() {
     engine::AudioListener::volume = 1;
     if (pauseBtn) pauseBtn->invokeClick();
     else engine::Log::error("match: the pause button is not set in the scene");
-    playerLifes = 1;
-    adsPermission = true;
-    adsCount -= 1;
+    match().revived();
     startSequence(playerSpawn());
 }
 
@@ -148,8 +127,8 @@ void GameLevelProgress::adsNo() {
     offerAccepted_ = false;
     engine::Time::setTimeScale(1);
     engine::AudioListener::volume = 1;
-    adsCount = -1;
-    adsPermission = true;
+    match().adsCount = -1;
+    match().adsPermission = true;
     if (engine::GameObject* o = adsMenu.get()) o->setActive(false);
     // The game is over: the buttons stay locked (or lock again after a video
     // that did not pay) to the main menu. A menu opened now would play on
@@ -166,17 +145,15 @@ void GameLevelProgress::onNonSkippableVideoClosed() { RewardedShown(); }
 
 engine::Sequence GameLevelProgress::noAdsCor() {
     co_await engine::nextFrame();
-    gameOverState = true;
-    playerLifes = -1;
-    adsCount = 3;
-    adsPermission = true;
+    Match& m = match();
+    m.gameOver();
     if (!clearStarted) {
         startSequence(WaitTillClearGameOver());
-        lastWorld = currWorld;
-        currWorld.assign(1, '0'); // not = "0": this compiler warns falsely about that form
+        m.lastWorld = m.at.currWorld;
+        m.at.currWorld.assign(1, '0'); // not = "0": this compiler warns falsely about that form
     }
     PlayerController::permissionActions = false;
-    LevelSelected = false;
+    m.LevelSelected = false;
 }
 
 engine::Sequence GameLevelProgress::WaitTillClearGameOver() {

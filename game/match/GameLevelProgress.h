@@ -1,11 +1,12 @@
 #pragma once
-// The match state: process-wide values that every gameplay rule reads and
-// writes, kept across scene loads for the whole run.
+// The match's owner: the match value (game/match/Match.h), kept across scene
+// loads for the whole run, and the game scene's level-ending behaviour.
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "game/match/Match.h"
 
 namespace engine {
 class Button;
@@ -18,37 +19,10 @@ class RewAd;
 
 class GameLevelProgress : public engine::Behaviour {
 public:
-    static inline bool gameOverState = false;
-    // The level being played: written by the runner's --world/--level, the
-    // main menu's cartridge, the level grid and the tally; read by the map
-    // builder when scene 2 is built (the whole path: docs/levels.md).
-    static inline std::string currWorld;   // "1".."5"; "0" after a game over; "" before a choice
-    static inline std::string lastWorld;
-    static inline int32_t playerLifes = 3;
-    static inline int32_t playerTankLevel = 1;
-    static inline int32_t score = 0;
-    static inline int32_t HiScore = 20000;
-    static inline int32_t gameHiScore = 0;
-    static inline int32_t currLevel = 1;
-    static inline int32_t AIalreadySpawned = 0;
-    static inline int32_t aiCount = 20;
-    static inline int32_t AIAlive = 0;
-    static inline int32_t FirstAIDead = 0;
-    static inline int32_t SecondAIDead = 0;
-    static inline int32_t ThirdAIDead = 0;
-    static inline int32_t FourthAIDead = 0;
-    static inline bool sounds = true;
-    static inline bool LevelSelected = false;
-    static inline int32_t passedLevels = 0;
-    static inline int32_t passedLevelsPrefs = 0;
-    static inline bool RandomPermission = true;
-    static inline bool timeStop = false;
-    static inline int32_t adsCount = 3;
-    static inline bool adsPermission = true;
+    // The match, whole; the one place it lives for the run.
+    static Match& match();
+    // The level's tank, set as it starts; belongs to the level, not the match.
     static inline engine::Ref<PlayerTrigger> playerObject;
-    // A level opened straight from the command line begins a new game without
-    // the main menu; the game scene then drops the carried bonuses itself.
-    static inline bool newGameWithoutMenu = false;
 
     static constexpr int32_t kMaxPassedLevels = 175;
 
@@ -104,9 +78,6 @@ public:
     static void stopPlayerMoveSound(engine::World& w);
     // Every field back to its value at process start (tests, a fresh run).
     static void resetToProcessStart();
-    // A new game's counters: three lives, the first tank grade, no score,
-    // twenty enemies to come and none of them met yet, the game not over.
-    static void resetMatchCounters();
     // The preference key of a passed level: level then world, "11" .. "355".
     static std::string levelKey(int32_t level, const std::string& world);
 

@@ -57,9 +57,9 @@ engine::Sequence GameOver::CreateMap() {
     if (Loader* l = loader.get()) placePicture(*l, map, kShift, GameOverLoader);
     co_await engine::nextFrame();
     if (engine::SoundSource* s = gameOver.get()) s->play();
-    if (G::gameHiScore < G::score && G::score > kRecordFloor) {
-        G::HiScore = G::gameHiScore = G::score;
-        engine::PrefStore::instance().setInt(engine::PrefKeys::kHiScore, G::score);
+    if (G::match().gameHiScore < G::match().score && G::match().score > kRecordFloor) {
+        G::match().HiScore = G::match().gameHiScore = G::match().score;
+        engine::PrefStore::instance().setInt(engine::PrefKeys::kHiScore, G::match().score);
         startSequence(showScore());
     } else {
         startSequence(WaitAndLoadMenu());
@@ -77,10 +77,10 @@ engine::Sequence GameOver::showScore() {
 }
 
 engine::Sequence GameOver::WaitAndLoadMenu() {
-    InitializeMenu::currScore = G::score;
-    G::score = 0;
+    InitializeMenu::currScore = G::match().score;
+    G::match().score = 0;
     co_await engine::seconds(3.0);
-    G::gameOverState = false;
+    G::match().gameOverState = false;
     show(Loading, true);
     co_await engine::seconds(1.0);
     if (InterstitialAdShow* ad = interstitial.get()) ad->ShowInterstitialAd();

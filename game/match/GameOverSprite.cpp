@@ -13,7 +13,7 @@ void GameOverSprite::start() {
 }
 
 void GameOverSprite::update() {
-    const int32_t lives = GameLevelProgress::playerLifes;
+    const int32_t lives = GameLevelProgress::match().livesShown();
     if (lives != 0 && lives != -1) return;
     engine::GameObject* o = gameObject();
     const engine::Vec3 p = o->position();

@@ -22,7 +22,7 @@ void GameStart::awake() {
     // With no level chosen the corner buttons wait for the grid (update())
     // from the build on: the scene is built with them usable (the map builder
     // opens the menu), and the first frame's touches come before start().
-    if (!GameLevelProgress::LevelSelected) {
+    if (!GameLevelProgress::match().LevelSelected) {
         setUsable(menuButton.get(), false);
         setUsable(pauseButton.get(), false);
     }
@@ -34,13 +34,13 @@ void GameStart::start() {
     // Nothing held in the previous scene steers into this one.
     engine::Input::resetAxes();
     // The cartridge in now is the one the main menu offers next time.
-    PlayedWorld::keep(GameLevelProgress::currWorld);
-    if (GameLevelProgress::LevelSelected) {
+    PlayedWorld::keep(GameLevelProgress::match().at.currWorld);
+    if (GameLevelProgress::match().LevelSelected) {
         startSequence(StartScreen());
-        if (engine::UIText* t = currLevel.get()) t->text = Localisation::GetString("Level") + " " + std::to_string(GameLevelProgress::currLevel);
+        if (engine::UIText* t = currLevel.get()) t->text = Localisation::GetString("Level") + " " + std::to_string(GameLevelProgress::match().at.currLevel);
         startSequence(WaitNDStartLevel());
         if (engine::SoundSource* snd = GameStartSound.get()) snd->play();
-        const std::string& w = GameLevelProgress::currWorld;
+        const std::string& w = GameLevelProgress::match().at.currWorld;
         show(Fst, w == "1");
         show(Snd, w == "2");
         show(Trd, w == "3");

@@ -20,8 +20,8 @@ void InterfaceLevelsNDLifes::update() { refresh(); }
 
 void InterfaceLevelsNDLifes::refresh() {
     // -1 marks a game that is over; the player has simply no lives left.
-    if (PlayerLifes) PlayerLifes->text = std::to_string(std::max(0, GameLevelProgress::playerLifes));
-    if (CurrentLevel) CurrentLevel->text = std::to_string(GameLevelProgress::currLevel);
+    if (PlayerLifes) PlayerLifes->text = std::to_string(std::max(0, GameLevelProgress::match().livesShown()));
+    if (CurrentLevel) CurrentLevel->text = std::to_string(GameLevelProgress::match().at.currLevel);
 }
 
 void InterfaceLevelsNDLifes::ButtonClick(engine::UIText* label) {
@@ -38,8 +38,8 @@ void InterfaceLevelsNDLifes::ButtonClick(engine::UIText* label) {
         engine::Log::error("level button: no menu to restart the level with");
         return;
     }
-    GameLevelProgress::currLevel = level;
-    GameLevelProgress::LevelSelected = true;
+    GameLevelProgress::match().at.currLevel = level;
+    GameLevelProgress::match().LevelSelected = true;
     menu->PlayAgainThisLevelYesButton();
 }
 

@@ -26,9 +26,9 @@ void setText(engine::UIText* t, int v) {
 void ScreenScore::start() {
     interstitial = findOne<InterstitialAdShow>(world(), "tally: no interstitial ad in the scene to show");
     engine::Input::resetAxes();
-    setText(HiScore, G::HiScore);
+    setText(HiScore, G::match().HiScore);
     if (Interface) Interface->setActive(false);
-    setText(AllScore, G::score);
+    setText(AllScore, G::match().score);
     startSequence(StartDynamicChange());
 }
 
@@ -41,7 +41,7 @@ engine::Sequence ScreenScore::CountRow(int grade) {
     int* counter[5] = {nullptr, &FirstAI, &SecondAI, &ThirdAI, &FourthAI};
     engine::UIText* count[5] = {nullptr, FirstAIDead, SecondAIDead, ThirdAIDead, FourthAIDead};
     engine::UIText* points[5] = {nullptr, FAIPts, SAIPts, TAIPts, FrthAIPts};
-    const int kills[5] = {0, G::FirstAIDead, G::SecondAIDead, G::ThirdAIDead, G::FourthAIDead};
+    const int kills[5] = {0, G::match().FirstAIDead, G::match().SecondAIDead, G::match().ThirdAIDead, G::match().FourthAIDead};
     for (;;) {
         co_await engine::seconds(0.2);
         if (soundScore) soundScore->play();
@@ -62,18 +62,14 @@ engine::Sequence ScreenScore::allAIDead() {
 }
 
 void ScreenScore::clearStats() {
-    G::SecondAIDead = G::ThirdAIDead = G::AIAlive = G::FirstAIDead = G::FourthAIDead = 0;
-    G::playerLifes = 3;
-    G::AIalreadySpawned = 0;
-    G::aiCount = 20;
-    G::playerTankLevel = 1;
+    G::match().gameEnded();
 }
 
 engine::Sequence ScreenScore::WaitAndLoadLevel() {
-    G::RandomPermission = true;
-    G::timeStop = false;
+    G::match().RandomPermission = true;
+    G::match().timeStop = false;
     auto& prefs = engine::PrefStore::instance();
-    if (G::playerLifes < 1) {
+    if (G::match().livesShown() < 1) {
         clearStats();
         co_await engine::seconds(5.0);
         if (GameOverScreen) {
@@ -81,28 +77,25 @@ engine::Sequence ScreenScore::WaitAndLoadLevel() {
         } else {
             // A scene without its game-over screen still ends the game.
             engine::Log::error("tally: no game-over screen; back to the main menu");
-            G::score = 0;
-            G::gameOverState = false;
+            G::match().score = 0;
+            G::match().gameOverState = false;
             loadScene(SceneId::Menu);
         }
         co_return;
     }
-    const std::string key = G::levelKey(G::currLevel, G::currWorld);
-    if (G::passedLevels <= G::kMaxPassedLevels - 1 && prefs.getInt(key) != 1) ++G::passedLevels;
-    G::passedLevelsPrefs = G::passedLevels;
-    prefs.setInt(engine::PrefKeys::kPassedLevels, G::passedLevels);
+    const std::string key = G::levelKey(G::match().at.currLevel, G::match().at.currWorld);
+    if (G::match().passedLevels <= G::kMaxPassedLevels - 1 && prefs.getInt(key) != 1) ++G::match().passedLevels;
+    G::match().passedLevelsPrefs = G::match().passedLevels;
+    prefs.setInt(engine::PrefKeys::kPassedLevels, G::match().passedLevels);
     prefs.setInt(key, 1);
-    G::AIalreadySpawned = 0;
-    G::aiCount = 20;
-    G::AIAlive = 0;
-    G::FirstAIDead = G::SecondAIDead = G::ThirdAIDead = G::FourthAIDead = 0;
+    G::match().levelWon();
     co_await engine::seconds(5.0);
-    ++G::currLevel;
-    if (G::currLevel == 36) {
+    ++G::match().at.currLevel;
+    if (G::match().at.currLevel == 36) {
         PlayerController::permissionActions = true;
-        G::gameOverState = false;
-        G::LevelSelected = false;
-        if (G::score > G::gameHiScore && G::score > 20000 && GameOverScreen) {
+        G::match().gameOverState = false;
+        G::match().LevelSelected = false;
+        if (G::match().score > G::match().gameHiScore && G::match().score > 20000 && GameOverScreen) {
             clearStats();
             GameOverScreen->setActive(true);
             co_return;

@@ -7,7 +7,7 @@
 namespace game {
 
 bool LevelGridSelector::passed(int32_t n) {
-    return engine::PrefStore::instance().getInt(GameLevelProgress::levelKey(n, GameLevelProgress::currWorld)) == 1;
+    return engine::PrefStore::instance().getInt(GameLevelProgress::levelKey(n, GameLevelProgress::match().at.currWorld)) == 1;
 }
 
 bool LevelGridSelector::available(int32_t n) { return n == 1 || passed(n - 1); }

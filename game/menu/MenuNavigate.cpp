@@ -47,7 +47,7 @@ std::string stateLabel(const char* key, bool on) {
 }
 // After a game over the world is "0": the menu goes on in the world it was.
 void restoreWorld() {
-    if (G::currWorld == "0") G::currWorld = G::lastWorld;
+    if (G::match().at.currWorld == "0") G::match().at.currWorld = G::match().lastWorld;
 }
 // A HUD button's pressed overlay (none without the button).
 engine::GameObject* overlay(const engine::Ref<engine::Button>& b, HudOverlay which) {
@@ -125,7 +125,7 @@ void MenuNavigate::MenuClicked() {
         show(menuUI, true);
         return;
     }
-    if (G::LevelSelected) {
+    if (G::match().LevelSelected) {
         show(menuBackground, false);
         show(menuUI, false);
         setGameButtons(true);
@@ -178,7 +178,7 @@ void MenuNavigate::PlayAgainThisLevel() {
 void MenuNavigate::matchReset() {
     setGameButtons(true);
     usable(MenuButton, true);
-    G::resetMatchCounters();
+    G::match().newGame();
     if (paused())
         if (Pause* p = scriptPause.get()) p->UnPause();
     LevelScope::clear(world());
@@ -186,13 +186,13 @@ void MenuNavigate::matchReset() {
 }
 
 void MenuNavigate::UpgradeADS() {
-    G::adsCount = 3;
-    G::adsPermission = true;
+    G::match().adsCount = 3;
+    G::match().adsPermission = true;
 }
 
 void MenuNavigate::AreUSureYes() {
     matchReset();
-    G::LevelSelected = false;
+    G::match().LevelSelected = false;
     UpgradeADS();
     loadScene(SceneId::Menu);
 }
@@ -209,7 +209,7 @@ void MenuNavigate::ChangeLevel() {
     restoreWorld();
     currLevelSelected = 1;
     show(ButtonsForPeople, true);
-    G::LevelSelected = false;
+    G::match().LevelSelected = false;
     show(menuUI, false);
     show(menuChangeLevel, true);
     setGameButtons(false);
@@ -223,8 +223,8 @@ void MenuNavigate::ChangeCartridge() {
 
 void MenuNavigate::ChooseBtn_forPeople() {
     if (currLevelSelected >= 1 && currLevelSelected <= 35) {
-        G::currLevel = currLevelSelected;
-        G::LevelSelected = true;
+        G::match().at.currLevel = currLevelSelected;
+        G::match().LevelSelected = true;
         PlayAgainThisLevelYesButton();
     } else if (currLevelSelected == kBackSlot) {
         ChangeCartridge();
@@ -293,7 +293,7 @@ void MenuNavigate::update() {
     }
     if (resumedUnderStartScreen_ && !isShown(StartLevel)) {
         resumedUnderStartScreen_ = false;
-        if (!paused() && !G::gameOverState)
+        if (!paused() && !G::match().gameOverState)
             if (Pause* p = scriptPause.get()) p->PauseMethod();
     }
     // Desktop keys for the two corner buttons, as a finger would press them:
@@ -333,7 +333,7 @@ void MenuNavigate::lateUpdate() {
     // pause then: the scene is leaving, and a pause would stop the waits that
     // load the next one (after a game over the pause button is locked, so the
     // game could not be resumed at all).
-    if (back && !G::gameOverState && !isShown(menuADS) && !isShown(Loading) && !ControlsPanel::takesKeys() &&
+    if (back && !G::match().gameOverState && !isShown(menuADS) && !isShown(Loading) && !ControlsPanel::takesKeys() &&
         !engine::ads::Ads::fullScreenShowing()) {
         if (!paused())
             if (Pause* p = scriptPause.get()) p->PauseMethod();
@@ -347,7 +347,7 @@ void MenuNavigate::lateUpdate() {
 
 void MenuNavigate::focusChanged(bool away) {
     if (Joystick* j = scriptJoystick.get()) j->Zero();
-    if (paused() || G::gameOverState || isShown(Loading)) return;
+    if (paused() || G::match().gameOverState || isShown(Loading)) return;
     // Nor under a full-screen ad: the game is held already, and a pause made
     // now would be undone when the ad lets the game's sound go.
     if (engine::ads::Ads::fullScreenShowing()) return;

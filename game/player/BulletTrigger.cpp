@@ -178,14 +178,14 @@ void BulletTrigger::onTriggerStay(Collider& other) {
     }
     if (isTag(t, Tag::Player) && tank) {
         KorablikBonus* ship = playerShip(tank);
-        if (GameLevelProgress::playerTankLevel == 4 && !(ship && ship->korablikOn)) {
+        if (GameLevelProgress::match().playerTankLevel == 4 && !(ship && ship->korablikOn)) {
             // The armour of level 4 takes the hit: back to level 3.
             if (GameObject* p = findWithTag(world(), Tag::Player, "bullet on the level-4 tank"))
                 if (auto* a = p->getComponent<engine::Animator>()) {
                     a->setBool("isLevel4", false);
                     a->setBool("isLevel3", true);
                 }
-            GameLevelProgress::playerTankLevel = 3;
+            GameLevelProgress::match().playerTankLevel = 3;
             tank->invul = false;
         }
         if (ship && ship->korablikOn) {
@@ -194,7 +194,7 @@ void BulletTrigger::onTriggerStay(Collider& other) {
             if (GameObject* pic = part(tank->gameObject(), PlayerTankPart::ShipSprite))
                 if (auto* s = pic->getComponent<engine::Sprite>()) s->setEnabled(false);
             retire();
-            if (GameLevelProgress::playerTankLevel <= 3) tank->invul = false;
+            if (GameLevelProgress::match().playerTankLevel <= 3) tank->invul = false;
             engine::PrefStore::instance().setInt(engine::PrefKeys::kKorablik, 0);
         }
     }

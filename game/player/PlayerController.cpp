@@ -87,7 +87,7 @@ void PlayerController::start() {
     playerY = static_cast<int32_t>(p.y * 0.03125f);
     if (auto* a = animator()) {
         a->setBool("isLevel1", false);
-        a->setBool("isLevel" + std::to_string(GameLevelProgress::playerTankLevel), true);
+        a->setBool("isLevel" + std::to_string(GameLevelProgress::match().playerTankLevel), true);
     }
     joystickController = nullptr;
     if (engine::GameObject* j = findWithTag(world(), Tag::Joystick, "player tank (the keys steer)"))

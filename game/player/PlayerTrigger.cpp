@@ -89,14 +89,14 @@ void PlayerTrigger::Die() {
 
     PlayerController::writeFootprint(0);
     PlayerController::permissionActions = false;
-    --GameLevelProgress::playerLifes;
+    GameLevelProgress::match().lifeLost();
 
     if (auto* a = gameObject()->getComponent<engine::Animator>()) {
-        a->setBool("isLevel" + std::to_string(GameLevelProgress::playerTankLevel), false);
-        GameLevelProgress::playerTankLevel = 1;
+        a->setBool("isLevel" + std::to_string(GameLevelProgress::match().playerTankLevel), false);
+        GameLevelProgress::match().playerTankLevel = 1;
         a->setBool("isLevel1", true);
     } else {
-        GameLevelProgress::playerTankLevel = 1;
+        GameLevelProgress::match().playerTankLevel = 1;
     }
 
     gameObject()->setActive(false);
@@ -109,7 +109,7 @@ void PlayerTrigger::Die() {
         engine::Log::error("player tank: no explosion template \"" + blow + "\"");
     }
 
-    if (GameLevelProgress::playerLifes >= 1) {
+    if (GameLevelProgress::match().livesShown() >= 1) {
         Respawn();
         return;
     }

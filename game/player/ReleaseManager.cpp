@@ -54,7 +54,7 @@ engine::Sequence ReleaseManager::ShieldAfterRespawn() {
     if (pc) {
         // A ship carried over keeps the tank safe after its shield.
         if (engine::PrefStore::instance().getInt(engine::PrefKeys::kKorablik) == 0) pc->invul = false;
-        else if (GameLevelProgress::playerTankLevel == 4) pc->invul = true;
+        else if (GameLevelProgress::match().playerTankLevel == 4) pc->invul = true;
     }
     setBool(shield, "shieldActive", false);
 }

@@ -34,7 +34,7 @@ void WeaponController::fixedUpdate() {
 }
 
 void WeaponController::followTankLevel() {
-    const int level = GameLevelProgress::playerTankLevel;
+    const int level = GameLevelProgress::match().playerTankLevel;
     float speed = -1;
     if (level == 1) speed = 60;
     else if (level >= 2 && level <= 4) speed = 80;
@@ -84,7 +84,7 @@ engine::Sequence WeaponController::resetFire() {
 }
 
 void WeaponController::playShot() {
-    if (!GameLevelProgress::sounds) return;
+    if (!GameLevelProgress::match().sounds) return;
     if (engine::SoundSource* s = BulletFired.get()) s->play();
 }
 
@@ -93,7 +93,7 @@ void WeaponController::Fire() {
     engine::GameObject* first = bulletInUse.get();
     engine::GameObject* second = bulletInUse2.get();
     if (!first) return; // no bullet template: logged at set-up
-    if (GameLevelProgress::playerTankLevel <= 2) {
+    if (GameLevelProgress::match().playerTankLevel <= 2) {
         if (active(bulletInUse)) return;
         if (permissionFire) {
             playShot();

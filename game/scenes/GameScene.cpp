@@ -74,8 +74,8 @@ void buildGameScene(World& w) {
     // A level opened directly (the runner's --world/--level) skips the main
     // menu; the stored progress must still be read before a win adds to it.
     InitializeMenu::loadProgressOnce();
-    if (GameLevelProgress::newGameWithoutMenu) {
-        GameLevelProgress::newGameWithoutMenu = false;
+    if (GameLevelProgress::match().newGameWithoutMenu) {
+        GameLevelProgress::match().newGameWithoutMenu = false;
         w.createObject("ResetBonuses")->addComponent<ResetBonuses>();
     }
 

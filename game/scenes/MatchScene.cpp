@@ -139,7 +139,7 @@ void buildMatchScene(World& w, GameSceneRoots& roots) {
         return t;
     };
     // The world in play when the scene was built ("0" after a game over shows none).
-    const std::string& world = GameLevelProgress::currWorld;
+    const std::string& world = GameLevelProgress::match().at.currWorld;
     if (world.size() == 1 && world[0] >= '1' && world[0] <= '5')
         hudIcon("CurrentWorld", "sprites/ui/world_badge_" + world, 380);
     hudBehaviour->PlayerLifes = hudLine("PlayerLifes", "sprites/hud/lives", 315);

@@ -34,7 +34,7 @@ void registerContent(engine::World& world) {
 }
 
 bool inPlay(const engine::World& world) {
-    return world.sceneIndex() == 2 && world.time().timeScale == 1.0 && !GameLevelProgress::gameOverState &&
+    return world.sceneIndex() == 2 && world.time().timeScale == 1.0 && !GameLevelProgress::match().gameOverState &&
            !Map::allObject.empty();
 }
 
@@ -44,10 +44,10 @@ void applyOptions(engine::World&, const engine::RunOptions& o) {
     if (!o.lang.empty()) Localisation::CurrentLanguage = Localisation::languageForDevice(o.lang);
     if (o.autoplay > 0) Autopilot::engage(static_cast<AutoplaySkill>(o.autoplay), o.seed);
     if (o.world > 0 && o.level > 0) {
-        GameLevelProgress::currWorld = std::to_string(o.world);
-        GameLevelProgress::currLevel = o.level;
-        GameLevelProgress::LevelSelected = true;
-        GameLevelProgress::newGameWithoutMenu = true;
+        GameLevelProgress::match().at.currWorld = std::to_string(o.world);
+        GameLevelProgress::match().at.currLevel = o.level;
+        GameLevelProgress::match().LevelSelected = true;
+        GameLevelProgress::match().newGameWithoutMenu = true;
     }
 }
 

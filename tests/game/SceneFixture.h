@@ -94,9 +94,9 @@ protected:
     // `chosen`: the level was picked (the start screen plays it) rather than
     // the scene opening on the level chooser.
     void build(const std::string& world, int lvl, bool chosen = true) {
-        game::GameLevelProgress::currWorld = world;
-        game::GameLevelProgress::currLevel = lvl;
-        game::GameLevelProgress::LevelSelected = chosen;
+        game::GameLevelProgress::match().at.currWorld = world;
+        game::GameLevelProgress::match().at.currLevel = lvl;
+        game::GameLevelProgress::match().LevelSelected = chosen;
         w = std::make_unique<engine::World>();
         game::registerContent(*w);
         w->loadSceneNow(2);

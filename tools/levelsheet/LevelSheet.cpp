@@ -67,8 +67,8 @@ Image draw() {
     Image frame;
     for (int world = 1; world <= 5; ++world) {
         for (int level = 1; level <= 35; ++level) {
-            game::GameLevelProgress::currWorld = std::to_string(world);
-            game::GameLevelProgress::currLevel = level;
+            game::GameLevelProgress::match().at.currWorld = std::to_string(world);
+            game::GameLevelProgress::match().at.currLevel = level;
             game::LevelScope::clear(w);
             w.loadSceneNow(2);
             w.runFrame(1.0 / 60);

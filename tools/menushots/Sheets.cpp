@@ -74,9 +74,8 @@ game::MenuNavigate& menu(World& w) { return *find(w, "MenuNavigate")->getCompone
 // A game lost with this score, the way the level ending goes: the field
 // cleared, the tally counted, then the game-over screen.
 void lose(Stage& s, int32_t score) {
-    G::score = score;
-    G::playerLifes = -1;
-    G::gameOverState = true;
+    G::match().score = score;
+    G::match().gameOver();
     s.w.findObjectOfType<game::GameLevelProgress>()->clearField();
     GameObject* over = find(s.w, "GameOver");
     for (int i = 0; i < 60 * 10 && !over->activeSelf(); ++i) frames(s, 1);
@@ -85,12 +84,12 @@ void lose(Stage& s, int32_t score) {
 
 // A level won with these kills by grade, the tally counted up to its total.
 void won(std::array<int32_t, 4> kills) {
-    G::FirstAIDead = kills[0];
-    G::SecondAIDead = kills[1];
-    G::ThirdAIDead = kills[2];
-    G::FourthAIDead = kills[3];
-    G::score = 100 * kills[0] + 200 * kills[1] + 300 * kills[2] + 400 * kills[3];
-    G::aiCount = 0; // the last enemy is gone
+    G::match().FirstAIDead = kills[0];
+    G::match().SecondAIDead = kills[1];
+    G::match().ThirdAIDead = kills[2];
+    G::match().FourthAIDead = kills[3];
+    G::match().score = 100 * kills[0] + 200 * kills[1] + 300 * kills[2] + 400 * kills[3];
+    G::match().aiCount = 0; // the last enemy is gone
 }
 
 struct Screen {
@@ -150,9 +149,9 @@ Image shoot(const Screen& s, game::Languages lang, const Shape& shape, const std
     game::Localisation::reset();
     game::Localisation::CurrentLanguage = lang;
     game::MenuNavigate::currLevelSelected = 1;
-    G::currWorld = "1";
-    G::currLevel = 10;
-    G::LevelSelected = s.chosen;
+    G::match().at.currWorld = "1";
+    G::match().at.currLevel = 10;
+    G::match().LevelSelected = s.chosen;
     // Only the label of the demonstration: the level plays as any other.
     game::AttractMode::demoRunning = s.demo;
 

@@ -79,7 +79,7 @@ public:
     bool offerUp() { return progress().offerShown(); }
     // The tank dies with its last life.
     void loseLastLife() {
-        G::playerLifes = 1;
+        G::match().playerLifes = 1;
         game::PlayerTrigger* t = G::playerObject.get();
         ASSERT_NE(t, nullptr);
         t->Die();
@@ -160,7 +160,7 @@ TEST_F(AdPlacements, AFailedRewardedLoadLeavesNoOfferUntilTheNextSceneStart) {
     loseLastLife();
     EXPECT_FALSE(offerUp());
     play(0.1);
-    EXPECT_EQ(G::playerLifes, -1) << "straight to the game over";
+    EXPECT_EQ(G::match().livesShown(), -1) << "straight to the game over";
     EXPECT_EQ(requests(Format::Rewarded), 1u) << "no retry";
     // The next scene start loads again, and this time a video comes.
     network(SimMode::Fill);
@@ -182,19 +182,19 @@ TEST_F(AdPlacements, TheOfferStopsTimeAndTheRewardGivesALifeAndAPause) {
     EXPECT_EQ(engine::AudioListener::volume, 0);
     EXPECT_FALSE(progress().menuBtn->interactable);
     EXPECT_FALSE(progress().pauseBtn->interactable);
-    EXPECT_FALSE(G::adsPermission);
+    EXPECT_FALSE(G::match().adsPermission);
     progress().adsYes();
     EXPECT_FALSE(offerUp());
     EXPECT_TRUE(net->fullScreenShowing());
     EXPECT_TRUE(progress().pauseBtn->interactable);
     play(10.1);
     EXPECT_TRUE(net->page().rewardEarned);
-    EXPECT_EQ(G::playerLifes, 0) << "the reward comes when the page is gone";
+    EXPECT_EQ(G::match().playerLifes, 0) << "the reward comes when the page is gone";
     ASSERT_TRUE(net->closePage());
     play(0.05);
-    EXPECT_EQ(G::playerLifes, 1);
-    EXPECT_EQ(G::adsCount, 2);
-    EXPECT_TRUE(G::adsPermission);
+    EXPECT_EQ(G::match().playerLifes, 1);
+    EXPECT_EQ(G::match().adsCount, 2);
+    EXPECT_TRUE(G::match().adsPermission);
     EXPECT_EQ(engine::AudioListener::volume, 1);
     game::Pause* pause = w->findObjectOfType<game::Pause>();
     ASSERT_TRUE(pause->paused) << "the match goes on paused";
@@ -220,7 +220,7 @@ TEST_F(AdPlacements, ThreeRevivesAScene) {
         play(10.1);
         ASSERT_TRUE(net->closePage());
         play(0.05);
-        EXPECT_EQ(G::adsCount, 3 - revive);
+        EXPECT_EQ(G::match().adsCount, 3 - revive);
         progress().pauseBtn->invokeClick(); // resume
         play(1);
     }
@@ -229,8 +229,8 @@ TEST_F(AdPlacements, ThreeRevivesAScene) {
     loseLastLife();
     EXPECT_FALSE(offerUp()) << "no fourth offer";
     play(0.1);
-    EXPECT_EQ(G::playerLifes, -1);
-    EXPECT_EQ(G::adsCount, 3);
+    EXPECT_EQ(G::match().livesShown(), -1);
+    EXPECT_EQ(G::match().adsCount, 3);
 }
 
 TEST_F(AdPlacements, TheEndingsWithoutAnOffer) {
@@ -240,7 +240,7 @@ TEST_F(AdPlacements, TheEndingsWithoutAnOffer) {
     } cases[] = {
         {"the base is hit with lives left",
          [](AdPlacements& t) {
-             G::playerLifes = -1; // what the base hit does first
+             G::match().baseLost(); // what the base hit does first
              t.progress().startGameOver();
          }},
         {"the offer declined",
@@ -274,10 +274,10 @@ TEST_F(AdPlacements, TheEndingsWithoutAnOffer) {
         play(0.05);
         play(0.05);
         EXPECT_FALSE(offerUp());
-        EXPECT_EQ(G::playerLifes, -1);
-        EXPECT_EQ(G::currWorld, "0");
-        EXPECT_EQ(G::lastWorld, "4");
-        EXPECT_EQ(G::adsCount, 3);
+        EXPECT_EQ(G::match().livesShown(), -1);
+        EXPECT_EQ(G::match().at.currWorld, "0");
+        EXPECT_EQ(G::match().lastWorld, "4");
+        EXPECT_EQ(G::match().adsCount, 3);
         EXPECT_EQ(w->time().timeScale, 1) << "the game is not left frozen";
         EXPECT_EQ(engine::AudioListener::volume, 1) << "nor silent";
         EXPECT_FALSE(net->fullScreenShowing());
@@ -298,9 +298,9 @@ TEST_F(AdPlacements, TheBannerKeepsOffTheFieldAndTheControlsAtEveryAspect) {
         game::InitializeMenu::resetToProcessStart();
         G::resetToProcessStart();
         level(1, testing_game::standardRows());
-        G::currWorld = "1";
-        G::currLevel = 1;
-        G::LevelSelected = true;
+        G::match().at.currWorld = "1";
+        G::match().at.currLevel = 1;
+        G::match().LevelSelected = true;
         w.reset();
         network(SimMode::Fill); // its clock is the world's: a new world, a new network
         w = std::make_unique<engine::World>();
@@ -334,12 +334,12 @@ TEST_F(AdPlacements, TheBannerKeepsOffTheFieldAndTheControlsAtEveryAspect) {
 
 TEST_F(AdPlacements, ANewSceneResetsTheRevives) {
     start();
-    G::adsCount = 1;
-    G::adsPermission = false;
+    G::match().adsCount = 1;
+    G::match().adsPermission = false;
     build("1", 1);
     play(0.1);
-    EXPECT_EQ(G::adsCount, 3);
-    EXPECT_TRUE(G::adsPermission);
+    EXPECT_EQ(G::match().adsCount, 3);
+    EXPECT_TRUE(G::match().adsPermission);
 }
 
 } // namespace

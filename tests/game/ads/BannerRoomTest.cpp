@@ -127,9 +127,9 @@ public:
         game::InitializeMenu::resetToProcessStart(); // the aspect is read once a process
         G::resetToProcessStart();
         level(1, testing_game::standardRows());
-        G::currWorld = "1";
-        G::currLevel = 1;
-        G::LevelSelected = chosen;
+        G::match().at.currWorld = "1";
+        G::match().at.currLevel = 1;
+        G::match().LevelSelected = chosen;
         net = std::make_shared<SimulatedAdNetwork>();
         net->setHoldHandler([this](bool on) {
             if (w) w->time().held = on;
@@ -232,14 +232,14 @@ TEST_F(BannerScreens, NoPanelLabelOrControlOfAnyScreenIsUnderTheBannerAtAnyShape
         {"the tally", true,
          [](BannerScreens& t) {
              t.play(3);
-             G::FirstAIDead = 10;
-             G::aiCount = 0;
+             G::match().FirstAIDead = 10;
+             G::match().aiCount = 0;
              t.play(2 + 1 + 10 * 0.2 + 0.5);
          }},
         {"the offer of a video", true,
          [](BannerScreens& t) {
              t.play(3);
-             G::playerLifes = 1;
+             G::match().playerLifes = 1;
              game::PlayerTrigger* p = G::playerObject.get();
              ASSERT_NE(p, nullptr);
              p->Die();

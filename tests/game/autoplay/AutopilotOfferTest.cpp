@@ -93,7 +93,7 @@ TEST_F(AutopilotOffer, AnsweredByTheSkillWithATap) {
         build("1", 1);
         Autopilot::engage(c.skill, 5, c.demo);
         play(210); // the start screen; the tank in play, the video loaded
-        G::playerLifes = 1;
+        G::match().playerLifes = 1;
         game::PlayerTrigger* t = G::playerObject.get();
         ASSERT_NE(t, nullptr);
         ASSERT_TRUE(progress().rewardedReady()) << "the video loaded";
@@ -107,7 +107,7 @@ TEST_F(AutopilotOffer, AnsweredByTheSkillWithATap) {
         if (!c.takes) {
             EXPECT_FALSE(net->fullScreenShowing()) << "no video";
             play(30);
-            EXPECT_EQ(G::playerLifes, -1) << "declined: the game is over";
+            EXPECT_EQ(G::match().livesShown(), -1) << "declined: the game is over";
             EXPECT_FALSE(net->fullScreenShowing());
             // The game over's interstitial: closed once its countdown has run out.
             int frames = 0;
@@ -123,8 +123,8 @@ TEST_F(AutopilotOffer, AnsweredByTheSkillWithATap) {
         // closes the page itself once the video is over.
         closedByThePlayer();
         EXPECT_TRUE(net->page().rewardEarned || !net->page().open);
-        EXPECT_EQ(G::playerLifes, 1);
-        EXPECT_EQ(G::adsCount, 2);
+        EXPECT_EQ(G::match().playerLifes, 1);
+        EXPECT_EQ(G::match().adsCount, 2);
         auto* pause = w->findObjectOfType<game::Pause>();
         ASSERT_NE(pause, nullptr);
         EXPECT_TRUE(pause->paused) << "the reward leaves the match paused";

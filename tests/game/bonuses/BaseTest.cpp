@@ -138,12 +138,13 @@ TEST_F(Ring, ABulletOnTheBaseEndsTheGameWhoeverFiredIt) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        GameLevelProgress::playerLifes = 2;
+        GameLevelProgress::match().newGame(); // the case before may have ended the game
+        GameLevelProgress::match().playerLifes = 2;
         Log::clearRing();
         GameObject* b = stillBullet({400, 16, 0}, c.playerBullet); // on one quarter only
         b->setTag(c.tag);
         frames(1);
-        EXPECT_EQ(GameLevelProgress::playerLifes, c.ends ? -1 : 2);
+        EXPECT_EQ(GameLevelProgress::match().livesShown(), c.ends ? -1 : 2);
         EXPECT_EQ(Log::contains("GameOver!"), c.ends);
         EXPECT_EQ(Log::contains("vibrate"), false); // "Vibro" absent
         if (c.ends) {

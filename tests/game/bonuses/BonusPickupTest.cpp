@@ -51,7 +51,7 @@ TEST_F(Pickup, ThePlayerScoresFiveHundredAndTheItemIsParked) {
         EXPECT_EQ(item->player.get(), tank());
         EXPECT_EQ(item->gameObject()->position(), T::kTakenPlace);
         EXPECT_TRUE(item->SoundBonusPickUP->isPlaying());
-        EXPECT_EQ(G::score, 500);
+        EXPECT_EQ(G::match().score, 500);
         EXPECT_EQ(announced, announcedKind(kind) ? std::vector<int>{kind} : std::vector<int>{});
         GameObject* p = popup();
         ASSERT_NE(p, nullptr);
@@ -61,7 +61,7 @@ TEST_F(Pickup, ThePlayerScoresFiveHundredAndTheItemIsParked) {
         EXPECT_EQ(text->gameObject()->position(), Vec3(at.x, at.y, 0));
         // Touching the parked item's place again takes nothing more.
         frames(5);
-        EXPECT_EQ(G::score, 500);
+        EXPECT_EQ(G::match().score, 500);
     }
 }
 
@@ -75,12 +75,12 @@ TEST_F(Pickup, AnEnemyTakesItForNothingAndWithItsOwnEffect) {
         frames(2);
         EXPECT_FALSE(item->playerPicked);
         EXPECT_EQ(item->gameObject()->position(), T::kTakenPlace);
-        EXPECT_EQ(G::score, 0);
+        EXPECT_EQ(G::match().score, 0);
         EXPECT_EQ(popup(), nullptr);
         EXPECT_EQ(announced, announcedKind(kind) ? std::vector<int>{kind} : std::vector<int>{});
-        EXPECT_EQ(G::playerLifes, kind == T::Bonus_DestroyAI ? 2 : 3) << "the destroy-all kills the player";
+        EXPECT_EQ(G::match().playerLifes, kind == T::Bonus_DestroyAI ? 2 : 3) << "the destroy-all kills the player";
         EXPECT_FALSE(enemy->getComponent<AITrigger>()->dead);
-        EXPECT_EQ(G::playerTankLevel, 1);
+        EXPECT_EQ(G::match().playerTankLevel, 1);
         auto* mv = enemy->getComponent<AIMovement>();
         switch (kind) {
         case T::Bonus_Korablik: {
@@ -121,7 +121,7 @@ TEST_F(Pickup, TheFirstTankToTouchItTakesItAlone) {
     drop(T::Bonus_Life, under(12, 12));
     frames(3);
     EXPECT_EQ(announced.size(), 1u);
-    EXPECT_EQ(G::score == 500, G::playerLifes == 4) << "points and the life go together, to the player only";
+    EXPECT_EQ(G::match().score == 500, G::match().playerLifes == 4) << "points and the life go together, to the player only";
     (void)enemy;
 }
 
@@ -140,13 +140,13 @@ TEST_F(Pickup, LifeAndUpgradeForThePlayerOnly) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind * 10 + c.levelBefore);
         fresh();
-        G::playerTankLevel = c.levelBefore;
+        G::match().playerTankLevel = c.levelBefore;
         anim()->setBool("isLevel1", false);
         anim()->setBool("isLevel" + std::to_string(c.levelBefore), true);
         drop(c.kind, under(12, 12));
         frames(2);
-        EXPECT_EQ(G::playerLifes, c.livesAfter);
-        EXPECT_EQ(G::playerTankLevel, c.levelAfter);
+        EXPECT_EQ(G::match().playerLifes, c.livesAfter);
+        EXPECT_EQ(G::match().playerTankLevel, c.levelAfter);
         for (int l = 1; l <= 4; ++l) EXPECT_EQ(anim()->getBool("isLevel" + std::to_string(l)), l == c.levelAfter) << l;
     }
 }
@@ -155,8 +155,8 @@ TEST_F(Pickup, ASecondTimeStopCancelsTheFirstAndRunsItsFullTen) {
     fresh();
     T* first = drop(T::Bonus_TimeStop, under(12, 12));
     frames(2);
-    EXPECT_TRUE(G::timeStop);
-    EXPECT_FALSE(G::RandomPermission);
+    EXPECT_TRUE(G::match().timeStop);
+    EXPECT_FALSE(G::match().RandomPermission);
     EXPECT_TRUE(Log::contains("1st"));
     seconds(5);
     drop(T::Bonus_TimeStop, {5000, 5000, 0}); // parked at once: place it under the tank below
@@ -168,8 +168,8 @@ TEST_F(Pickup, ASecondTimeStopCancelsTheFirstAndRunsItsFullTen) {
     const std::pair<double, bool> timeline[] = {{5.5, true}, {9.8, true}, {10.2, false}};
     for (auto [t, stopped] : timeline) {
         seconds(t1 + t - w->time().time);
-        EXPECT_EQ(G::timeStop, stopped) << t;
-        EXPECT_EQ(G::RandomPermission, !stopped) << t;
+        EXPECT_EQ(G::match().timeStop, stopped) << t;
+        EXPECT_EQ(G::match().RandomPermission, !stopped) << t;
     }
     EXPECT_FALSE(second->gameObject()->activeSelf());
 }
@@ -183,7 +183,7 @@ TEST_F(Pickup, AnEnemysTimeStopFreezesAndBlinksThePlayer) {
     const double t0 = w->time().time;
     frames(1);
     EXPECT_TRUE(controller()->freezePlayer);
-    EXPECT_FALSE(G::timeStop);
+    EXPECT_FALSE(G::match().timeStop);
     auto* hull = tank()->child(0)->getComponent<Sprite>();
     // Hidden, shown, hidden, shown, hidden, hidden, shown, hidden, shown, hidden.
     const std::pair<double, bool> timeline[] = {
@@ -210,14 +210,14 @@ TEST_F(Pickup, HandlersAskTheItemJustTakenNotAnOlderOneParkedNearby) {
     drop(T::Bonus_DestroyAI, under(12, 12));
     frames(2);
     EXPECT_TRUE(enemy->getComponent<AITrigger>()->dead) << "the player's destroy-all reaches the enemy";
-    EXPECT_EQ(G::playerLifes, 3);
+    EXPECT_EQ(G::match().playerLifes, 3);
 }
 
 TEST_F(Pickup, AShotThatTakesAnEnemysShipRetiresWithoutAnError) {
     fresh();
     // Time stands still, so the enemy stays in the player's lane.
-    GameLevelProgress::timeStop = true;
-    GameLevelProgress::RandomPermission = false;
+    GameLevelProgress::match().timeStop = true;
+    GameLevelProgress::match().RandomPermission = false;
     GameObject* enemy = enemyAt(12, 3);
     seconds(1.2);
     drop(T::Bonus_Korablik, enemy->position() + Vec3{32, 0, 0});

@@ -32,7 +32,7 @@ struct Carried : BonusScene {
     bool shielded() const { return tank()->child(1)->getComponent<Animator>()->getBool("shieldActive"); }
     void setLevel(int level) {
         for (int l = 1; l <= 4; ++l) anim()->setBool("isLevel" + std::to_string(l), l == level);
-        G::playerTankLevel = level;
+        G::match().playerTankLevel = level;
     }
 };
 
@@ -44,7 +44,7 @@ TEST_F(Carried, ThePistolMakesALevelFourTankWithArmour) {
         fresh();
         setLevel(before);
         take(T::Bonus_Pistol);
-        EXPECT_EQ(G::playerTankLevel, 4);
+        EXPECT_EQ(G::match().playerTankLevel, 4);
         for (int l = 1; l <= 4; ++l) EXPECT_EQ(anim()->getBool("isLevel" + std::to_string(l)), l == 4) << l;
         EXPECT_TRUE(controller()->invul);
         EXPECT_TRUE(tank()->getComponent<PistoletBonus>()->pistoleteOn);
@@ -67,7 +67,7 @@ TEST_F(Carried, AnEnemysPistolMakesOneGreenTankTheOneThatTookIt) {
     EXPECT_FALSE(bystander->getComponent<Animator>()->getBool("PistoletikOn"));
     EXPECT_TRUE(taker->getComponent<EnemyPistoletBonus>()->pistoleteOn);
     EXPECT_FALSE(tank()->getComponent<PistoletBonus>()->pistoleteOn);
-    EXPECT_EQ(G::playerTankLevel, 1);
+    EXPECT_EQ(G::match().playerTankLevel, 1);
     EXPECT_EQ(PrefStore::instance().getInt("Pistolet"), 0);
 }
 
@@ -162,7 +162,7 @@ TEST_F(Carried, PistolAndShipLastIntoTheNextLevelUntilReset) {
     EXPECT_TRUE(shipShown());
     EXPECT_TRUE(tank()->child(6)->getComponent<Collider>()->enabled());
     EXPECT_TRUE(controller()->invul);
-    EXPECT_EQ(G::playerTankLevel, 4);
+    EXPECT_EQ(G::match().playerTankLevel, 4);
 
     w->createObject("ResetBonuses")->addComponent<ResetBonuses>();
     frames(1);

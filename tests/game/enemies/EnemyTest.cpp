@@ -93,10 +93,10 @@ TEST_F(Enemies, TanksEnterAtSpawnPointsOneTwoZeroAndCarriersAreMarked) {
     EXPECT_EQ(InterfaceAI::InterfaceAIList[19]->position(), (Vec3{898, 428, 0}));
     SpawnManager* s = spawner();
     for (int k = 0; k < 22; ++k) {
-        G::AIAlive = 0; // as if every tank had been destroyed at once
+        G::match().AIAlive = 0; // as if every tank had been destroyed at once
         s->tankSetActive();
     }
-    EXPECT_EQ(G::AIalreadySpawned, 20);
+    EXPECT_EQ(G::match().AIalreadySpawned, 20);
     for (int k = 0; k < 20; ++k) {
         const bool carrier = k == 3 || k == 6 || k == 9 || k == 12 || k == 15;
         EXPECT_EQ(SpawnManager::tanks[static_cast<size_t>(k)]->getComponent<AITrigger>()->bonus, carrier) << k;
@@ -119,8 +119,8 @@ TEST_F(Enemies, PaceByLevelAndNeverMoreThanFour) {
         while (t < 40) {
             w->runFrame(0.01);
             t += 0.01;
-            if (first < 0 && G::AIalreadySpawned == 1) first = t;
-            mostAlive = std::max(mostAlive, G::AIAlive);
+            if (first < 0 && G::match().AIalreadySpawned == 1) first = t;
+            mostAlive = std::max(mostAlive, G::match().AIAlive);
         }
         EXPECT_NEAR(first, c.firstEntry, 0.03) << "level " << c.level;
         EXPECT_LE(mostAlive, 4);
@@ -136,9 +136,9 @@ TEST_F(Enemies, GameOverStopsTheSpawnerInTheMiddleOfAWait) {
     frames(1);
     begin();
     seconds(2.5); // tanks built, first entry still 1 s away
-    G::gameOverState = true;
+    G::match().gameOverState = true;
     seconds(10);
-    EXPECT_EQ(G::AIalreadySpawned, 0);
+    EXPECT_EQ(G::match().AIalreadySpawned, 0);
     EXPECT_EQ(spawner(), nullptr) << "the spawner switched itself off";
 }
 
@@ -147,8 +147,8 @@ TEST_F(Enemies, HitsByGradeGivePointsAndCountKills) {
         int grade, hits, points;
         int32_t* counter;
     } cases[] = {
-        {1, 1, 100, &G::FirstAIDead}, {2, 1, 200, &G::SecondAIDead},
-        {3, 1, 300, &G::ThirdAIDead}, {4, 4, 400, &G::FourthAIDead},
+        {1, 1, 100, &G::match().FirstAIDead}, {2, 1, 200, &G::match().SecondAIDead},
+        {3, 1, 300, &G::match().ThirdAIDead}, {4, 4, 400, &G::match().FourthAIDead},
     };
     level(1, standardRows());
     for (const auto& c : cases) {
@@ -159,17 +159,17 @@ TEST_F(Enemies, HitsByGradeGivePointsAndCountKills) {
         auto* tr = t->getComponent<AITrigger>();
         auto* mv = t->getComponent<AIMovement>();
         ASSERT_FALSE(mv->invul);
-        G::AIAlive = 1;
+        G::match().AIAlive = 1;
         for (int h = 0; h < c.hits; ++h) {
             EXPECT_FALSE(tr->dead) << c.grade;
             tr->TriggerCode();
             frames(1);
         }
         EXPECT_TRUE(tr->dead) << c.grade;
-        EXPECT_EQ(G::score, c.points);
+        EXPECT_EQ(G::match().score, c.points);
         EXPECT_EQ(*c.counter, 1);
-        EXPECT_EQ(G::aiCount, 19);
-        EXPECT_EQ(G::AIAlive, 0);
+        EXPECT_EQ(G::match().aiCount, 19);
+        EXPECT_EQ(G::match().AIAlive, 0);
         EXPECT_EQ(AITrigger::blowList.size(), 1u);
         seconds(5.1);
         EXPECT_FALSE(t->activeSelf()) << "deactivated 5 s after the death";
@@ -270,8 +270,8 @@ TEST_F(Enemies, TimeStopHoldsFireAndRoaming) {
     frames(1);
     GameObject* t = tankAt(1, 6, 14);
     seconds(3);
-    G::timeStop = true;
-    G::RandomPermission = false;
+    G::match().timeStop = true;
+    G::match().RandomPermission = false;
     seconds(1.2); // the step under way completes its cell
     const Vec3 held = t->position();
     GameObject* bullet = t->getComponent<AIMovement>()->bulletInUse.get();
@@ -390,22 +390,22 @@ TEST_F(Enemies, ABoxedInSpawnPointSendsTheWaitingTankToTheNextFreeOne) {
     seconds(1.1);
     // A tank parks on spawn point 1, where the first tank of the roster is to
     // come in (time stands still, so it stays).
-    G::timeStop = true;
-    G::RandomPermission = false;
+    G::match().timeStop = true;
+    G::match().RandomPermission = false;
     const Vec3 blocked = Map::spawnObjects[1]->position();
     tankAt(1, cellOf(blocked.x), cellOf(blocked.y));
     double t = 0;
-    while (G::AIalreadySpawned == 0 && t < 12) {
+    while (G::match().AIalreadySpawned == 0 && t < 12) {
         seconds(0.1);
         t += 0.1;
     }
-    ASSERT_EQ(G::AIalreadySpawned, 1) << "the level must not stall behind a parked tank";
+    ASSERT_EQ(G::match().AIalreadySpawned, 1) << "the level must not stall behind a parked tank";
     EXPECT_EQ(SpawnManager::tanks[0]->position(), Map::spawnObjects[2]->position()) << "the next point in turn";
     EXPECT_GT(t, 2.0) << "it waited its round at its own point first";
     // Time still stands: tank 0 now holds point 2, so tank 1 (of point 2) goes
     // on to point 0; with all three held, tank 2 waits until one comes free.
     seconds(20);
-    EXPECT_EQ(G::AIalreadySpawned, 2);
+    EXPECT_EQ(G::match().AIalreadySpawned, 2);
     EXPECT_EQ(SpawnManager::tanks[1]->position(), Map::spawnObjects[0]->position());
     expectMarksConsistent("after the detours");
 }

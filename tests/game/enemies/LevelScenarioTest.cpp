@@ -33,7 +33,7 @@ TEST_F(LevelScenario, TwentyTanksFromFirstToLastAndTheCountersAgree) {
     int kills[5] = {};
     int expectedScore = 0;
     double t = 0;
-    while (G::aiCount > 0 && t < 300) {
+    while (G::match().aiCount > 0 && t < 300) {
         w->runFrame(1.0 / 60);
         t += 1.0 / 60;
         for (auto& ref : SpawnManager::tanks) {
@@ -43,16 +43,16 @@ TEST_F(LevelScenario, TwentyTanksFromFirstToLastAndTheCountersAgree) {
             auto [it, fresh] = entered.emplace(tr, t);
             if (!fresh && t - it->second > 3.0) {
                 o->getComponent<AIMovement>()->invul = false;
-                const int before = G::score;
+                const int before = G::match().score;
                 while (!tr->dead) tr->TriggerCode();
                 ++kills[tr->tankLevel];
                 expectedScore += 100 * tr->tankLevel;
-                EXPECT_EQ(G::score - before, 100 * tr->tankLevel);
+                EXPECT_EQ(G::match().score - before, 100 * tr->tankLevel);
             }
         }
-        ASSERT_LE(G::AIAlive, 4);
+        ASSERT_LE(G::match().AIAlive, 4);
     }
-    ASSERT_EQ(G::aiCount, 0) << "the level ran out of time at " << t << " s";
+    ASSERT_EQ(G::match().aiCount, 0) << "the level ran out of time at " << t << " s";
     seconds(6); // the last dead tank is switched off
     const auto line = Dump::line(*w, t);
     const auto& m = line["match"];

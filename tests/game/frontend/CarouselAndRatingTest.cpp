@@ -139,7 +139,7 @@ TEST_F(FrontendTest, KeyboardMovesTheFocusScrollsTheCarouselAndPresses) {
     tap(engine::Key::Return);
     frames(1);
     EXPECT_EQ(world->sceneIndex(), 2);
-    EXPECT_EQ(game::GameLevelProgress::currWorld, "5");
+    EXPECT_EQ(game::GameLevelProgress::match().at.currWorld, "5");
 }
 
 TEST_F(FrontendTest, KeyboardWorksTheExitConfirmationAndTheStarPanel) {

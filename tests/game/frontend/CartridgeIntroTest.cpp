@@ -130,7 +130,7 @@ TEST_F(CartridgeIntro, StepsInOrderSlideGlideAndHandOver) {
          {&start->menuChangeLevel, &start->menuBackground, &start->ButtonsForPeople})
         EXPECT_TRUE((*part)->activeSelf());
     EXPECT_TRUE(findAny("WorldChoosen")->activeSelf());
-    EXPECT_FALSE(game::GameLevelProgress::LevelSelected) << "the player chooses on the grid";
+    EXPECT_FALSE(game::GameLevelProgress::match().LevelSelected) << "the player chooses on the grid";
 }
 
 TEST(CartridgeCamera, ZoomAndViewportTakeTheirShareOfTheDifferenceEachFrame) {

@@ -103,11 +103,11 @@ TEST_F(FrontendTest, StoredProgressIsReadOncePerProcess) {
     EXPECT_EQ(text("SoundButtonState"), "Off");
     EXPECT_EQ(text("VibroButtonState"), "Off");
     EXPECT_EQ(engine::AudioListener::volume, 0);
-    EXPECT_EQ(GameLevelProgress::passedLevels, 3);
-    EXPECT_EQ(GameLevelProgress::gameHiScore, 25300);
+    EXPECT_EQ(GameLevelProgress::match().passedLevels, 3);
+    EXPECT_EQ(GameLevelProgress::match().gameHiScore, 25300);
 
     // The game counts on in memory; the menu shows that, not the store.
-    GameLevelProgress::passedLevelsPrefs = 10;
+    GameLevelProgress::match().passedLevelsPrefs = 10;
     prefs.setInt("PassedLevelsInt", 175);
     reopen(1);
     EXPECT_EQ(text("PassedPercent"), "5.71%");
@@ -117,7 +117,7 @@ TEST_F(FrontendTest, StoredProgressIsReadOncePerProcess) {
     prefs.setInt("PassedLevelsInt", 900);
     open(1);
     EXPECT_EQ(text("PassedPercent"), "100%");
-    EXPECT_EQ(GameLevelProgress::passedLevels, 175);
+    EXPECT_EQ(GameLevelProgress::match().passedLevels, 175);
 }
 
 // A store as a newer game may leave it, or damaged: the menu starts, saves,
@@ -222,12 +222,12 @@ TEST_F(FrontendTest, BackKeyIsSeenOnAFrameWithoutAPhysicsStep) {
 
 TEST_F(FrontendTest, ACartridgeStartsTheGameSceneForItsWorld) {
     open(1);
-    GameLevelProgress::LevelSelected = true; // left over from a level played earlier
+    GameLevelProgress::match().LevelSelected = true; // left over from a level played earlier
     find("4")->getComponent<engine::Button>()->invokeClick();
     frames(1);
     EXPECT_EQ(world->sceneIndex(), 2);
-    EXPECT_EQ(GameLevelProgress::currWorld, "4");
-    EXPECT_FALSE(GameLevelProgress::LevelSelected) << "the game scene opens on the world's level grid";
+    EXPECT_EQ(GameLevelProgress::match().at.currWorld, "4");
+    EXPECT_FALSE(GameLevelProgress::match().LevelSelected) << "the game scene opens on the world's level grid";
 }
 
 TEST_F(FrontendTest, TheMenuIsNeverPaused) {

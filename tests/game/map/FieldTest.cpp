@@ -146,8 +146,8 @@ TEST_F(Field, BuildFlipsRowsAndKeepsSpawnAndBaseBookkeeping) {
 
 TEST_F(Field, PermissionsAndPauseOneScaledSecondAfterTheBuild) {
     level(1, emptyRows());
-    GameLevelProgress::RandomPermission = false;
-    GameLevelProgress::timeStop = true;
+    GameLevelProgress::match().RandomPermission = false;
+    GameLevelProgress::match().timeStop = true;
     // A level chosen: with none, the level grid opens the buttons when it comes.
     SceneTest::build("1", 1, true);
     auto* pause = w->findByName("PauseButton")->getComponent<Button>();
@@ -155,15 +155,15 @@ TEST_F(Field, PermissionsAndPauseOneScaledSecondAfterTheBuild) {
     EXPECT_TRUE(menu->interactable) << "the build unlocks the menu at once";
     w->time().timeScale = 0;
     frames(100);
-    EXPECT_FALSE(GameLevelProgress::RandomPermission) << "time stopped: the second never passes";
+    EXPECT_FALSE(GameLevelProgress::match().RandomPermission) << "time stopped: the second never passes";
     EXPECT_FALSE(pause->interactable);
     w->time().timeScale = 1;
     frames(49);
-    EXPECT_FALSE(GameLevelProgress::RandomPermission);
+    EXPECT_FALSE(GameLevelProgress::match().RandomPermission);
     EXPECT_FALSE(pause->interactable);
     frames(2);
-    EXPECT_TRUE(GameLevelProgress::RandomPermission);
-    EXPECT_FALSE(GameLevelProgress::timeStop);
+    EXPECT_TRUE(GameLevelProgress::match().RandomPermission);
+    EXPECT_FALSE(GameLevelProgress::match().timeStop);
     EXPECT_TRUE(pause->interactable);
 }
 
@@ -233,7 +233,7 @@ TEST_F(Field, SteelRingsUnlessTheTankIsFullyUpgraded) {
         level(1, rows);
         build("1", 1);
         frames(1);
-        GameLevelProgress::playerTankLevel = c.grade;
+        GameLevelProgress::match().playerTankLevel = c.grade;
         GameObject* block = blockAt(5, 5);
         auto* steelSound = soundByTag(Tag::InvulBrickHitted);
         bullet({168, 168, 0}, c.playerBullet);
@@ -244,7 +244,7 @@ TEST_F(Field, SteelRingsUnlessTheTankIsFullyUpgraded) {
         EXPECT_TRUE(steelSound->isPlaying());
         for (int i = 0; i < 4; ++i) EXPECT_TRUE(block->child(i)->activeSelf());
         w.reset();
-        GameLevelProgress::playerTankLevel = 1;
+        GameLevelProgress::match().playerTankLevel = 1;
     }
 }
 

@@ -38,8 +38,8 @@ protected:
     void over(int32_t score, int32_t stored) {
         build("0", 1);
         frames(2);
-        G::score = score;
-        G::gameHiScore = stored;
+        G::match().score = score;
+        G::match().gameHiScore = stored;
         findAny("GameOver")->setActive(true);
     }
     std::filesystem::path dir;
@@ -65,24 +65,24 @@ TEST_F(GameOverScreen, TheRecordTestAndTheWayToTheMenu) {
         EXPECT_FALSE(findAny("ScreenScore")->activeSelf());
         EXPECT_FALSE(findAny("Scripts")->activeSelf()) << "no tank on the pictures";
         EXPECT_EQ(PrefStore::instance().getInt("HiScore"), c.record ? c.score : 0);
-        EXPECT_EQ(G::gameHiScore, c.record ? c.score : c.stored);
-        EXPECT_EQ(G::score, c.record ? c.score : 0) << "a record keeps the score until its screen";
+        EXPECT_EQ(G::match().gameHiScore, c.record ? c.score : c.stored);
+        EXPECT_EQ(G::match().score, c.record ? c.score : 0) << "a record keeps the score until its screen";
         Ref<GameObject> scene(findAny("GameOver"));
         int loaded = -1;
         w->registerScene(1, [&loaded](World&) { loaded = 1; });
         if (c.record) {
             seconds(5.0);
             EXPECT_TRUE(findAny("HighScore")->activeSelf());
-            EXPECT_EQ(G::HiScore, c.score);
+            EXPECT_EQ(G::match().HiScore, c.score);
             frames(2);
             EXPECT_EQ(findAny("HighScoreScore")->getComponent<TextMesh>()->text, std::to_string(c.score));
-            EXPECT_EQ(G::score, 0);
+            EXPECT_EQ(G::match().score, 0);
             EXPECT_EQ(InitializeMenu::currScore, c.score);
         }
         EXPECT_FALSE(findAny("HighScore")->activeSelf() && !c.record);
         seconds(4.4);
         EXPECT_EQ(loaded, -1);
-        EXPECT_FALSE(G::gameOverState);
+        EXPECT_FALSE(G::match().gameOverState);
         seconds(0.2);
         EXPECT_EQ(loaded, 1) << "3 + 1 + 0.5 s after the last screen";
     }
@@ -99,8 +99,8 @@ TEST_F(GameOverScreen, BothPicturesAreTheSameInEveryWorldStillSet) {
         PrefStore::instance().deleteAll();
         build(world, 35);
         frames(2);
-        G::score = 30000;
-        G::gameHiScore = 0;
+        G::match().score = 30000;
+        G::match().gameHiScore = 0;
         Log::clearRing();
         findAny("GameOver")->setActive(true);
         frames(2);
@@ -131,7 +131,7 @@ TEST_F(GameOverScreen, TheLabelRisesWhileTheLastLifeGoesAndWaitsWhenTimeStops) {
     EXPECT_FLOAT_EQ(at.x, 416);
     seconds(1);
     EXPECT_FLOAT_EQ(label->position().y, at.y) << "still while lives remain";
-    G::playerLifes = 0;
+    G::match().playerLifes = 0;
     seconds(1);
     EXPECT_NEAR(label->position().y, at.y + 256, 6);
     w->time().timeScale = 0;
@@ -185,7 +185,7 @@ TEST_F(GameOverScreen, TheHighScorePictureIsPlacedWithItsShift) {
 
 TEST_F(GameOverScreen, TheWayToTheMenuAsksForTheAdAndLivesNeverShowMinusOne) {
     over(1200, 0);
-    G::playerLifes = -1; // a lost game
+    G::match().baseLost(); // a lost game
     frames(3);
     EXPECT_EQ(findAny("PlayerLifes")->getComponent<TextMesh>()->text, "0");
     Log::clearRing();
@@ -199,7 +199,7 @@ TEST_F(GameOverScreen, TheBackKeyOnTheWayToTheMenuStopsNothing) {
     int loaded = -1;
     w->registerScene(1, [&loaded](World&) { loaded = 1; });
     seconds(3.1); // the game is over no more; the loading overlay is up
-    ASSERT_FALSE(G::gameOverState);
+    ASSERT_FALSE(G::match().gameOverState);
     ASSERT_TRUE(findAny("Loading")->activeSelf());
     Input::beginFrame();
     Input::keyEvent(Key::Escape, true);

@@ -47,11 +47,11 @@ TEST_F(LevelEnding, LastEnemyGivesTheTallyAndTheNextLevel) {
     level(7, standardRows());
     build("1", 7);
     frames(2);
-    G::FirstAIDead = 10;
-    G::SecondAIDead = 6;
-    G::ThirdAIDead = 3;
-    G::FourthAIDead = 1;
-    G::aiCount = 0;
+    G::match().FirstAIDead = 10;
+    G::match().SecondAIDead = 6;
+    G::match().ThirdAIDead = 3;
+    G::match().FourthAIDead = 1;
+    G::match().aiCount = 0;
     seconds(1.9);
     EXPECT_FALSE(Map::allObject.empty()) << "the field stands for 2 s";
     seconds(0.2);
@@ -74,8 +74,8 @@ TEST_F(LevelEnding, LastEnemyGivesTheTallyAndTheNextLevel) {
     EXPECT_EQ(PrefStore::instance().getInt("PassedLevelsInt"), 1);
     const double t = untilReload(10);
     EXPECT_NEAR(t, 6.5, 0.1) << "the next level loads 6.5 s after the total";
-    EXPECT_EQ(G::currLevel, 8);
-    EXPECT_EQ(G::aiCount, 20);
+    EXPECT_EQ(G::match().at.currLevel, 8);
+    EXPECT_EQ(G::match().aiCount, 20);
     EXPECT_EQ(w->sceneIndex(), 2);
 }
 
@@ -83,29 +83,29 @@ TEST_F(LevelEnding, TheLastLevelOfAWorldLeadsToTheMainMenu) {
     level(35, standardRows());
     build("1", 35);
     frames(2);
-    G::aiCount = 0;
+    G::match().aiCount = 0;
     seconds(2.1 + 1 + 4 * 0.2 + 0.1);
     untilReload(12);
     frames(2);
     EXPECT_EQ(w->sceneIndex(), 1) << "the cartridges: the player picks the next world";
-    EXPECT_FALSE(G::LevelSelected);
+    EXPECT_FALSE(G::match().LevelSelected);
 }
 
 TEST_F(LevelEnding, GameOverClearsTheFieldAndLeadsToTheMainMenu) {
     level(5, standardRows());
     build("3", 5);
     frames(2);
-    G::score = 1200;
-    G::playerLifes = 0;
+    G::match().score = 1200;
+    G::match().playerLifes = 0;
     GameLevelProgress* g = w->findObjectOfType<GameLevelProgress>();
     ASSERT_NE(g, nullptr);
     g->startGameOver();
     frames(1);
-    EXPECT_EQ(G::playerLifes, -1);
-    EXPECT_EQ(G::currWorld, "0");
-    EXPECT_EQ(G::lastWorld, "3");
-    EXPECT_FALSE(G::LevelSelected);
-    EXPECT_TRUE(G::gameOverState);
+    EXPECT_EQ(G::match().livesShown(), -1);
+    EXPECT_EQ(G::match().at.currWorld, "0");
+    EXPECT_EQ(G::match().lastWorld, "3");
+    EXPECT_FALSE(G::match().LevelSelected);
+    EXPECT_TRUE(G::match().gameOverState);
     seconds(3.1);
     EXPECT_TRUE(Map::allObject.empty());
     EXPECT_TRUE(tally()->activeSelf());
@@ -114,9 +114,9 @@ TEST_F(LevelEnding, GameOverClearsTheFieldAndLeadsToTheMainMenu) {
     EXPECT_TRUE(findAny("GameOver")->activeSelf()) << "the game-over screen 5 s after the total";
     untilReload(5);
     frames(2);
-    EXPECT_EQ(G::playerLifes, 3);
-    EXPECT_EQ(G::score, 0);
-    EXPECT_EQ(G::currWorld, "0") << "no world chosen until a cartridge is";
+    EXPECT_EQ(G::match().playerLifes, 3);
+    EXPECT_EQ(G::match().score, 0);
+    EXPECT_EQ(G::match().at.currWorld, "0") << "no world chosen until a cartridge is";
     EXPECT_EQ(w->sceneIndex(), 1);
 }
 
@@ -124,12 +124,12 @@ TEST_F(LevelEnding, AnEndingDuringAnotherClearsOnce) {
     level(5, standardRows());
     build("1", 5);
     frames(2);
-    G::aiCount = 0;
+    G::match().aiCount = 0;
     seconds(0.5);
     w->findObjectOfType<GameLevelProgress>()->startGameOver(); // the base is hit meanwhile
     frames(1);
-    EXPECT_EQ(G::playerLifes, -1);
-    EXPECT_EQ(G::currWorld, "1") << "no second clearing, the world stays";
+    EXPECT_EQ(G::match().livesShown(), -1);
+    EXPECT_EQ(G::match().at.currWorld, "1") << "no second clearing, the world stays";
     seconds(1.6);
     EXPECT_TRUE(tally()->activeSelf());
 }
@@ -141,10 +141,10 @@ TEST_F(LevelEnding, TheHudShowsLivesAndLevelAndHidesForTheTally) {
     auto textOf = [&](const char* name) { return findAny(name)->getComponent<TextMesh>()->text; };
     EXPECT_EQ(textOf("PlayerLifes"), "3");
     EXPECT_EQ(textOf("CurrentLevel"), "12");
-    G::playerLifes = 2;
+    G::match().playerLifes = 2;
     frames(1);
     EXPECT_EQ(textOf("PlayerLifes"), "2");
-    G::aiCount = 0;
+    G::match().aiCount = 0;
     seconds(2.2);
     EXPECT_FALSE(findAny("Interface")->activeSelf());
 }

@@ -37,7 +37,7 @@ TEST_P(LevelScopeExit, LeavesEveryListEmptyAndNothingOfTheOldLevelAlive) {
 
     switch (GetParam()) {
     case Exit::Won:
-        G::aiCount = 0;
+        G::match().aiCount = 0;
         seconds(2.1);
         break;
     case Exit::Lost:

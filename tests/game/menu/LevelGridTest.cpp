@@ -32,7 +32,7 @@ protected:
 } // namespace
 
 TEST_F(LevelGrid, TheCursorMovesOverPlayableSlotsOnly) {
-    G::currWorld = "1";
+    G::match().at.currWorld = "1";
     enum Dir { L, R, U, D };
     struct Case {
         const char* name;
@@ -91,7 +91,7 @@ TEST_F(LevelGrid, TheWorldOpenedIsTheOneTheCarouselOffersNext) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        G::lastWorld = "2";
+        G::match().lastWorld = "2";
         build(c.world, 1, c.chosen);
         frames(2);
         EXPECT_EQ(PrefStore::instance().getInt("LastWorld"), c.kept);
@@ -152,8 +152,8 @@ TEST_F(LevelGrid, ChoosingASlotPlaysThatLevel) {
     Ref<GameObject> old(findAny("MenuNavigate"));
     key(Key::Return);
     EXPECT_FALSE(old) << "scene 2 was loaded again";
-    EXPECT_EQ(G::currLevel, 2);
-    EXPECT_TRUE(G::LevelSelected);
+    EXPECT_EQ(G::match().at.currLevel, 2);
+    EXPECT_TRUE(G::match().LevelSelected);
     frames(1);
     EXPECT_TRUE(up("StartLevel"));
     EXPECT_FALSE(up("menuChangeLevel"));
@@ -167,10 +167,10 @@ TEST_F(LevelGrid, ASlotPlaysByTouchAndTheBackSlotLeavesForTheWorlds) {
     w->registerScene(1, [&loaded](World&) { loaded = 1; });
     button("3")->invokeClick();
     frames(1);
-    EXPECT_EQ(G::currLevel, 3);
-    EXPECT_TRUE(G::LevelSelected);
+    EXPECT_EQ(G::match().at.currLevel, 3);
+    EXPECT_TRUE(G::match().LevelSelected);
     EXPECT_EQ(w->sceneIndex(), 2);
-    G::LevelSelected = false;
+    G::match().LevelSelected = false;
     w->loadSceneNow(2);
     frames(1);
     MenuNavigate::currLevelSelected = 12;

@@ -127,9 +127,9 @@ TEST_F(MenuNavigation, BackFromTheGridLeavesNoLevelToResume) {
     menu()->MenuClicked();
     menu()->ChangeLevel();
     frames(1);
-    EXPECT_FALSE(G::LevelSelected);
+    EXPECT_FALSE(G::match().LevelSelected);
     EXPECT_TRUE(up("ButtonsForPeople"));
-    EXPECT_EQ(G::adsCount, 3);
+    EXPECT_EQ(G::match().adsCount, 3);
     menu()->MenuClicked();
     frames(1);
     EXPECT_TRUE(up("menuUI"));
@@ -144,29 +144,29 @@ TEST_F(MenuNavigation, BackFromTheGridLeavesNoLevelToResume) {
 
 TEST_F(MenuNavigation, ReplayResetsTheMatchAndReloadsTheLevel) {
     playing("2", 2);
-    G::currWorld = "0"; // after a game over
-    G::lastWorld = "2";
-    G::score = 4200;
-    G::playerLifes = 1;
-    G::playerTankLevel = 3;
-    G::aiCount = 12;
-    G::FirstAIDead = 5;
-    G::AIalreadySpawned = 9;
-    G::gameOverState = true;
-    G::adsCount = 0;
+    G::match().at.currWorld = "0"; // after a game over
+    G::match().lastWorld = "2";
+    G::match().score = 4200;
+    G::match().playerLifes = 1;
+    G::match().playerTankLevel = 3;
+    G::match().aiCount = 12;
+    G::match().FirstAIDead = 5;
+    G::match().AIalreadySpawned = 9;
+    G::match().gameOverState = true;
+    G::match().adsCount = 0;
     ASSERT_FALSE(Map::allObject.empty());
     menu()->MenuClicked();
     menu()->PlayAgainThisLevelYesButton();
-    EXPECT_EQ(G::currWorld, "2");
-    EXPECT_EQ(G::score, 0);
-    EXPECT_EQ(G::playerLifes, 3);
-    EXPECT_EQ(G::playerTankLevel, 1);
-    EXPECT_EQ(G::aiCount, 20);
-    EXPECT_EQ(G::FirstAIDead, 0);
-    EXPECT_EQ(G::AIalreadySpawned, 0);
-    EXPECT_FALSE(G::gameOverState);
-    EXPECT_EQ(G::adsCount, 3);
-    EXPECT_TRUE(G::adsPermission);
+    EXPECT_EQ(G::match().at.currWorld, "2");
+    EXPECT_EQ(G::match().score, 0);
+    EXPECT_EQ(G::match().playerLifes, 3);
+    EXPECT_EQ(G::match().playerTankLevel, 1);
+    EXPECT_EQ(G::match().aiCount, 20);
+    EXPECT_EQ(G::match().FirstAIDead, 0);
+    EXPECT_EQ(G::match().AIalreadySpawned, 0);
+    EXPECT_FALSE(G::match().gameOverState);
+    EXPECT_EQ(G::match().adsCount, 3);
+    EXPECT_TRUE(G::match().adsPermission);
     EXPECT_EQ(Time::timeScale(), 1.f) << "the reset unpauses";
     EXPECT_TRUE(Map::allObject.empty());
     GameObject* old = findAny("MenuNavigate");
@@ -174,12 +174,12 @@ TEST_F(MenuNavigation, ReplayResetsTheMatchAndReloadsTheLevel) {
     frames(1);
     EXPECT_FALSE(oldRef) << "scene 2 was loaded again";
     EXPECT_EQ(w->sceneIndex(), 2);
-    EXPECT_TRUE(G::LevelSelected) << "replay keeps the level chosen";
+    EXPECT_TRUE(G::match().LevelSelected) << "replay keeps the level chosen";
 }
 
 TEST_F(MenuNavigation, ExitResetsAndLeavesForTheMainMenu) {
     playing();
-    G::score = 900;
+    G::match().score = 900;
     int loaded = -1;
     w->registerScene(1, [&loaded](World&) { loaded = 1; });
     menu()->MenuClicked();
@@ -188,8 +188,8 @@ TEST_F(MenuNavigation, ExitResetsAndLeavesForTheMainMenu) {
     menu()->AreUSureYes();
     frames(1);
     EXPECT_EQ(loaded, 1);
-    EXPECT_EQ(G::score, 0);
-    EXPECT_FALSE(G::LevelSelected);
+    EXPECT_EQ(G::match().score, 0);
+    EXPECT_FALSE(G::match().LevelSelected);
 }
 
 TEST_F(MenuNavigation, AMissingSettingIsOnAndTheFirstToggleTurnsItOff) {
@@ -283,7 +283,7 @@ TEST_F(MenuNavigation, BackKeyLeadsToTheExitConfirmationUnlessTheGameIsOver) {
     };
     const std::vector<Case> cases = {
         {"while playing", [](MenuNavigate&, World&) {}, true},
-        {"after game over", [](MenuNavigate&, World&) { G::gameOverState = true; }, false},
+        {"after game over", [](MenuNavigate&, World&) { G::match().gameOverState = true; }, false},
         {"under the rewarded offer", [](MenuNavigate& m, World& world) { m.menuADS = world.createObject("Offer"); },
          false},
         {"while the loading overlay is up", [](MenuNavigate& m, World&) { m.Loading->setActive(true); }, false},
@@ -368,12 +368,12 @@ TEST_F(MenuNavigation, ALevelButtonNeedsANumber) {
     auto* t = o->addComponent<UIText>("7a");
     hud->ButtonClick(t);
     EXPECT_TRUE(Log::contains("is not a level number"));
-    EXPECT_EQ(G::currLevel, 1);
+    EXPECT_EQ(G::match().at.currLevel, 1);
     t->text = "7";
     hud->ButtonClick(t);
     Log::setQuiet(false);
-    EXPECT_EQ(G::currLevel, 7);
-    EXPECT_TRUE(G::LevelSelected);
+    EXPECT_EQ(G::match().at.currLevel, 7);
+    EXPECT_TRUE(G::match().LevelSelected);
 }
 
 TEST_F(MenuNavigation, GameplayBeginsTwoSecondsAfterTheSceneIsBuilt) {
@@ -452,7 +452,7 @@ TEST_F(MenuNavigation, FocusOrBackgroundPausesOnlyAPlayingGame) {
     const std::vector<Case> cases = {
         {"focus lost while playing", [] {}, false, true},
         {"sent to the background while playing", [] {}, true, true},
-        {"after game over", [] { G::gameOverState = true; }, false, false},
+        {"after game over", [] { G::match().gameOverState = true; }, false, false},
         {"while the loading overlay is up", [this] { findAny("Loading")->setActive(true); }, false, false},
         {"while the pause button is locked (the rewarded offer)", [this] { button("PauseButton")->interactable = false; },
          false, false},
@@ -497,17 +497,17 @@ TEST_F(MenuNavigation, EveryPauseVibratesOnceWhenVibrationIsOn) {
 TEST_F(MenuNavigation, AfterAGameOverTheGridAndReplayUseTheLastWorld) {
     playing("3", 4);
     PrefStore::instance().setInt(G::levelKey(1, "3"), 1);
-    G::currWorld = "0";
-    G::lastWorld = "3";
+    G::match().at.currWorld = "0";
+    G::match().lastWorld = "3";
     menu()->MenuClicked();
     menu()->ChangeLevel();
-    EXPECT_EQ(G::currWorld, "3");
+    EXPECT_EQ(G::match().at.currWorld, "3");
     EXPECT_EQ(MenuNavigate::currLevelSelected, 1);
-    G::currWorld = "0";
+    G::match().at.currWorld = "0";
     MenuNavigate::currLevelSelected = 2;
     menu()->ChooseBtn_forPeople();
-    EXPECT_EQ(G::currWorld, "3") << "a grid choice replays through the same restore";
-    EXPECT_EQ(G::currLevel, 2);
+    EXPECT_EQ(G::match().at.currWorld, "3") << "a grid choice replays through the same restore";
+    EXPECT_EQ(G::match().at.currLevel, 2);
 }
 
 TEST_F(MenuNavigation, AGridChoiceOutsideTheGridDoesNothing) {
@@ -520,7 +520,7 @@ TEST_F(MenuNavigation, AGridChoiceOutsideTheGridDoesNothing) {
         frames(1);
         EXPECT_EQ(loaded, -1) << bad;
         EXPECT_EQ(w->sceneIndex(), 2) << bad;
-        EXPECT_EQ(G::currLevel, 1) << bad;
+        EXPECT_EQ(G::match().at.currLevel, 1) << bad;
     }
 }
 
@@ -546,7 +546,7 @@ TEST_F(MenuNavigation, TheTallyOfAWonLevelLocksTheCornerButtons) {
     playing();
     ASSERT_TRUE(usable("PauseButton"));
     ASSERT_TRUE(usable("MenuButton"));
-    G::aiCount = 0; // the last enemy is gone
+    G::match().aiCount = 0; // the last enemy is gone
     seconds(2.2);
     ASSERT_TRUE(up("ScreenScore"));
     EXPECT_FALSE(usable("PauseButton"));
@@ -558,7 +558,7 @@ TEST_F(MenuNavigation, TheTallyOfAWonLevelLocksTheCornerButtons) {
     EXPECT_FALSE(up("menuUI"));
     EXPECT_FALSE(up("menuAreUSure"));
     seconds(9);
-    EXPECT_EQ(G::currLevel, 2) << "the next level came";
+    EXPECT_EQ(G::match().at.currLevel, 2) << "the next level came";
 }
 
 TEST_F(MenuNavigation, DisableMenuPauseLocksItsButtonsAndBlacksOutItsPictures) {
@@ -679,7 +679,7 @@ TEST_F(MenuNavigation, ThePauseSoundPlaysThroughThePauseUnlessTheSoundIsOff) {
 
 TEST_F(MenuNavigation, NoLoadingTextOverTheTallyUntilTheOverlayCoversIt) {
     playing();
-    G::aiCount = 0; // the last enemy is gone
+    G::match().aiCount = 0; // the last enemy is gone
     seconds(2.2);
     ASSERT_TRUE(up("ScreenScore"));
     for (int step = 0; step < 40 && !up("Loading"); ++step) {

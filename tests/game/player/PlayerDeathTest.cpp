@@ -17,15 +17,15 @@ bool shielded(GameObject* tank) { return tank->child(1)->getComponent<Animator>(
 
 TEST_F(PlayerScene, DeathCostsALifeAndTheTankComesBackReleasedAndShielded) {
     play(emptyRows());
-    GameLevelProgress::playerTankLevel = 3;
+    GameLevelProgress::match().playerTankLevel = 3;
     anim()->setBool("isLevel3", true);
     PrefStore::instance().setInt("Pistolet", 1);
     place(12, 12);
     frames(1);
     enemyBullet({416, 500, 0}, 180);
     frames(12);
-    EXPECT_EQ(GameLevelProgress::playerLifes, 2);
-    EXPECT_EQ(GameLevelProgress::playerTankLevel, 1);
+    EXPECT_EQ(GameLevelProgress::match().playerLifes, 2);
+    EXPECT_EQ(GameLevelProgress::match().playerTankLevel, 1);
     EXPECT_TRUE(anim()->getBool("isLevel1"));
     EXPECT_FALSE(anim()->getBool("isLevel3"));
     EXPECT_EQ(PrefStore::instance().getInt("Pistolet"), 0);
@@ -42,7 +42,7 @@ TEST_F(PlayerScene, DeathCostsALifeAndTheTankComesBackReleasedAndShielded) {
     // A second enemy bullet during the release does nothing.
     enemyBullet({288, 150, 0}, 180);
     frames(20);
-    EXPECT_EQ(GameLevelProgress::playerLifes, 2);
+    EXPECT_EQ(GameLevelProgress::match().playerLifes, 2);
     seconds(0.8);
     EXPECT_FALSE(releasing(tank()));
     EXPECT_TRUE(shielded(tank()));
@@ -62,7 +62,7 @@ TEST_F(PlayerScene, LastLifeLocksMenuAndPauseAndHandsOverToTheGameOver) {
     endingsProgress->menuBtn = named("MenuButton")->getComponent<Button>();
     endingsProgress->pauseBtn = named("PauseButton")->getComponent<Button>();
     PlayerTrigger::gameProgress = endingsProgress;
-    GameLevelProgress::playerLifes = 1;
+    GameLevelProgress::match().playerLifes = 1;
     place(12, 12);
     frames(1);
     controller()->escalator = true;
@@ -70,8 +70,8 @@ TEST_F(PlayerScene, LastLifeLocksMenuAndPauseAndHandsOverToTheGameOver) {
     frames(12);
     // The last life went to 0; the game over that follows a frame later marks
     // the game as over (-1) and sends the world to "0".
-    EXPECT_EQ(GameLevelProgress::playerLifes, -1);
-    EXPECT_EQ(GameLevelProgress::currWorld, "0");
+    EXPECT_EQ(GameLevelProgress::match().livesShown(), -1);
+    EXPECT_EQ(GameLevelProgress::match().at.currWorld, "0");
     EXPECT_FALSE(tank()->activeSelf());
     EXPECT_FALSE(controller()->escalator);
     EXPECT_TRUE(Log::contains("vibrate"));
@@ -91,19 +91,19 @@ TEST_F(PlayerScene, InvulnerableTankLosesItsShipThenItsLevelFourArmour) {
     ship->korablikOn = true;
     tank()->child(7)->getComponent<Sprite>()->setEnabled(true);
     PrefStore::instance().setInt("Korablik", 1);
-    GameLevelProgress::playerTankLevel = 4;
+    GameLevelProgress::match().playerTankLevel = 4;
     controller()->invul = true;
     enemyBullet({416, 500, 0}, 180);
     frames(20);
     EXPECT_FALSE(ship->korablikOn);
     EXPECT_EQ(PrefStore::instance().getInt("Korablik"), 0);
-    EXPECT_EQ(GameLevelProgress::playerTankLevel, 4);
+    EXPECT_EQ(GameLevelProgress::match().playerTankLevel, 4);
     EXPECT_TRUE(controller()->invul); // level 4 keeps it
     enemyBullet({416, 500, 0}, 180);
     frames(20);
-    EXPECT_EQ(GameLevelProgress::playerTankLevel, 3);
+    EXPECT_EQ(GameLevelProgress::match().playerTankLevel, 3);
     EXPECT_FALSE(controller()->invul);
-    EXPECT_EQ(GameLevelProgress::playerLifes, 3);
+    EXPECT_EQ(GameLevelProgress::match().playerLifes, 3);
     EXPECT_TRUE(tank()->activeSelf());
 }
 

@@ -143,9 +143,9 @@ struct PlayerScene : ::testing::Test {
         w.reset();
         clearLists();
         reader->files["Levels/" + std::to_string(level + 35 * (std::stoi(world) - 1)) + ".png"] = png(picture(rows));
-        GameLevelProgress::currWorld = world;
-        GameLevelProgress::currLevel = level;
-        GameLevelProgress::LevelSelected = chosen;
+        GameLevelProgress::match().at.currWorld = world;
+        GameLevelProgress::match().at.currLevel = level;
+        GameLevelProgress::match().LevelSelected = chosen;
         w = std::make_unique<World>();
         registerContent(*w);
         w->loadSceneNow(2);

@@ -15,7 +15,7 @@ TEST_F(PlayerScene, OneBulletAtLevelsOneAndTwoTheSecondComesAfterOneFiftiethsFro
     for (int level : {1, 2, 3, 4}) {
         SCOPED_TRACE(level);
         play(emptyRows());
-        GameLevelProgress::playerTankLevel = level;
+        GameLevelProgress::match().playerTankLevel = level;
         place(2, 12);
         frames(1);
         auto* input = w->findObjectOfType<PlayerInput>();
@@ -56,7 +56,7 @@ TEST_F(PlayerScene, CoolDownHoldsAQuarterSecondAfterAShotThatLandedAtOnce) {
 TEST_F(PlayerScene, ShotSoundFollowsTheSoundSwitch) {
     for (bool on : {true, false}) {
         play(emptyRows());
-        GameLevelProgress::sounds = on;
+        GameLevelProgress::match().sounds = on;
         place(2, 12);
         frames(1);
         gun()->Fire();
@@ -64,7 +64,7 @@ TEST_F(PlayerScene, ShotSoundFollowsTheSoundSwitch) {
         EXPECT_EQ(activeBullets(bullets()), 1);
         EXPECT_EQ(WeaponController::BulletFired->isPlaying(), on);
     }
-    GameLevelProgress::sounds = true;
+    GameLevelProgress::match().sounds = true;
 }
 
 TEST_F(PlayerScene, BulletSpeedFollowsTheTankLevelInFlight) {
@@ -78,7 +78,7 @@ TEST_F(PlayerScene, BulletSpeedFollowsTheTankLevelInFlight) {
     float y0 = b->position().y;
     frames(5);
     EXPECT_NEAR(b->position().y - y0, 480 * 0.1f, 1e-2);
-    GameLevelProgress::playerTankLevel = 2;
+    GameLevelProgress::match().playerTankLevel = 2;
     frames(1);
     y0 = b->position().y;
     frames(5);
@@ -185,7 +185,7 @@ TEST_F(PlayerScene, BulletsCancelEachOtherAndTheCountDropsOnce) {
     play(emptyRows());
     place(2, 12);
     frames(1);
-    GameLevelProgress::playerTankLevel = 3;
+    GameLevelProgress::match().playerTankLevel = 3;
     gun()->Fire();
     GameObject* mine = bullets().at(0);
     GameObject* theirs = enemyBullet({416, 600, 0}, 180); // head-on, on the same line
@@ -201,7 +201,7 @@ TEST_F(PlayerScene, TwoPartsAtOnceCountABulletDownOnce) {
     put(rows, 8, 12, '#');
     put(rows, 8, 13, '#');
     play(rows);
-    GameLevelProgress::playerTankLevel = 3;
+    GameLevelProgress::match().playerTankLevel = 3;
     place(2, 12);
     frames(1);
     gun()->Fire();

@@ -140,10 +140,10 @@ public:
     }
     // A level in play, opened as the command line opens one.
     void playing(const std::string& world = "1", int level = 1) {
-        G::currWorld = world;
-        G::currLevel = level;
-        G::LevelSelected = true;
-        G::newGameWithoutMenu = true;
+        G::match().at.currWorld = world;
+        G::match().at.currLevel = level;
+        G::match().LevelSelected = true;
+        G::match().newGameWithoutMenu = true;
         w->loadSceneNow(2);
         seconds(2.5);
     }
@@ -268,7 +268,7 @@ bool pageCloses(Walk& k) { return k.net->page().open && k.net->page().canClose()
 bool sceneIs(Walk& k, int i) { return k.w->sceneIndex() == i; }
 
 void loseLastLife(Walk&) {
-    G::playerLifes = 1;
+    G::match().playerLifes = 1;
     if (game::PlayerTrigger* t = G::playerObject.get()) t->Die();
 }
 
@@ -427,7 +427,7 @@ std::vector<Route> routes() {
         {"the tally takes no keys: no frame comes up on it",
          [](Walk& k) { k.playing(); },
          {{D::Wait, ""},
-          {D::Wait, "", 3, {}, [](Walk&) { G::aiCount = 0; }},
+          {D::Wait, "", 3, {}, [](Walk&) { G::match().aiCount = 0; }},
           {D::Back, ""},
           {D::Menu, ""}}},
     };

@@ -1,0 +1,87 @@
+#pragma once
+// The match: every value a game carries from level to level and across scene
+// loads, as one value. Its owner (GameLevelProgress::match()) is the only
+// place it lives; the attract mode saves and restores it whole, and a new
+// field needs no other list kept by hand.
+#include <cstdint>
+#include <string>
+
+namespace game {
+
+// The level being played: the world and the level within it, set together.
+struct MatchLevel {
+    // "1".."5"; "0" after a game over; "" before a world is chosen. Kept as
+    // text: it is the suffix of the passed-level preference keys and the
+    // value the dumps show.
+    std::string currWorld;
+    int32_t currLevel = 1;
+};
+
+struct Match {
+    static constexpr int32_t kLives = 3;
+    static constexpr int32_t kEnemiesPerLevel = 20;
+    static constexpr int32_t kAdOffers = 3;
+
+    // Written by the runner's --world/--level, the main menu's cartridge, the
+    // level grid and the tally; read by the map builder when scene 2 is built
+    // (the whole path: docs/levels.md).
+    MatchLevel at;
+    std::string lastWorld; // the world of the game that was just lost
+    int32_t playerLifes = kLives;
+    int32_t playerTankLevel = 1;
+    int32_t score = 0;
+    int32_t HiScore = 20000;
+    int32_t gameHiScore = 0;
+    // The level's enemies: activated, still to destroy, on the field now.
+    int32_t AIalreadySpawned = 0;
+    int32_t aiCount = kEnemiesPerLevel;
+    int32_t AIAlive = 0;
+    // Kills in this level by enemy grade, for the tally.
+    int32_t FirstAIDead = 0;
+    int32_t SecondAIDead = 0;
+    int32_t ThirdAIDead = 0;
+    int32_t FourthAIDead = 0;
+    int32_t passedLevels = 0;
+    int32_t passedLevelsPrefs = 0;
+    int32_t adsCount = kAdOffers;
+    bool gameOverState = false;
+    bool sounds = true;
+    bool LevelSelected = false;
+    bool RandomPermission = true;
+    bool timeStop = false;
+    bool adsPermission = true;
+    // A level opened straight from the command line begins a new game without
+    // the main menu; the game scene then drops the carried bonuses itself.
+    bool newGameWithoutMenu = false;
+
+    // The game is lost: the last life went (and no extra one was taken) or
+    // the base was hit. A state of its own; the lives keep what was left.
+    bool over() const { return over_; }
+    // The lives as the dumps and the tally read them: -1 once the game is over.
+    int32_t livesShown() const { return over_ ? -1 : playerLifes; }
+    // The game can go on: lives left and the game not over.
+    bool livesLeft() const { return !over_ && playerLifes >= 1; }
+
+    // A new game's counters: three lives, the first tank grade, no score,
+    // twenty enemies to come and none of them met yet, the game not over.
+    void newGame();
+    // The level's enemy counters back to a level's start, for the next level.
+    void levelWon();
+    // The tank is destroyed.
+    void lifeLost() { --playerLifes; }
+    // The base is hit: the game is over at once; its end follows in the next
+    // frame (gameOver()).
+    void baseLost() { over_ = true; }
+    // The lost game's end: no lives shown, the offers back, no world chosen.
+    void gameOver();
+    // The extra life of a rewarded video, one offer used.
+    void revived();
+    // A game ended (lost, or the last level of a world won): a fresh game's
+    // lives and counters, the score kept for the record.
+    void gameEnded();
+
+private:
+    bool over_ = false;
+};
+
+} // namespace game

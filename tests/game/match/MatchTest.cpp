@@ -1,0 +1,101 @@
+// The match value: its transitions, game over as a state of its own, and the
+// demonstration putting the whole value back.
+#include <gtest/gtest.h>
+
+#include "../SceneFixture.h"
+#include "game/autoplay/Autopilot.h"
+#include "game/frontend/AttractMode.h"
+#include "game/match/Match.h"
+
+using namespace game;
+using G = GameLevelProgress;
+
+TEST(MatchValue, GameOverIsAStateTheLivesShowAsMinusOne) {
+    struct Case {
+        const char* name;
+        void (*act)(Match&);
+        int32_t lives, shown;
+        bool over, gameOverState;
+    };
+    const Case cases[] = {
+        {"a new game", [](Match& m) { m.newGame(); }, 3, 3, false, false},
+        {"one life lost", [](Match& m) { m.lifeLost(); }, 2, 2, false, false},
+        {"the last life lost", [](Match& m) { m.playerLifes = 1, m.lifeLost(); }, 0, 0, false, false},
+        {"the lost game's end", [](Match& m) { m.lifeLost(), m.lifeLost(), m.lifeLost(), m.gameOver(); }, 0, -1, true, true},
+        {"the base hit with lives left", [](Match& m) { m.baseLost(); }, 3, -1, true, false},
+        {"revived after the last life", [](Match& m) { m.playerLifes = 0, m.revived(); }, 1, 1, false, false},
+        {"the game-over screens after the end", [](Match& m) { m.gameOver(), m.gameEnded(); }, 3, 3, false, true},
+        {"a new game after a lost one", [](Match& m) { m.gameOver(), m.newGame(); }, 3, 3, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Match m;
+        c.act(m);
+        EXPECT_EQ(m.playerLifes, c.lives);
+        EXPECT_EQ(m.livesShown(), c.shown);
+        EXPECT_EQ(m.over(), c.over);
+        EXPECT_EQ(m.livesLeft(), c.shown >= 1);
+        EXPECT_EQ(m.gameOverState, c.gameOverState);
+    }
+}
+
+TEST(MatchValue, ALevelWonAndANewGameResetTheirCountersOnly) {
+    Match m;
+    m.at = {"4", 17};
+    m.score = 4200;
+    m.playerTankLevel = 3;
+    m.playerLifes = 2;
+    m.AIalreadySpawned = 20, m.aiCount = 0, m.AIAlive = 1;
+    m.FirstAIDead = 5, m.SecondAIDead = 6, m.ThirdAIDead = 7, m.FourthAIDead = 2;
+    m.adsCount = 1;
+    m.levelWon();
+    EXPECT_EQ(m.AIalreadySpawned + m.AIAlive + m.FirstAIDead + m.SecondAIDead + m.ThirdAIDead + m.FourthAIDead, 0);
+    EXPECT_EQ(m.aiCount, Match::kEnemiesPerLevel);
+    EXPECT_EQ(m.score, 4200) << "the score, lives and grade go on to the next level";
+    EXPECT_EQ(m.playerLifes, 2);
+    EXPECT_EQ(m.playerTankLevel, 3);
+    m.FirstAIDead = 3;
+    m.newGame();
+    EXPECT_EQ(m.score, 0);
+    EXPECT_EQ(m.playerLifes, Match::kLives);
+    EXPECT_EQ(m.playerTankLevel, 1);
+    EXPECT_EQ(m.FirstAIDead, 0);
+    EXPECT_EQ(m.at.currWorld, "4") << "the level chosen is no counter";
+    EXPECT_EQ(m.at.currLevel, 17);
+    EXPECT_EQ(m.adsCount, 1);
+}
+
+class MatchDemo : public testing_game::SceneTest {};
+
+TEST_F(MatchDemo, TheDemonstrationPutsTheWholeMatchBack) {
+    w = std::make_unique<engine::World>(); // the scene loads are only asked for
+    Match& m = G::match();
+    m.at = {"3", 12};
+    m.lastWorld = "2";
+    m.score = 777;
+    m.playerTankLevel = 2;
+    m.passedLevels = m.passedLevelsPrefs = 46;
+    m.FourthAIDead = 4;
+    m.adsCount = 2;
+    m.sounds = false;
+    m.baseLost(); // a state no field list of the old copy held
+    const Match before = m;
+    AttractMode::beginDemo();
+    EXPECT_FALSE(G::match().over()) << "the demonstration plays a new game";
+    G::match().score = 12345;
+    G::match().lifeLost();
+    AttractMode::endDemo();
+    const Match& after = G::match();
+    EXPECT_EQ(after.at.currWorld, before.at.currWorld);
+    EXPECT_EQ(after.at.currLevel, before.at.currLevel);
+    EXPECT_EQ(after.lastWorld, before.lastWorld);
+    EXPECT_EQ(after.score, before.score);
+    EXPECT_EQ(after.playerLifes, before.playerLifes);
+    EXPECT_EQ(after.playerTankLevel, before.playerTankLevel);
+    EXPECT_EQ(after.passedLevels, before.passedLevels);
+    EXPECT_EQ(after.FourthAIDead, before.FourthAIDead);
+    EXPECT_EQ(after.adsCount, before.adsCount);
+    EXPECT_EQ(after.sounds, before.sounds);
+    EXPECT_TRUE(after.over());
+    EXPECT_EQ(after.livesShown(), -1);
+}
