@@ -1,7 +1,6 @@
 #include "game/match/InterfaceLevelsNDLifes.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "engine/core/Log.h"
 #include "engine/render/Sprite.h"
@@ -24,13 +23,10 @@ void InterfaceLevelsNDLifes::refresh() {
     if (CurrentLevel) CurrentLevel->text = std::to_string(GameLevelProgress::match().at.currLevel);
 }
 
-void InterfaceLevelsNDLifes::ButtonClick(engine::UIText* label) {
-    const std::string text = label ? label->text : std::string();
-    int32_t level = 0;
-    const char* end = text.data() + text.size();
-    const auto r = std::from_chars(text.data(), end, level);
-    if (text.empty() || r.ec != std::errc() || r.ptr != end) {
-        engine::Log::error("level button: \"" + text + "\" is not a level number");
+void InterfaceLevelsNDLifes::playLevel(int32_t level) {
+    if (level < 1 || level > kLevels) {
+        engine::Log::error("level button: " + std::to_string(level) + " is not a level of a world (1.." +
+                           std::to_string(kLevels) + ")");
         return;
     }
     MenuNavigate* menu = ButtonClicked.get();

@@ -1,6 +1,6 @@
 #pragma once
 // The head-up display beside the field: lives left and the level number; and
-// the level buttons, which carry their number as their label.
+// the level buttons' press, which plays the level they were built for.
 #include "engine/core/Behaviour.h"
 
 namespace engine {
@@ -20,9 +20,11 @@ public:
 
     void fixedUpdate() override;
     void update() override;
-    // Plays the level whose number the label shows. A label that is not a
-    // decimal number is a logged error and changes nothing.
-    void ButtonClick(engine::UIText* label);
+    static constexpr int32_t kLevels = 35;
+    // Plays level `level` of the current world, the number its grid slot
+    // was built with. A number that is no level is a logged error and
+    // changes nothing.
+    void playLevel(int32_t level);
 
 private:
     void refresh();

@@ -373,9 +373,8 @@ void buildInGameMenu(World& w, const GameSceneRoots& roots) {
         number->outlineColor = Color::rgb8(0x10, 0x10, 0x18);
         number->outlineWidth = 3;
         number->gameObject()->setActive(n == 1);
-        Ref<UIText> label = number;
-        b->onClick([hud, label] {
-            if (InterfaceLevelsNDLifes* h = hud.get()) h->ButtonClick(label.get());
+        b->onClick([hud, n] {
+            if (InterfaceLevelsNDLifes* h = hud.get()) h->playLevel(n);
         });
         cursorFrame(slot);
     }

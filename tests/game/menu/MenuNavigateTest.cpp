@@ -360,19 +360,31 @@ TEST_F(MenuNavigation, KeysWorkThePanels) {
     EXPECT_FALSE(pause()->paused) << "P presses the pause button";
 }
 
-TEST_F(MenuNavigation, ALevelButtonNeedsANumber) {
+TEST_F(MenuNavigation, ALevelButtonNeedsALevelOfTheWorld) {
     playing();
     Log::setQuiet(true);
     auto* hud = findAny("Interface")->getComponent<InterfaceLevelsNDLifes>();
-    GameObject* o = createUiObject(*w, "LevelLabel", findAny("MenuCanvas"));
-    auto* t = o->addComponent<UIText>("7a");
-    hud->ButtonClick(t);
-    EXPECT_TRUE(Log::contains("is not a level number"));
-    EXPECT_EQ(G::match().at.currLevel, 1);
-    t->text = "7";
-    hud->ButtonClick(t);
+    for (int32_t bad : {0, -3, 36}) {
+        SCOPED_TRACE(bad);
+        Log::clearRing();
+        hud->playLevel(bad);
+        EXPECT_TRUE(Log::contains("is not a level of a world"));
+        EXPECT_EQ(G::match().at.currLevel, 1);
+    }
+    hud->playLevel(7);
     Log::setQuiet(false);
     EXPECT_EQ(G::match().at.currLevel, 7);
+    EXPECT_TRUE(G::match().LevelSelected);
+}
+
+// The grid's slot plays the level it was built for, whatever its label reads.
+TEST_F(MenuNavigation, AGridSlotPlaysItsOwnNumberNotItsLabel) {
+    playing("1", 5);
+    GameObject* slot = findAny("menuChangeLevel")->findChild("1");
+    ASSERT_NE(slot, nullptr);
+    slot->findChild("Label")->getComponent<UIText>()->text = "4"; // a label that says otherwise
+    slot->getComponent<Button>()->invokeClick();
+    EXPECT_EQ(G::match().at.currLevel, 1);
     EXPECT_TRUE(G::match().LevelSelected);
 }
 
