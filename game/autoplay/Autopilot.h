@@ -58,9 +58,13 @@ private:
     // A full-screen ad's page that is over: closed with a tap on its control.
     static void closeEndedPage(engine::World& world);
     static void letGo();
+    // Process-wide, not match state: whoever holds the controls (the run's
+    // --autoplay player, or the demonstration's) drives the whole run across
+    // scene loads, which destroy every behaviour, so it cannot live in a scene.
     static inline AutoplaySkill skill_ = AutoplaySkill::Off;
     static inline std::unique_ptr<ComputerPlayer> player_;
-    // The run's own player while a demonstration has the controls.
+    // The run's own player, set aside while a demonstration has the controls
+    // and handed back when it ends (process-wide for the same reason).
     static inline AutoplaySkill keptSkill_ = AutoplaySkill::Off;
     static inline std::unique_ptr<ComputerPlayer> kept_;
     static inline FieldView view_;          // the frame's view, its lists' room kept
