@@ -50,6 +50,7 @@ set(game_floors
   "match"                   # the match's state, the level's registry
   "map"                     # the field: cells, walls, the loader
   "player enemies bonuses"  # the pieces on the field; their triggers meet
+  "editor"                  # the level editor's model, rules, files and share code
   "menu"                    # the in-game menu, the grid, the pause
   "autoplay"                # the computer player drives the menus and the tank
   "frontend ads"            # the main menu, the attract mode; the ad pages
