@@ -32,7 +32,7 @@ std::unique_ptr<World> openDensest() {
     G::resetToProcessStart();
     LevelScope::resetProcess();
     // World 3, level 35: the most wall parts of any level.
-    G::match().at.currWorld = "3";
+    G::match().at.currWorld = game::WorldNo::shipped(3).value();
     G::match().at.currLevel = 35;
     G::match().LevelSelected = true;
     G::match().newGameWithoutMenu = true;

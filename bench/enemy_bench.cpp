@@ -46,7 +46,7 @@ void clearLists() { LevelScope::resetProcess(); }
 std::unique_ptr<World> openLevel(const char* world, int level) {
     G::resetToProcessStart();
     clearLists();
-    G::match().at.currWorld = world;
+    G::match().at.currWorld = game::WorldNo::fromText(world).value();
     G::match().at.currLevel = level;
     G::match().LevelSelected = true;
     Random::seed(7);

@@ -27,7 +27,7 @@ void setUp() {
     Assets::setReader(std::make_shared<FolderAssetReader>(STEEL_SOURCE_ASSETS));
     Assets::setDecoder(sdl::makeImageDecoder());
     Log::setQuiet(true);
-    GameLevelProgress::match().at.currWorld = kDensestWorld;
+    GameLevelProgress::match().at.currWorld = WorldNo::fromText(kDensestWorld).value();
     GameLevelProgress::match().at.currLevel = kDensestLevel;
 }
 } // namespace

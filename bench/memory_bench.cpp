@@ -79,7 +79,7 @@ static void BM_LevelPeakMemory(benchmark::State& state) {
         {
             G::resetToProcessStart();
             game::LevelScope::resetProcess();
-            G::match().at.currWorld = world;
+            G::match().at.currWorld = game::WorldNo::fromText(world).value();
             G::match().at.currLevel = static_cast<int>(state.range(1));
             G::match().LevelSelected = true;
             Random::seed(7);

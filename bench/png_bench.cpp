@@ -37,7 +37,7 @@ World& level() {
         Log::setQuiet(true);
         G::resetToProcessStart();
         game::LevelScope::resetProcess();
-        G::match().at.currWorld = "3";
+        G::match().at.currWorld = game::WorldNo::shipped(3).value();
         G::match().at.currLevel = 35;
         G::match().LevelSelected = true;
         Random::seed(7);

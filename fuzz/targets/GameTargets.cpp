@@ -72,7 +72,7 @@ int levelPicture(const uint8_t* data, size_t size) {
     game::GameLevelProgress::resetToProcessStart();
     game::InitializeMenu::resetToProcessStart();
     game::LevelScope::resetProcess();
-    game::GameLevelProgress::match().at.currWorld = std::string(1, '1'); // not = "1": GCC 12 warns falsely (-Wrestrict)
+    game::GameLevelProgress::match().at.currWorld = game::WorldNo::shipped(1).value();
     game::GameLevelProgress::match().at.currLevel = 1;
     game::GameLevelProgress::match().LevelSelected = true;
     {

@@ -53,11 +53,9 @@ void AdPages::onDestroy() {
 }
 
 int AdPages::advertisedWorld() {
-    const std::string& w = GameLevelProgress::match().at.currWorld;
-    const std::string& last = GameLevelProgress::match().lastWorld;
-    const std::string& from = (w.size() == 1 && w[0] >= '1' && w[0] <= '5') ? w : last;
-    const int n = (from.size() == 1 && from[0] >= '1' && from[0] <= '5') ? from[0] - '0' : 0;
-    return n % 5 + 1;
+    const WorldNo w = GameLevelProgress::match().at.currWorld;
+    const WorldNo from = w.isShipped() ? w : GameLevelProgress::match().lastWorld;
+    return from.number() % 5 + 1;
 }
 
 std::string AdPages::withSeconds(const std::string& text, double seconds) {

@@ -32,8 +32,8 @@ void registerGameDumpSections() {
         using G = GameLevelProgress;
         J j;
         j["gameOverState"] = G::match().gameOverState;
-        j["currWorld"] = G::match().at.currWorld;
-        j["lastWorld"] = G::match().lastWorld;
+        j["currWorld"] = G::match().at.currWorld.text();
+        j["lastWorld"] = G::match().lastWorld.text();
         j["playerLifes"] = G::match().livesShown();
         j["playerTankLevel"] = G::match().playerTankLevel;
         j["score"] = G::match().score;

@@ -90,7 +90,7 @@ void AttractMode::beginDemo() {
     engine::PrefStore::instance().beginScratch();
     demoRunning = true;
     // A fresh game on one of the first levels of a random world.
-    G::match().at.currWorld = std::to_string(engine::Random::range(1, 6));
+    G::match().at.currWorld = WorldNo::shipped(engine::Random::range(1, 6)).value_or(WorldNo{});
     G::match().at.currLevel = engine::Random::range(1, kDemoLevels + 1);
     G::match().LevelSelected = true;
     G::match().newGameWithoutMenu = true;

@@ -156,12 +156,13 @@ void InitializeMenu::ButtonWorld(engine::GameObject* button) {
         engine::Log::error("ButtonWorld: no cartridge given");
         return;
     }
-    const std::string& world = button->name();
-    if (world.size() != 1 || world[0] < '1' || world[0] > '5') {
-        engine::Log::error("ButtonWorld: \"" + world + "\" names no world (\"1\"..\"5\")");
+    const std::string& name = button->name();
+    const std::optional<WorldNo> world = WorldNo::fromText(name);
+    if (!world || !world->isShipped()) {
+        engine::Log::error("ButtonWorld: \"" + name + "\" names no world (\"1\"..\"5\")");
         return;
     }
-    GameLevelProgress::match().at.currWorld = world;
+    GameLevelProgress::match().at.currWorld = *world;
     // The game scene opens on the level grid of this world.
     GameLevelProgress::match().LevelSelected = false;
     loadScene(SceneId::Game);

@@ -24,7 +24,7 @@ void WaitTillCameraOnCartridge::start() {
     ffth = kWorldColours[4];
     if (Pause* p = scriptPause.get()) p->UnPause();
     else engine::Log::error("cartridge intro: no Pause to resume the game");
-    setNumberLabels(GameLevelProgress::match().at.currWorld, frstC.get(), scndC.get(), thrdC.get(), {fst, snd, trd, fth, ffth});
+    setNumberLabels(GameLevelProgress::match().at.currWorld.text(), frstC.get(), scndC.get(), thrdC.get(), {fst, snd, trd, fth, ffth});
     if (engine::GameObject* m = mainCam.get()) m->setActive(false);
     if (engine::GameObject* c = CartridgeCam.get()) c->setActive(true);
     startSequence(Intro());

@@ -12,7 +12,7 @@ void WorldChoosen::start() {
     trd = kWorldColours[2];
     fth = kWorldColours[3];
     ffth = kWorldColours[4];
-    setNumberLabels(GameLevelProgress::match().at.currWorld, fstC.get(), sndC.get(), trdC.get(), {fst, snd, trd, fth, ffth});
+    setNumberLabels(GameLevelProgress::match().at.currWorld.text(), fstC.get(), sndC.get(), trdC.get(), {fst, snd, trd, fth, ffth});
 }
 
 } // namespace game

@@ -29,8 +29,8 @@ void GameLocalisation::start() {
     set(Vsync, state("Vsync", prefs.getString(engine::PrefKeys::kVsync) != "00"));
 
     static constexpr const char* kWorldNames[] = {"ClassicLevels", "Bonus1", "Bonus2", "Bonus3", "Bonus4"};
-    const std::string& w = GameLevelProgress::match().at.currWorld;
-    if (w.size() == 1 && w[0] >= '1' && w[0] <= '5') put(currWorld, kWorldNames[w[0] - '1']);
+    const WorldNo w = GameLevelProgress::match().at.currWorld;
+    if (w.isShipped()) put(currWorld, kWorldNames[w.number() - 1]);
 
     put(Menu, "Menu");
     put(Continue, "Resume");

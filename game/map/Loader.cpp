@@ -58,7 +58,7 @@ Grid Loader::ConvertTextureMapToArrayMap(const engine::Image& image) const {
 }
 
 std::optional<Grid> Loader::GetLevelMap(int levelId) const {
-    const std::string path = levelPath(levelId, GameLevelProgress::match().at.currWorld);
+    const std::string path = levelPath(levelId, GameLevelProgress::match().at.currWorld.text());
     auto img = engine::Assets::loadImage(path, kMaxPictureSide);
     if (!img) {
         engine::Log::error("level picture " + path + " could not be loaded");

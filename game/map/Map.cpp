@@ -28,7 +28,7 @@ void Map::awake() {
         // A missing or broken level picture must not take the game down: the
         // player gets an empty field inside its border and can leave by the menu.
         engine::Log::error("level " + std::to_string(GameLevelProgress::match().at.currLevel) + " of world \"" +
-                           GameLevelProgress::match().at.currWorld + "\" is unavailable; showing an empty field");
+                           GameLevelProgress::match().at.currWorld.text() + "\" is unavailable; showing an empty field");
         first = Grid(kFieldSize, kFieldSize);
         second = first;
     }

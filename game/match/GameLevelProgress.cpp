@@ -150,7 +150,7 @@ engine::Sequence GameLevelProgress::noAdsCor() {
     if (!clearStarted) {
         startSequence(WaitTillClearGameOver());
         m.lastWorld = m.at.currWorld;
-        m.at.currWorld.assign(1, '0'); // not = "0": this compiler warns falsely about that form
+        m.at.currWorld = WorldNo::afterGameOver();
     }
     PlayerController::permissionActions = false;
     m.LevelSelected = false;
@@ -180,8 +180,8 @@ void GameLevelProgress::clearField() {
     if (ScreenScore) ScreenScore->setActive(true);
 }
 
-std::string GameLevelProgress::levelKey(int32_t level, const std::string& world) {
-    return engine::PrefKeys::level(level, world);
+std::string GameLevelProgress::levelKey(int32_t level, WorldNo world) {
+    return engine::PrefKeys::level(level, world.text());
 }
 
 } // namespace game

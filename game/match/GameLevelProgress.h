@@ -79,7 +79,7 @@ public:
     // Every field back to its value at process start (tests, a fresh run).
     static void resetToProcessStart();
     // The preference key of a passed level: level then world, "11" .. "355".
-    static std::string levelKey(int32_t level, const std::string& world);
+    static std::string levelKey(int32_t level, WorldNo world);
 
 private:
     bool offerAccepted_ = false; // yes was pressed; the video's end decides

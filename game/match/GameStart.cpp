@@ -40,10 +40,10 @@ void GameStart::start() {
         if (engine::UIText* t = currLevel.get()) t->text = Localisation::GetString("Level") + " " + std::to_string(GameLevelProgress::match().at.currLevel);
         startSequence(WaitNDStartLevel());
         if (engine::SoundSource* snd = GameStartSound.get()) snd->play();
-        const std::string& w = GameLevelProgress::match().at.currWorld;
-        show(Fst, w == "1");
-        show(Snd, w == "2");
-        show(Trd, w == "3");
+        const int32_t w = GameLevelProgress::match().at.currWorld.number();
+        show(Fst, w == 1);
+        show(Snd, w == 2);
+        show(Trd, w == 3);
         return;
     }
     show(ButtonsForPeople, true);

@@ -2,6 +2,18 @@
 
 namespace game {
 
+std::optional<WorldNo> WorldNo::fromText(std::string_view text) {
+    if (text.empty()) return none();
+    if (text.size() != 1) return std::nullopt;
+    if (text[0] == '0') return afterGameOver();
+    return shipped(text[0] - '0');
+}
+
+std::string WorldNo::text() const {
+    if (isNone()) return {};
+    return std::string(1, static_cast<char>('0' + n_));
+}
+
 void Match::newGame() {
     over_ = false;
     gameOverState = false;

@@ -4,16 +4,51 @@
 // place it lives; the attract mode saves and restores it whole, and a new
 // field needs no other list kept by hand.
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace game {
 
+// The world of the match: one of the shipped worlds, or one of two marks that
+// name none: nothing chosen yet (a fresh run, a game scene opened on its level
+// grid), or the mark a lost game leaves until the menu puts the last world back
+// or a cartridge chooses one. Its text, "1".."5", "0" after a game over and ""
+// for none, is what the dumps show and the suffix of the passed-level keys.
+class WorldNo {
+public:
+    static constexpr int32_t kWorlds = 5;
+
+    constexpr WorldNo() = default; // none chosen
+    static constexpr WorldNo none() { return {}; }
+    static constexpr WorldNo afterGameOver() { return WorldNo(kAfterGameOver); }
+    // World n of 1..kWorlds; nothing for any other number.
+    static constexpr std::optional<WorldNo> shipped(int32_t n) {
+        if (n < 1 || n > kWorlds) return std::nullopt;
+        return WorldNo(static_cast<int8_t>(n));
+    }
+    // Back from its text; nothing for a text that is none of the seven.
+    static std::optional<WorldNo> fromText(std::string_view text);
+
+    constexpr bool isShipped() const { return n_ >= 1; }
+    constexpr bool isNone() const { return n_ == kNone; }
+    constexpr bool isAfterGameOver() const { return n_ == kAfterGameOver; }
+    // 1..kWorlds for a shipped world, 0 for either mark.
+    constexpr int32_t number() const { return n_ >= 1 ? n_ : 0; }
+    std::string text() const;
+
+    constexpr bool operator==(const WorldNo&) const = default;
+
+private:
+    static constexpr int8_t kNone = -1;
+    static constexpr int8_t kAfterGameOver = 0;
+    constexpr explicit WorldNo(int8_t n) : n_(n) {}
+    int8_t n_ = kNone;
+};
+
 // The level being played: the world and the level within it, set together.
 struct MatchLevel {
-    // "1".."5"; "0" after a game over; "" before a world is chosen. Kept as
-    // text: it is the suffix of the passed-level preference keys and the
-    // value the dumps show.
-    std::string currWorld;
+    WorldNo currWorld;
     int32_t currLevel = 1;
 };
 
@@ -26,7 +61,7 @@ struct Match {
     // level grid and the tally; read by the map builder when scene 2 is built
     // (the whole path: docs/levels.md).
     MatchLevel at;
-    std::string lastWorld; // the world of the game that was just lost
+    WorldNo lastWorld; // the world of the game that was just lost
     int32_t playerLifes = kLives;
     int32_t playerTankLevel = 1;
     int32_t score = 0;

@@ -5,10 +5,10 @@
 
 namespace game {
 
-void PlayedWorld::keep(const std::string& world) {
-    if (world.size() != 1 || world[0] < '1' || world[0] > '5') return;
+void PlayedWorld::keep(WorldNo world) {
+    if (!world.isShipped()) return;
     engine::PrefStore& prefs = engine::PrefStore::instance();
-    const int32_t n = world[0] - '0';
+    const int32_t n = world.number();
     if (prefs.getInt(kKey) != n) prefs.setInt(kKey, n);
 }
 

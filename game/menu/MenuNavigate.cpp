@@ -45,9 +45,9 @@ void setText(const engine::Ref<engine::UIText>& t, const std::string& s) {
 std::string stateLabel(const char* key, bool on) {
     return Localisation::GetString(key) + ": " + Localisation::GetString(on ? "On" : "Off");
 }
-// After a game over the world is "0": the menu goes on in the world it was.
+// After a game over the world is the lost game's mark: the menu goes on in the world it was.
 void restoreWorld() {
-    if (G::match().at.currWorld == "0") G::match().at.currWorld = G::match().lastWorld;
+    if (G::match().at.currWorld.isAfterGameOver()) G::match().at.currWorld = G::match().lastWorld;
 }
 // A HUD button's pressed overlay (none without the button).
 engine::GameObject* overlay(const engine::Ref<engine::Button>& b, HudOverlay which) {

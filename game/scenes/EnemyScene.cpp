@@ -22,7 +22,7 @@ void buildEnemyScene(World& w, const GameSceneRoots& roots) {
     die->addComponent<SoundSource>("sounds/enemy_explosion");
 
     GameObject* spawner = w.createObject("SpawnManager", roots.scripts);
-    spawner->addComponent<SpawnManager>()->levels = loadRosters(GameLevelProgress::match().at.currWorld);
+    spawner->addComponent<SpawnManager>()->levels = loadRosters(GameLevelProgress::match().at.currWorld.text());
     GameObject* reserve = w.createObject("InterfaceAI", roots.scripts);
     reserve->addComponent<InterfaceAI>();
 }

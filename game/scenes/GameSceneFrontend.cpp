@@ -86,7 +86,7 @@ void buildCartridgeIntro(World& w, const GameSceneRoots& roots, Camera* mainCam)
         return;
     }
     // Which cartridges: by the number table (the chosen world in the middle).
-    const auto numbers = numberLabels(GameLevelProgress::match().at.currWorld).value_or(std::array<int, 3>{1, 2, 3});
+    const auto numbers = numberLabels(GameLevelProgress::match().at.currWorld.text()).value_or(std::array<int, 3>{1, 2, 3});
 
     // The scenery hangs under the intro's own object, so it exists on screen
     // only while the intro runs.

@@ -139,9 +139,8 @@ void buildMatchScene(World& w, GameSceneRoots& roots) {
         return t;
     };
     // The world in play when the scene was built ("0" after a game over shows none).
-    const std::string& world = GameLevelProgress::match().at.currWorld;
-    if (world.size() == 1 && world[0] >= '1' && world[0] <= '5')
-        hudIcon("CurrentWorld", "sprites/ui/world_badge_" + world, 380);
+    const WorldNo world = GameLevelProgress::match().at.currWorld;
+    if (world.isShipped()) hudIcon("CurrentWorld", "sprites/ui/world_badge_" + world.text(), 380);
     hudBehaviour->PlayerLifes = hudLine("PlayerLifes", "sprites/hud/lives", 315);
     hudBehaviour->CurrentLevel = hudLine("CurrentLevel", "sprites/hud/level_flag", 250);
     score->Interface = hud;

@@ -1,6 +1,7 @@
 #include "game/scenes/Scenes.h"
 
 #include "engine/app/Runner.h"
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "game/dumps/Dumps.h"
 #include "game/names/SceneId.h"
@@ -44,7 +45,9 @@ void applyOptions(engine::World&, const engine::RunOptions& o) {
     if (!o.lang.empty()) Localisation::CurrentLanguage = Localisation::languageForDevice(o.lang);
     if (o.autoplay > 0) Autopilot::engage(static_cast<AutoplaySkill>(o.autoplay), o.seed);
     if (o.world > 0 && o.level > 0) {
-        GameLevelProgress::match().at.currWorld = std::to_string(o.world);
+        const std::optional<WorldNo> world = WorldNo::shipped(o.world);
+        if (!world) engine::Log::error("--world " + std::to_string(o.world) + " names no world; none is chosen");
+        GameLevelProgress::match().at.currWorld = world.value_or(WorldNo{});
         GameLevelProgress::match().at.currLevel = o.level;
         GameLevelProgress::match().LevelSelected = true;
         GameLevelProgress::match().newGameWithoutMenu = true;

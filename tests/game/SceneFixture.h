@@ -26,6 +26,7 @@
 #include "game/match/LevelScope.h"
 #include "game/scenes/FieldTemplates.h"
 #include "game/scenes/Scenes.h"
+#include "tests/game/WorldText.h"
 
 namespace testing_game {
 
@@ -94,7 +95,7 @@ protected:
     // `chosen`: the level was picked (the start screen plays it) rather than
     // the scene opening on the level chooser.
     void build(const std::string& world, int lvl, bool chosen = true) {
-        game::GameLevelProgress::match().at.currWorld = world;
+        game::GameLevelProgress::match().at.currWorld = testing_game::worldOf(world);
         game::GameLevelProgress::match().at.currLevel = lvl;
         game::GameLevelProgress::match().LevelSelected = chosen;
         w = std::make_unique<engine::World>();

@@ -67,7 +67,7 @@ Image draw() {
     Image frame;
     for (int world = 1; world <= 5; ++world) {
         for (int level = 1; level <= 35; ++level) {
-            game::GameLevelProgress::match().at.currWorld = std::to_string(world);
+            game::GameLevelProgress::match().at.currWorld = game::WorldNo::shipped(world).value();
             game::GameLevelProgress::match().at.currLevel = level;
             game::LevelScope::clear(w);
             w.loadSceneNow(2);

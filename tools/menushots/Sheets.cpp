@@ -142,14 +142,14 @@ Image shoot(const Screen& s, game::Languages lang, const Shape& shape, const std
             const std::filesystem::path& full) {
     std::filesystem::remove_all(prefs);
     PrefStore::instance().open(prefs);
-    for (int n = 1; n <= 9; ++n) PrefStore::instance().setInt(G::levelKey(n, "1"), 1); // a world under way
+    for (int n = 1; n <= 9; ++n) PrefStore::instance().setInt(G::levelKey(n, game::WorldNo::shipped(1).value()), 1); // a world under way
     G::resetToProcessStart();
     game::InitializeMenu::resetToProcessStart();
     game::LevelScope::resetProcess();
     game::Localisation::reset();
     game::Localisation::CurrentLanguage = lang;
     game::MenuNavigate::currLevelSelected = 1;
-    G::match().at.currWorld = "1";
+    G::match().at.currWorld = game::WorldNo::shipped(1).value();
     G::match().at.currLevel = 10;
     G::match().LevelSelected = s.chosen;
     // Only the label of the demonstration: the level plays as any other.

@@ -23,6 +23,7 @@
 #include "game/ads/RewAd.h"
 #include "game/menu/Pause.h"
 #include "game/player/PlayerTrigger.h"
+#include "tests/game/WorldText.h"
 
 namespace {
 
@@ -275,8 +276,8 @@ TEST_F(AdPlacements, TheEndingsWithoutAnOffer) {
         play(0.05);
         EXPECT_FALSE(offerUp());
         EXPECT_EQ(G::match().livesShown(), -1);
-        EXPECT_EQ(G::match().at.currWorld, "0");
-        EXPECT_EQ(G::match().lastWorld, "4");
+        EXPECT_EQ(G::match().at.currWorld.text(), "0");
+        EXPECT_EQ(G::match().lastWorld.text(), "4");
         EXPECT_EQ(G::match().adsCount, 3);
         EXPECT_EQ(w->time().timeScale, 1) << "the game is not left frozen";
         EXPECT_EQ(engine::AudioListener::volume, 1) << "nor silent";
@@ -298,7 +299,7 @@ TEST_F(AdPlacements, TheBannerKeepsOffTheFieldAndTheControlsAtEveryAspect) {
         game::InitializeMenu::resetToProcessStart();
         G::resetToProcessStart();
         level(1, testing_game::standardRows());
-        G::match().at.currWorld = "1";
+        G::match().at.currWorld = testing_game::worldOf("1");
         G::match().at.currLevel = 1;
         G::match().LevelSelected = true;
         w.reset();

@@ -32,6 +32,7 @@
 #include "game/localisation/Localisation.h"
 #include "game/menu/MenuNavigate.h"
 #include "game/player/PlayerTrigger.h"
+#include "tests/game/WorldText.h"
 
 namespace {
 
@@ -127,7 +128,7 @@ public:
         game::InitializeMenu::resetToProcessStart(); // the aspect is read once a process
         G::resetToProcessStart();
         level(1, testing_game::standardRows());
-        G::match().at.currWorld = "1";
+        G::match().at.currWorld = testing_game::worldOf("1");
         G::match().at.currLevel = 1;
         G::match().LevelSelected = chosen;
         net = std::make_shared<SimulatedAdNetwork>();

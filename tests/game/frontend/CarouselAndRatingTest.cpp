@@ -13,6 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/frontend/Rate.h"
 #include "game/frontend/RateMessage.h"
+#include "tests/game/WorldText.h"
 
 namespace frontend_test {
 
@@ -139,7 +140,7 @@ TEST_F(FrontendTest, KeyboardMovesTheFocusScrollsTheCarouselAndPresses) {
     tap(engine::Key::Return);
     frames(1);
     EXPECT_EQ(world->sceneIndex(), 2);
-    EXPECT_EQ(game::GameLevelProgress::match().at.currWorld, "5");
+    EXPECT_EQ(game::GameLevelProgress::match().at.currWorld.text(), "5");
 }
 
 TEST_F(FrontendTest, KeyboardWorksTheExitConfirmationAndTheStarPanel) {

@@ -12,6 +12,7 @@
 
 #include "engine/ui/Button.h"
 #include "game/frontend/SplashLoad.h"
+#include "tests/game/WorldText.h"
 
 namespace frontend_test {
 
@@ -226,7 +227,7 @@ TEST_F(FrontendTest, ACartridgeStartsTheGameSceneForItsWorld) {
     find("4")->getComponent<engine::Button>()->invokeClick();
     frames(1);
     EXPECT_EQ(world->sceneIndex(), 2);
-    EXPECT_EQ(GameLevelProgress::match().at.currWorld, "4");
+    EXPECT_EQ(GameLevelProgress::match().at.currWorld.text(), "4");
     EXPECT_FALSE(GameLevelProgress::match().LevelSelected) << "the game scene opens on the world's level grid";
 }
 

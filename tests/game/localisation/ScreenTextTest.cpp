@@ -133,7 +133,8 @@ TEST_F(ScreenTextTest, GameSceneLabelsFollowTheStoredSettingsAndTheWorld) {
         if (c.sound) prefs.setString("Sound", c.sound);
         if (c.vibro) prefs.setString("Vibro", c.vibro);
         if (c.buttons) prefs.setString("Buttons", c.buttons);
-        game::GameLevelProgress::match().at.currWorld = c.world;
+        // "12" names no world: the match then has none, and the title stays.
+        game::GameLevelProgress::match().at.currWorld = game::WorldNo::fromText(c.world).value_or(game::WorldNo{});
         auto* g = world->createObject("Game")->addComponent<game::GameLocalisation>();
         const std::vector<std::pair<Ref<UIText>*, std::string>> expected = {
             {&g->Sound, c.soundLabel}, {&g->Vibro, c.vibroLabel}, {&g->bigButtons, c.buttonsLabel},

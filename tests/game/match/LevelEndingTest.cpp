@@ -7,6 +7,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/ui/UIText.h"
 #include "game/match/ScreenScore.h"
+#include "tests/game/WorldText.h"
 
 using namespace engine;
 using namespace game;
@@ -102,8 +103,8 @@ TEST_F(LevelEnding, GameOverClearsTheFieldAndLeadsToTheMainMenu) {
     g->startGameOver();
     frames(1);
     EXPECT_EQ(G::match().livesShown(), -1);
-    EXPECT_EQ(G::match().at.currWorld, "0");
-    EXPECT_EQ(G::match().lastWorld, "3");
+    EXPECT_EQ(G::match().at.currWorld.text(), "0");
+    EXPECT_EQ(G::match().lastWorld.text(), "3");
     EXPECT_FALSE(G::match().LevelSelected);
     EXPECT_TRUE(G::match().gameOverState);
     seconds(3.1);
@@ -116,7 +117,7 @@ TEST_F(LevelEnding, GameOverClearsTheFieldAndLeadsToTheMainMenu) {
     frames(2);
     EXPECT_EQ(G::match().playerLifes, 3);
     EXPECT_EQ(G::match().score, 0);
-    EXPECT_EQ(G::match().at.currWorld, "0") << "no world chosen until a cartridge is";
+    EXPECT_EQ(G::match().at.currWorld.text(), "0") << "no world chosen until a cartridge is";
     EXPECT_EQ(w->sceneIndex(), 1);
 }
 
@@ -129,7 +130,7 @@ TEST_F(LevelEnding, AnEndingDuringAnotherClearsOnce) {
     w->findObjectOfType<GameLevelProgress>()->startGameOver(); // the base is hit meanwhile
     frames(1);
     EXPECT_EQ(G::match().livesShown(), -1);
-    EXPECT_EQ(G::match().at.currWorld, "1") << "no second clearing, the world stays";
+    EXPECT_EQ(G::match().at.currWorld.text(), "1") << "no second clearing, the world stays";
     seconds(1.6);
     EXPECT_TRUE(tally()->activeSelf());
 }

@@ -6,6 +6,7 @@
 #include "game/autoplay/Autopilot.h"
 #include "game/frontend/AttractMode.h"
 #include "game/match/Match.h"
+#include "tests/game/WorldText.h"
 
 using namespace game;
 using G = GameLevelProgress;
@@ -41,7 +42,7 @@ TEST(MatchValue, GameOverIsAStateTheLivesShowAsMinusOne) {
 
 TEST(MatchValue, ALevelWonAndANewGameResetTheirCountersOnly) {
     Match m;
-    m.at = {"4", 17};
+    m.at = {testing_game::worldOf("4"), 17};
     m.score = 4200;
     m.playerTankLevel = 3;
     m.playerLifes = 2;
@@ -60,7 +61,7 @@ TEST(MatchValue, ALevelWonAndANewGameResetTheirCountersOnly) {
     EXPECT_EQ(m.playerLifes, Match::kLives);
     EXPECT_EQ(m.playerTankLevel, 1);
     EXPECT_EQ(m.FirstAIDead, 0);
-    EXPECT_EQ(m.at.currWorld, "4") << "the level chosen is no counter";
+    EXPECT_EQ(m.at.currWorld.text(), "4") << "the level chosen is no counter";
     EXPECT_EQ(m.at.currLevel, 17);
     EXPECT_EQ(m.adsCount, 1);
 }
@@ -70,8 +71,8 @@ class MatchDemo : public testing_game::SceneTest {};
 TEST_F(MatchDemo, TheDemonstrationPutsTheWholeMatchBack) {
     w = std::make_unique<engine::World>(); // the scene loads are only asked for
     Match& m = G::match();
-    m.at = {"3", 12};
-    m.lastWorld = "2";
+    m.at = {testing_game::worldOf("3"), 12};
+    m.lastWorld = testing_game::worldOf("2");
     m.score = 777;
     m.playerTankLevel = 2;
     m.passedLevels = m.passedLevelsPrefs = 46;
@@ -98,4 +99,36 @@ TEST_F(MatchDemo, TheDemonstrationPutsTheWholeMatchBack) {
     EXPECT_EQ(after.sounds, before.sounds);
     EXPECT_TRUE(after.over());
     EXPECT_EQ(after.livesShown(), -1);
+}
+
+// The world is a value of its own, and its text is what the dumps and the
+// passed-level keys carried when it was text: the same seven, nothing else.
+TEST(MatchValue, TheWorldReadsBackFromTheTextItWrites) {
+    struct Case {
+        const char* text;
+        bool valid, shipped, none, afterGameOver;
+        int32_t number;
+    };
+    const Case cases[] = {
+        {"", true, false, true, false, 0},  {"0", true, false, false, true, 0}, {"1", true, true, false, false, 1},
+        {"3", true, true, false, false, 3}, {"5", true, true, false, false, 5}, {"6", false, false, false, false, 0},
+        {"/", false, false, false, false, 0}, {"12", false, false, false, false, 0}, {"a", false, false, false, false, 0},
+        {" 1", false, false, false, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("\"") + c.text + "\"");
+        const std::optional<WorldNo> w = WorldNo::fromText(c.text);
+        ASSERT_EQ(w.has_value(), c.valid);
+        if (!w) continue;
+        EXPECT_EQ(w->text(), c.text);
+        EXPECT_EQ(w->isShipped(), c.shipped);
+        EXPECT_EQ(w->isNone(), c.none);
+        EXPECT_EQ(w->isAfterGameOver(), c.afterGameOver);
+        EXPECT_EQ(w->number(), c.number);
+        if (c.shipped) EXPECT_EQ(WorldNo::shipped(c.number), w);
+    }
+    for (int32_t n : {-1, 0, 6}) EXPECT_FALSE(WorldNo::shipped(n).has_value()) << n;
+    EXPECT_EQ(WorldNo{}, WorldNo::none()) << "a match starts with no world";
+    EXPECT_EQ(Match{}.at.currWorld.text(), "");
+    EXPECT_EQ(G::levelKey(35, *WorldNo::shipped(5)), "355") << "the passed-level key keeps its text";
 }

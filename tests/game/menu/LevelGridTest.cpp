@@ -9,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiDump.h"
 #include "engine/ui/FocusNavigation.h"
+#include "tests/game/WorldText.h"
 #include <algorithm>
 #include <functional>
 
@@ -22,17 +23,17 @@ namespace {
 class LevelGrid : public MenuTest {
 protected:
     void passLevels(std::initializer_list<int> levels, const std::string& world = "1") {
-        for (int n : levels) PrefStore::instance().setInt(G::levelKey(n, world), 1);
+        for (int n : levels) PrefStore::instance().setInt(G::levelKey(n, testing_game::worldOf(world)), 1);
     }
     void passUpTo(int last, const std::string& world = "1") {
-        for (int n = 1; n <= last; ++n) PrefStore::instance().setInt(G::levelKey(n, world), 1);
+        for (int n = 1; n <= last; ++n) PrefStore::instance().setInt(G::levelKey(n, testing_game::worldOf(world)), 1);
     }
 };
 
 } // namespace
 
 TEST_F(LevelGrid, TheCursorMovesOverPlayableSlotsOnly) {
-    G::match().at.currWorld = "1";
+    G::match().at.currWorld = testing_game::worldOf("1");
     enum Dir { L, R, U, D };
     struct Case {
         const char* name;
@@ -91,7 +92,7 @@ TEST_F(LevelGrid, TheWorldOpenedIsTheOneTheCarouselOffersNext) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        G::match().lastWorld = "2";
+        G::match().lastWorld = testing_game::worldOf("2");
         build(c.world, 1, c.chosen);
         frames(2);
         EXPECT_EQ(PrefStore::instance().getInt("LastWorld"), c.kept);

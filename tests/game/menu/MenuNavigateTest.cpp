@@ -16,6 +16,7 @@
 #include "game/player/BulletController.h"
 #include "game/player/Joystick.h"
 #include "game/player/PlayerController.h"
+#include "tests/game/WorldText.h"
 
 using namespace engine;
 using namespace game;
@@ -144,8 +145,8 @@ TEST_F(MenuNavigation, BackFromTheGridLeavesNoLevelToResume) {
 
 TEST_F(MenuNavigation, ReplayResetsTheMatchAndReloadsTheLevel) {
     playing("2", 2);
-    G::match().at.currWorld = "0"; // after a game over
-    G::match().lastWorld = "2";
+    G::match().at.currWorld = testing_game::worldOf("0"); // after a game over
+    G::match().lastWorld = testing_game::worldOf("2");
     G::match().score = 4200;
     G::match().playerLifes = 1;
     G::match().playerTankLevel = 3;
@@ -157,7 +158,7 @@ TEST_F(MenuNavigation, ReplayResetsTheMatchAndReloadsTheLevel) {
     ASSERT_FALSE(Map::allObject.empty());
     menu()->MenuClicked();
     menu()->PlayAgainThisLevelYesButton();
-    EXPECT_EQ(G::match().at.currWorld, "2");
+    EXPECT_EQ(G::match().at.currWorld.text(), "2");
     EXPECT_EQ(G::match().score, 0);
     EXPECT_EQ(G::match().playerLifes, 3);
     EXPECT_EQ(G::match().playerTankLevel, 1);
@@ -508,17 +509,17 @@ TEST_F(MenuNavigation, EveryPauseVibratesOnceWhenVibrationIsOn) {
 
 TEST_F(MenuNavigation, AfterAGameOverTheGridAndReplayUseTheLastWorld) {
     playing("3", 4);
-    PrefStore::instance().setInt(G::levelKey(1, "3"), 1);
-    G::match().at.currWorld = "0";
-    G::match().lastWorld = "3";
+    PrefStore::instance().setInt(G::levelKey(1, testing_game::worldOf("3")), 1);
+    G::match().at.currWorld = testing_game::worldOf("0");
+    G::match().lastWorld = testing_game::worldOf("3");
     menu()->MenuClicked();
     menu()->ChangeLevel();
-    EXPECT_EQ(G::match().at.currWorld, "3");
+    EXPECT_EQ(G::match().at.currWorld.text(), "3");
     EXPECT_EQ(MenuNavigate::currLevelSelected, 1);
-    G::match().at.currWorld = "0";
+    G::match().at.currWorld = testing_game::worldOf("0");
     MenuNavigate::currLevelSelected = 2;
     menu()->ChooseBtn_forPeople();
-    EXPECT_EQ(G::match().at.currWorld, "3") << "a grid choice replays through the same restore";
+    EXPECT_EQ(G::match().at.currWorld.text(), "3") << "a grid choice replays through the same restore";
     EXPECT_EQ(G::match().at.currLevel, 2);
 }
 

@@ -7,6 +7,7 @@
 #include "game/bonuses/KorablikBonus.h"
 #include "game/match/GameStart.h"
 #include "game/player/PlayerTrigger.h"
+#include "tests/game/WorldText.h"
 
 using namespace player_test;
 
@@ -71,7 +72,7 @@ TEST_F(PlayerScene, LastLifeLocksMenuAndPauseAndHandsOverToTheGameOver) {
     // The last life went to 0; the game over that follows a frame later marks
     // the game as over (-1) and sends the world to "0".
     EXPECT_EQ(GameLevelProgress::match().livesShown(), -1);
-    EXPECT_EQ(GameLevelProgress::match().at.currWorld, "0");
+    EXPECT_EQ(GameLevelProgress::match().at.currWorld.text(), "0");
     EXPECT_FALSE(tank()->activeSelf());
     EXPECT_FALSE(controller()->escalator);
     EXPECT_TRUE(Log::contains("vibrate"));

@@ -34,6 +34,7 @@
 #include "game/player/WeaponController.h"
 #include "game/scenes/FieldTemplates.h"
 #include "game/scenes/Scenes.h"
+#include "tests/game/WorldText.h"
 
 namespace player_test {
 
@@ -143,7 +144,7 @@ struct PlayerScene : ::testing::Test {
         w.reset();
         clearLists();
         reader->files["Levels/" + std::to_string(level + 35 * (std::stoi(world) - 1)) + ".png"] = png(picture(rows));
-        GameLevelProgress::match().at.currWorld = world;
+        GameLevelProgress::match().at.currWorld = testing_game::worldOf(world);
         GameLevelProgress::match().at.currLevel = level;
         GameLevelProgress::match().LevelSelected = chosen;
         w = std::make_unique<World>();

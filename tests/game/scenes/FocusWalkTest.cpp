@@ -40,6 +40,7 @@
 #include "game/menu/MenuNavigate.h"
 #include "game/player/PlayerTrigger.h"
 #include "game/scenes/Scenes.h"
+#include "tests/game/WorldText.h"
 
 namespace {
 
@@ -140,7 +141,7 @@ public:
     }
     // A level in play, opened as the command line opens one.
     void playing(const std::string& world = "1", int level = 1) {
-        G::match().at.currWorld = world;
+        G::match().at.currWorld = testing_game::worldOf(world);
         G::match().at.currLevel = level;
         G::match().LevelSelected = true;
         G::match().newGameWithoutMenu = true;
