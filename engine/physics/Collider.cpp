@@ -120,7 +120,8 @@ void PhysicsSystem::afterFixedUpdate(World&) {
         solver_.upsert(c->id_, c->worldBox(), false);
     }
     moved_.clear();
-    solver_.step(events_);
+    if (broadPhase_ == BroadPhase::Grid) solver_.step(events_);
+    else solver_.stepAllPairs(events_);
     // No copy: callbacks that switch colliders off edit the solver's boxes
     // and pairs, never this list, which only the next step refills.
     for (size_t i = 0; i < events_.size(); ++i) {

@@ -26,6 +26,11 @@ public:
     // Takes a still collider's box again at the next step.
     void refresh(Collider* c);
     size_t colliderCount() const { return byId_.size(); }
+    // The reference the grid is held to: every moving box against every
+    // box, the same events in the same order. For tests and benchmarks.
+    enum class BroadPhase : uint8_t { Grid, AllPairs };
+    void setBroadPhase(BroadPhase b) { broadPhase_ = b; }
+    BroadPhase broadPhase() const { return broadPhase_; }
     size_t contactCount() const { return solver_.pairCount(); }
 private:
     const std::vector<Behaviour*>& handlers(Collider& c);
@@ -35,6 +40,7 @@ private:
     // Cells the size of a field tile: one holds a tile's wall parts (four
     // bricks of 16), so a tank's query tests nine blocks of four.
     ContactSolver solver_{32.f};
+    BroadPhase broadPhase_ = BroadPhase::Grid;
     // The switched-on colliders by contact id.
     IdTable<Collider> byId_;
     std::vector<Collider*> moving_;
