@@ -30,7 +30,7 @@ void BonusesManager::awake() {
 }
 
 void BonusesManager::LifeUP(BonusesTrigger::Types type) {
-    if (type == BonusesTrigger::Bonus_Life && takenByPlayer()) ++G::match().playerLifes;
+    if (type == BonusesTrigger::Bonus_Life && takenByPlayer()) G::match().lifeGained();
 }
 
 void BonusesManager::UpTank(BonusesTrigger::Types type) {
@@ -39,7 +39,7 @@ void BonusesManager::UpTank(BonusesTrigger::Types type) {
     engine::Animator* a = tank ? tank->getComponent<engine::Animator>() : nullptr;
     if (G::match().playerTankLevel <= 3) {
         if (a) a->setBool("isLevel" + std::to_string(G::match().playerTankLevel), false);
-        ++G::match().playerTankLevel;
+        G::match().gradeUp();
     }
     if (a) a->setBool("isLevel" + std::to_string(G::match().playerTankLevel), true);
 }

@@ -69,7 +69,7 @@ void BonusesTrigger::pickedByPlayer(GameObject* tank) {
         showSprite(part(tank, PlayerTankPart::ShipSprite), true);
         enableCollider(ship);
     }
-    G::match().score += 500;
+    G::match().scored(500);
     SendEvent();
     const engine::Vec3 at = gameObject()->position();
     if (GameObject* popup = world().instantiate(Score, at, 0))
@@ -159,13 +159,11 @@ engine::Sequence BonusesTrigger::WaitTimeStop() {
                 o->setActive(false);
             }
         }
-        G::match().RandomPermission = false;
-        G::match().timeStop = true;
+        G::match().timeStopped();
         engine::Log::info("1st");
         co_await engine::seconds(10.0);
         engine::Log::info("2st");
-        G::match().RandomPermission = true;
-        G::match().timeStop = false;
+        G::match().timeRuns();
         gameObject()->setActive(false);
         co_return;
     }

@@ -25,10 +25,10 @@ void PistoletBonus::Pistolet(BonusesTrigger::Types type) {
     if (!tank) tank = gameObject();
     if (auto* a = tank->getComponent<engine::Animator>()) {
         a->setBool("isLevel" + std::to_string(G::match().playerTankLevel), false);
-        G::match().playerTankLevel = 4;
+        G::match().gunTaken();
         a->setBool("isLevel4", true);
     } else {
-        G::match().playerTankLevel = 4;
+        G::match().gunTaken();
     }
     if (auto* pc = gameObject()->getComponentInParent<PlayerController>()) pc->invul = true;
     pistoleteOn = true;

@@ -196,7 +196,7 @@ void AIMovement::RandomMovement() {
     }
     const int x = anchorX(), y = anchorY();
     if (randomCounter == 0) randomInt();
-    G::match().RandomPermission = true;
+    G::match().roamAllowed();
     const Grid& m = Map::map;
     auto drivable = [&](int r1, int c1, int r2, int c2) {
         const int a = m.at(r1, c1, -1), b = m.at(r2, c2, -1);

@@ -179,19 +179,9 @@ engine::Sequence AITrigger::Die() {
         mv->stopAllSequences();
     }
     startSequence(ClearFromArray());
-    if (giveScore) {
-        G::match().score += pointsOf(tankLevel);
-        switch (tankLevel) {
-        case 1: ++G::match().FirstAIDead; break;
-        case 2: ++G::match().SecondAIDead; break;
-        case 3: ++G::match().ThirdAIDead; break;
-        case 4: ++G::match().FourthAIDead; break;
-        default: break;
-        }
-    }
+    if (giveScore) G::match().enemyKilled(tankLevel, pointsOf(tankLevel));
     AIMovement::moving = false;
-    --G::match().aiCount;
-    --G::match().AIAlive;
+    G::match().enemyDestroyed();
     const engine::Vec3 p = tank->position();
     if (engine::GameObject* popup = world().instantiate(Score, p, 0))
         if (auto* t = popup->getComponentInChildren<engine::TextMesh>(true)) t->text = std::to_string(pointsOf(tankLevel));

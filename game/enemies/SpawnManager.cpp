@@ -101,7 +101,7 @@ void SpawnManager::tankSetActive() {
         tank->setPosition(other->position());
     }
     blockedRounds = 0;
-    ++G::match().AIalreadySpawned;
+    G::match().enemyActivated();
     if (tank) tank->setActive(true);
     const int icon = 19 - curTank;
     if (icon >= 0 && icon < static_cast<int>(InterfaceAI::InterfaceAIList.size()))
@@ -110,7 +110,8 @@ void SpawnManager::tankSetActive() {
         if (auto* a = tank->getComponent<engine::Animator>()) a->setBool("BonusSpawn", true);
         if (auto* t = tank->getComponent<AITrigger>()) t->bonus = true;
     }
-    if (G::match().AIAlive++ == 3) permissionSpawn = false;
+    G::match().enemyEntered();
+    if (G::match().AIAlive == 4) permissionSpawn = false;
     if (curTank <= 18) ++curTank;
 }
 

@@ -90,13 +90,10 @@ void AttractMode::beginDemo() {
     engine::PrefStore::instance().beginScratch();
     demoRunning = true;
     // A fresh game on one of the first levels of a random world.
-    G::match().at.currWorld = WorldNo::shipped(engine::Random::range(1, 6)).value_or(WorldNo{});
-    G::match().at.currLevel = engine::Random::range(1, kDemoLevels + 1);
-    G::match().LevelSelected = true;
-    G::match().newGameWithoutMenu = true;
+    const WorldNo world = WorldNo::shipped(engine::Random::range(1, 6)).value_or(WorldNo{});
+    G::match().levelOpenedDirectly(world, engine::Random::range(1, kDemoLevels + 1));
     G::match().newGame();
-    G::match().timeStop = false;
-    G::match().RandomPermission = true;
+    G::match().timeRuns();
     Autopilot::engage(AutoplaySkill::Middle, static_cast<uint64_t>(engine::Random::range(0, 1 << 30)), true);
     loadScene(SceneId::Game);
 }

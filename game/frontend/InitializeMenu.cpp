@@ -51,7 +51,7 @@ void InitializeMenu::loadProgressOnce() {
     if (fstLogged) return;
     fstLogged = true;
     engine::PrefStore& prefs = engine::PrefStore::instance();
-    GameLevelProgress::match().gameHiScore = prefs.getInt(engine::PrefKeys::kHiScore);
+    const int32_t record = prefs.getInt(engine::PrefKeys::kHiScore);
     int32_t passed = prefs.getInt(engine::PrefKeys::kPassedLevels);
     // Only the game writes it; a value outside the levels that exist is a
     // damaged store, and the share must still read sensibly.
@@ -60,8 +60,7 @@ void InitializeMenu::loadProgressOnce() {
                            std::to_string(GameLevelProgress::kMaxPassedLevels) + "; using the nearest");
         passed = std::clamp(passed, 0, GameLevelProgress::kMaxPassedLevels);
     }
-    GameLevelProgress::match().passedLevels = passed;
-    GameLevelProgress::match().passedLevelsPrefs = passed;
+    GameLevelProgress::match().storedProgressRead(record, passed);
 }
 
 std::string InitializeMenu::passedShare(int32_t passedLevels) {
@@ -162,9 +161,8 @@ void InitializeMenu::ButtonWorld(engine::GameObject* button) {
         engine::Log::error("ButtonWorld: \"" + name + "\" names no world (\"1\"..\"5\")");
         return;
     }
-    GameLevelProgress::match().at.currWorld = *world;
     // The game scene opens on the level grid of this world.
-    GameLevelProgress::match().LevelSelected = false;
+    GameLevelProgress::match().worldChosen(*world);
     loadScene(SceneId::Game);
 }
 

@@ -21,7 +21,7 @@ namespace {
 } // namespace
 
 void Map::awake() {
-    GameLevelProgress::match().gameOverState = false;
+    GameLevelProgress::match().levelBuilt();
     std::optional<Grid> first = loader ? loader->GetLevelMap(GameLevelProgress::match().at.currLevel) : std::nullopt;
     std::optional<Grid> second = loader ? loader->GetLevelMap(GameLevelProgress::match().at.currLevel) : std::nullopt;
     if (!first || !second) {
@@ -67,8 +67,7 @@ engine::Sequence Map::CreateMap() {
 
 engine::Sequence Map::CorPauseInter() {
     co_await engine::seconds(kPauseAfter);
-    GameLevelProgress::match().RandomPermission = true;
-    GameLevelProgress::match().timeStop = false;
+    GameLevelProgress::match().timeRuns();
     // With no level chosen the cartridge intro may still run, on scaled
     // time, and a pause would stop it short of the grid: the start screen
     // opens the button once the grid is up (GameStart::update).

@@ -34,14 +34,13 @@ void GameLevelProgress::setMenuPauseUsable(bool on) {
 void GameLevelProgress::disableMenuPause() { setMenuPauseUsable(false); }
 
 void GameLevelProgress::start() {
-    match().adsCount = Match::kAdOffers;
-    match().adsPermission = true;
+    match().offersRenewed();
     PlayerTrigger::gameProgress = this;
 }
 
 void GameLevelProgress::fixedUpdate() {
     if (match().aiCount != 0) return;
-    match().gameOverState = true;
+    match().levelCleared();
     if (!clearStarted) startSequence(WaitTillClear());
     if (engine::SoundSource* s = AIMovement::SMove.get()) s->stop();
 }
@@ -74,7 +73,7 @@ void GameLevelProgress::startGameOver() {
     engine::Log::info("GameOver!");
     Match& m = match();
     if (!m.over() && m.playerLifes == 0 && rewardedReady() && m.adsCount > 0 && m.adsPermission) {
-        m.adsPermission = false;
+        m.offerMade();
         if (engine::GameObject* o = adsMenu.get()) o->setActive(true);
         else engine::Log::error("match: the offer panel is not set in the scene");
         engine::Time::setTimeScale(0);
@@ -127,8 +126,7 @@ void GameLevelProgress::adsNo() {
     offerAccepted_ = false;
     engine::Time::setTimeScale(1);
     engine::AudioListener::volume = 1;
-    match().adsCount = -1;
-    match().adsPermission = true;
+    match().offerDeclined();
     if (engine::GameObject* o = adsMenu.get()) o->setActive(false);
     // The game is over: the buttons stay locked (or lock again after a video
     // that did not pay) to the main menu. A menu opened now would play on
@@ -149,11 +147,10 @@ engine::Sequence GameLevelProgress::noAdsCor() {
     m.gameOver();
     if (!clearStarted) {
         startSequence(WaitTillClearGameOver());
-        m.lastWorld = m.at.currWorld;
-        m.at.currWorld = WorldNo::afterGameOver();
+        m.worldLeftAfterLoss();
     }
     PlayerController::permissionActions = false;
-    m.LevelSelected = false;
+    m.levelUnchosen();
 }
 
 engine::Sequence GameLevelProgress::WaitTillClearGameOver() {

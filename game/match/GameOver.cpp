@@ -58,7 +58,7 @@ engine::Sequence GameOver::CreateMap() {
     co_await engine::nextFrame();
     if (engine::SoundSource* s = gameOver.get()) s->play();
     if (G::match().gameHiScore < G::match().score && G::match().score > kRecordFloor) {
-        G::match().HiScore = G::match().gameHiScore = G::match().score;
+        G::match().recordBeaten();
         engine::PrefStore::instance().setInt(engine::PrefKeys::kHiScore, G::match().score);
         startSequence(showScore());
     } else {
@@ -77,10 +77,9 @@ engine::Sequence GameOver::showScore() {
 }
 
 engine::Sequence GameOver::WaitAndLoadMenu() {
-    InitializeMenu::currScore = G::match().score;
-    G::match().score = 0;
+    InitializeMenu::currScore = G::match().scoreTaken();
     co_await engine::seconds(3.0);
-    G::match().gameOverState = false;
+    G::match().gameOverLeft();
     show(Loading, true);
     co_await engine::seconds(1.0);
     if (InterstitialAdShow* ad = interstitial.get()) ad->ShowInterstitialAd();

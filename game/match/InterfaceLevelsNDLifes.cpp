@@ -34,8 +34,7 @@ void InterfaceLevelsNDLifes::playLevel(int32_t level) {
         engine::Log::error("level button: no menu to restart the level with");
         return;
     }
-    GameLevelProgress::match().at.currLevel = level;
-    GameLevelProgress::match().LevelSelected = true;
+    GameLevelProgress::match().levelChosen(level);
     menu->PlayAgainThisLevelYesButton();
 }
 

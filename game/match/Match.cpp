@@ -33,8 +33,7 @@ void Match::levelWon() {
 void Match::gameOver() {
     over_ = true;
     gameOverState = true;
-    adsCount = kAdOffers;
-    adsPermission = true;
+    offersRenewed();
 }
 
 void Match::revived() {
@@ -48,6 +47,94 @@ void Match::gameEnded() {
     playerLifes = kLives;
     playerTankLevel = 1;
     levelWon();
+}
+
+void Match::worldChosen(WorldNo world) {
+    at.currWorld = world;
+    LevelSelected = false;
+}
+
+void Match::levelChosen(int32_t level) {
+    at.currLevel = level;
+    LevelSelected = true;
+}
+
+void Match::levelOpenedDirectly(WorldNo world, int32_t level) {
+    at = {world, level};
+    LevelSelected = true;
+    newGameWithoutMenu = true;
+}
+
+void Match::worldRestored() {
+    if (at.currWorld.isAfterGameOver()) at.currWorld = lastWorld;
+}
+
+void Match::storedProgressRead(int32_t record, int32_t passed) {
+    gameHiScore = record;
+    passedLevels = passedLevelsPrefs = passed;
+}
+
+void Match::enemyKilled(int32_t grade, int32_t points) {
+    score += points;
+    switch (grade) {
+    case 1: ++FirstAIDead; break;
+    case 2: ++SecondAIDead; break;
+    case 3: ++ThirdAIDead; break;
+    case 4: ++FourthAIDead; break;
+    default: break;
+    }
+}
+
+void Match::enemyDestroyed() {
+    --aiCount;
+    --AIAlive;
+}
+
+void Match::gradeUp() {
+    if (playerTankLevel <= 3) ++playerTankLevel;
+}
+
+void Match::timeStopped() {
+    RandomPermission = false;
+    timeStop = true;
+}
+
+void Match::timeRuns() {
+    RandomPermission = true;
+    timeStop = false;
+}
+
+void Match::offersRenewed() {
+    adsCount = kAdOffers;
+    adsPermission = true;
+}
+
+void Match::offerDeclined() {
+    adsCount = -1;
+    adsPermission = true;
+}
+
+void Match::recordBeaten() { HiScore = gameHiScore = score; }
+
+int32_t Match::scoreTaken() {
+    const int32_t s = score;
+    score = 0;
+    return s;
+}
+
+void Match::worldLeftAfterLoss() {
+    lastWorld = at.currWorld;
+    at.currWorld = WorldNo::afterGameOver();
+}
+
+void Match::levelPassed(bool firstTime, int32_t maxPassed) {
+    if (passedLevels <= maxPassed - 1 && firstTime) ++passedLevels;
+    passedLevelsPrefs = passedLevels;
+}
+
+void Match::worldEnded() {
+    gameOverState = false;
+    LevelSelected = false;
 }
 
 } // namespace game

@@ -89,6 +89,76 @@ struct Match {
     // the main menu; the game scene then drops the carried bonuses itself.
     bool newGameWithoutMenu = false;
 
+    // The choice of a level. A cartridge: its world, its grid opens next.
+    void worldChosen(WorldNo world);
+    // A slot of the grid (or the menu's cursor on it): the level to play.
+    void levelChosen(int32_t level);
+    // The next game scene opens on the level grid.
+    void levelUnchosen() { LevelSelected = false; }
+    // The runner's --world/--level or the demonstration: a level opened
+    // without the main menu, which the game scene starts as a new game.
+    void levelOpenedDirectly(WorldNo world, int32_t level);
+    // The game scene has taken the direct opening (dropped the carried bonuses).
+    void directOpeningTaken() { newGameWithoutMenu = false; }
+    // After a lost game the world is its mark: the world that was played again.
+    void worldRestored();
+    // The record and the passed levels, read from the store.
+    void storedProgressRead(int32_t record, int32_t passed);
+
+    // The level's enemies. One comes onto the field from a spawn point.
+    void enemyActivated() { ++AIalreadySpawned; }
+    void enemyEntered() { ++AIAlive; }
+    // The player destroyed an enemy of this grade (1..4), worth these points.
+    void enemyKilled(int32_t grade, int32_t points);
+    // An enemy is gone from the field, by whatever means: one fewer to come.
+    void enemyDestroyed();
+
+    // Points for the player (a bonus picked up; an enemy's go with enemyKilled).
+    void scored(int32_t points) { score += points; }
+    // The extra life of the life bonus.
+    void lifeGained() { ++playerLifes; }
+    // The tank grade: one up (a star, to grade 4 at most), the gun's grade 4,
+    // the gun's armour hit (back to 3), the first grade after a lost life.
+    void gradeUp();
+    void gunTaken() { playerTankLevel = 4; }
+    void gunArmourHit() { playerTankLevel = 3; }
+    void gradeLost() { playerTankLevel = 1; }
+
+    // The time-stop bonus holds the enemies; time runs again at its end, and
+    // at a level's start, the tally and the demonstration.
+    void timeStopped();
+    void timeRuns();
+    // An enemy's random drive goes on (time is not stopped).
+    void roamAllowed() { RandomPermission = true; }
+
+    // The offers of an extra life: all of them again (a level begins, the
+    // menu starts again), one made now, one turned down (no more this game).
+    void offersRenewed();
+    void offerMade() { adsPermission = false; }
+    void offerDeclined();
+
+    // The level is over: the last enemy is gone (the tally follows), or the
+    // game is lost (gameOver()). A new level's field clears it.
+    void levelCleared() { gameOverState = true; }
+    void levelBuilt() { gameOverState = false; }
+    // The game-over screens are done: the main menu comes.
+    void gameOverLeft() { gameOverState = false; }
+    // The score beats the record: both records take it.
+    void recordBeaten();
+    // The score leaves the match for the main menu's record: it is returned
+    // and the match's is 0.
+    int32_t scoreTaken();
+    // A lost game leaves its world: it is kept as the last one, and the
+    // match's world is the lost game's mark.
+    void worldLeftAfterLoss();
+    // A won level counts once among the passed levels: the first win of
+    // this level (`firstTime`), and only up to every level of every world.
+    void levelPassed(bool firstTime, int32_t maxPassed);
+    // On to the next level of the world.
+    void nextLevel() { ++at.currLevel; }
+    // The world's last level is won: no level chosen, the level not over.
+    void worldEnded();
+
     // The game is lost: the last life went (and no extra one was taken) or
     // the base was hit. A state of its own; the lives keep what was left.
     bool over() const { return over_; }

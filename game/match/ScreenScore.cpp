@@ -66,8 +66,7 @@ void ScreenScore::clearStats() {
 }
 
 engine::Sequence ScreenScore::WaitAndLoadLevel() {
-    G::match().RandomPermission = true;
-    G::match().timeStop = false;
+    G::match().timeRuns();
     auto& prefs = engine::PrefStore::instance();
     if (G::match().livesShown() < 1) {
         clearStats();
@@ -77,24 +76,22 @@ engine::Sequence ScreenScore::WaitAndLoadLevel() {
         } else {
             // A scene without its game-over screen still ends the game.
             engine::Log::error("tally: no game-over screen; back to the main menu");
-            G::match().score = 0;
-            G::match().gameOverState = false;
+            G::match().scoreTaken();
+            G::match().gameOverLeft();
             loadScene(SceneId::Menu);
         }
         co_return;
     }
     const std::string key = G::levelKey(G::match().at.currLevel, G::match().at.currWorld);
-    if (G::match().passedLevels <= G::kMaxPassedLevels - 1 && prefs.getInt(key) != 1) ++G::match().passedLevels;
-    G::match().passedLevelsPrefs = G::match().passedLevels;
+    G::match().levelPassed(prefs.getInt(key) != 1, G::kMaxPassedLevels);
     prefs.setInt(engine::PrefKeys::kPassedLevels, G::match().passedLevels);
     prefs.setInt(key, 1);
     G::match().levelWon();
     co_await engine::seconds(5.0);
-    ++G::match().at.currLevel;
+    G::match().nextLevel();
     if (G::match().at.currLevel == 36) {
         PlayerController::permissionActions = true;
-        G::match().gameOverState = false;
-        G::match().LevelSelected = false;
+        G::match().worldEnded();
         if (G::match().score > G::match().gameHiScore && G::match().score > 20000 && GameOverScreen) {
             clearStats();
             GameOverScreen->setActive(true);

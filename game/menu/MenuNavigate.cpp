@@ -46,9 +46,7 @@ std::string stateLabel(const char* key, bool on) {
     return Localisation::GetString(key) + ": " + Localisation::GetString(on ? "On" : "Off");
 }
 // After a game over the world is the lost game's mark: the menu goes on in the world it was.
-void restoreWorld() {
-    if (G::match().at.currWorld.isAfterGameOver()) G::match().at.currWorld = G::match().lastWorld;
-}
+void restoreWorld() { G::match().worldRestored(); }
 // A HUD button's pressed overlay (none without the button).
 engine::GameObject* overlay(const engine::Ref<engine::Button>& b, HudOverlay which) {
     engine::Button* button = b.get();
@@ -186,13 +184,12 @@ void MenuNavigate::matchReset() {
 }
 
 void MenuNavigate::UpgradeADS() {
-    G::match().adsCount = 3;
-    G::match().adsPermission = true;
+    G::match().offersRenewed();
 }
 
 void MenuNavigate::AreUSureYes() {
     matchReset();
-    G::match().LevelSelected = false;
+    G::match().levelUnchosen();
     UpgradeADS();
     loadScene(SceneId::Menu);
 }
@@ -209,7 +206,7 @@ void MenuNavigate::ChangeLevel() {
     restoreWorld();
     currLevelSelected = 1;
     show(ButtonsForPeople, true);
-    G::match().LevelSelected = false;
+    G::match().levelUnchosen();
     show(menuUI, false);
     show(menuChangeLevel, true);
     setGameButtons(false);
@@ -223,8 +220,7 @@ void MenuNavigate::ChangeCartridge() {
 
 void MenuNavigate::ChooseBtn_forPeople() {
     if (currLevelSelected >= 1 && currLevelSelected <= 35) {
-        G::match().at.currLevel = currLevelSelected;
-        G::match().LevelSelected = true;
+        G::match().levelChosen(currLevelSelected);
         PlayAgainThisLevelYesButton();
     } else if (currLevelSelected == kBackSlot) {
         ChangeCartridge();

@@ -185,7 +185,7 @@ void BulletTrigger::onTriggerStay(Collider& other) {
                     a->setBool("isLevel4", false);
                     a->setBool("isLevel3", true);
                 }
-            GameLevelProgress::match().playerTankLevel = 3;
+            GameLevelProgress::match().gunArmourHit();
             tank->invul = false;
         }
         if (ship && ship->korablikOn) {

@@ -93,10 +93,10 @@ void PlayerTrigger::Die() {
 
     if (auto* a = gameObject()->getComponent<engine::Animator>()) {
         a->setBool("isLevel" + std::to_string(GameLevelProgress::match().playerTankLevel), false);
-        GameLevelProgress::match().playerTankLevel = 1;
+        GameLevelProgress::match().gradeLost();
         a->setBool("isLevel1", true);
     } else {
-        GameLevelProgress::match().playerTankLevel = 1;
+        GameLevelProgress::match().gradeLost();
     }
 
     gameObject()->setActive(false);

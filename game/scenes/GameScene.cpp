@@ -75,7 +75,7 @@ void buildGameScene(World& w) {
     // menu; the stored progress must still be read before a win adds to it.
     InitializeMenu::loadProgressOnce();
     if (GameLevelProgress::match().newGameWithoutMenu) {
-        GameLevelProgress::match().newGameWithoutMenu = false;
+        GameLevelProgress::match().directOpeningTaken();
         w.createObject("ResetBonuses")->addComponent<ResetBonuses>();
     }
 

@@ -47,10 +47,7 @@ void applyOptions(engine::World&, const engine::RunOptions& o) {
     if (o.world > 0 && o.level > 0) {
         const std::optional<WorldNo> world = WorldNo::shipped(o.world);
         if (!world) engine::Log::error("--world " + std::to_string(o.world) + " names no world; none is chosen");
-        GameLevelProgress::match().at.currWorld = world.value_or(WorldNo{});
-        GameLevelProgress::match().at.currLevel = o.level;
-        GameLevelProgress::match().LevelSelected = true;
-        GameLevelProgress::match().newGameWithoutMenu = true;
+        GameLevelProgress::match().levelOpenedDirectly(world.value_or(WorldNo{}), o.level);
     }
 }
 

@@ -2,6 +2,8 @@
 // demonstration putting the whole value back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "../SceneFixture.h"
 #include "game/autoplay/Autopilot.h"
 #include "game/frontend/AttractMode.h"
@@ -125,10 +127,57 @@ TEST(MatchValue, TheWorldReadsBackFromTheTextItWrites) {
         EXPECT_EQ(w->isNone(), c.none);
         EXPECT_EQ(w->isAfterGameOver(), c.afterGameOver);
         EXPECT_EQ(w->number(), c.number);
-        if (c.shipped) EXPECT_EQ(WorldNo::shipped(c.number), w);
+        if (c.shipped) {
+            EXPECT_EQ(WorldNo::shipped(c.number), w);
+        }
     }
     for (int32_t n : {-1, 0, 6}) EXPECT_FALSE(WorldNo::shipped(n).has_value()) << n;
     EXPECT_EQ(WorldNo{}, WorldNo::none()) << "a match starts with no world";
     EXPECT_EQ(Match{}.at.currWorld.text(), "");
     EXPECT_EQ(G::levelKey(35, *WorldNo::shipped(5)), "355") << "the passed-level key keeps its text";
+}
+
+// The transitions with a rule in them, each over its edge: the grade stops at
+// 4, the passed levels count a level once and stop at every level, a kill
+// counts under its grade only, the world comes back only from a lost game's mark.
+TEST(MatchValue, TheNamedTransitionsKeepTheirRules) {
+    Match m;
+    for (int32_t from : {1, 3, 4}) {
+        m.playerTankLevel = from;
+        m.gradeUp();
+        EXPECT_EQ(m.playerTankLevel, std::min(from + 1, 4)) << from;
+    }
+    struct Passed {
+        int32_t before;
+        bool firstTime;
+        int32_t after;
+    };
+    for (const Passed& c : {Passed{0, true, 1}, Passed{7, false, 7}, Passed{174, true, 175}, Passed{175, true, 175}}) {
+        m.passedLevels = c.before, m.passedLevelsPrefs = -1;
+        m.levelPassed(c.firstTime, 175);
+        EXPECT_EQ(m.passedLevels, c.after) << c.before << " " << c.firstTime;
+        EXPECT_EQ(m.passedLevelsPrefs, c.after);
+    }
+    for (int32_t grade : {1, 2, 3, 4, 5}) {
+        Match k;
+        k.AIAlive = 1;
+        k.enemyKilled(grade, grade * 100);
+        k.enemyDestroyed();
+        const int32_t kills[] = {k.FirstAIDead, k.SecondAIDead, k.ThirdAIDead, k.FourthAIDead};
+        for (int32_t g = 1; g <= 4; ++g) EXPECT_EQ(kills[g - 1], g == grade ? 1 : 0) << grade;
+        EXPECT_EQ(k.score, grade * 100);
+        EXPECT_EQ(k.aiCount, Match::kEnemiesPerLevel - 1);
+        EXPECT_EQ(k.AIAlive, 0);
+    }
+    m.at = {testing_game::worldOf("4"), 9};
+    m.worldRestored();
+    EXPECT_EQ(m.at.currWorld.text(), "4") << "a world in play stays";
+    m.worldLeftAfterLoss();
+    EXPECT_EQ(m.at.currWorld.text(), "0");
+    EXPECT_EQ(m.lastWorld.text(), "4");
+    m.worldRestored();
+    EXPECT_EQ(m.at.currWorld.text(), "4");
+    m.score = 4100;
+    EXPECT_EQ(m.scoreTaken(), 4100);
+    EXPECT_EQ(m.score, 0);
 }
