@@ -14,7 +14,11 @@
 // game runs them: one frame of one physics step (fixedUpdate of the movers,
 // the physics system's walk over the colliders, the solver, and the delivery
 // of every enter/stay/exit to a behaviour on each side), so the cost of the
-// engine around the solver shows. Not timed: building the scene.
+// engine around the solver shows; BM_PackedEngine_GridVsAllPairs and
+// BM_CorridorsEngine_GridVsAllPairs time that step with the grid against the
+// same step with the broad phase switched to all pairs, in one run, and
+// compare the callbacks both deliver one for one; BM_PackedMovers_Engine
+// takes the grid step from 30 to 1,000 movers. Not timed: building the scene.
 // Every benchmark runs the same fixed number of steps, so the variants see
 // the same motion (and the same events) and bench/instructions.sh counts one
 // run only: its count is exact, not mixed with the library's trial runs.
@@ -31,6 +35,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ContactSolver.h"
+#include "engine/physics/PhysicsSystem.h"
 
 namespace {
 
@@ -54,7 +59,8 @@ struct Scene {
     std::vector<Mover> movers;
     float height;
 
-    explicit Scene(Layout layout) {
+    // A third of the movers tanks, the rest bullets.
+    explicit Scene(Layout layout, int moverCount = 30) {
         const int rowStep = layout == Layout::Packed ? 1 : 3;
         height = static_cast<float>(kCells * rowStep) * kCell;
         uint32_t id = 1;
@@ -71,8 +77,8 @@ struct Scene {
             seed = seed * 1664525u + 1013904223u;
             return static_cast<float>(seed >> 8) / 16777216.f;
         };
-        for (int i = 0; i < 30; ++i) {
-            const bool tank = i < 10;
+        for (int i = 0; i < moverCount; ++i) {
+            const bool tank = i < moverCount / 3;
             const float size = tank ? 64.f : 8.f;
             const float speed = tank ? 1.5f : 5.f;
             const float sign = next() < 0.5f ? -1.f : 1.f;
@@ -213,34 +219,56 @@ void BM_Corridors_AllPairs(benchmark::State& s) { run(s, Layout::Corridors, Vari
 
 // The scene as game objects: walls with a collider and a contact handler
 // (as a wall part has), movers carrying a Body, moved by their fixedUpdate.
+// Each handler knows its box's place in the scene, so two worlds built alike
+// can compare what they heard (contact ids differ between worlds).
+struct Heard {
+    uint32_t self, other;
+    uint8_t phase;
+    bool operator==(const Heard&) const = default;
+};
+
 class Counter : public engine::Behaviour {
 public:
     static inline uint64_t events = 0;
-    void onTriggerEnter(engine::Collider&) override { ++events; }
-    void onTriggerStay(engine::Collider&) override { ++events; }
-    void onTriggerExit(engine::Collider&) override { ++events; }
+    // Set for the untimed steps whose callbacks are compared.
+    static inline std::vector<Heard>* record = nullptr;
+    uint32_t index = 0;
+    void onTriggerEnter(engine::Collider& o) override { hear(o, 0); }
+    void onTriggerStay(engine::Collider& o) override { hear(o, 1); }
+    void onTriggerExit(engine::Collider& o) override { hear(o, 2); }
+
+private:
+    void hear(engine::Collider& o, uint8_t phase) {
+        ++events;
+        if (record) [[unlikely]]
+            record->push_back({index, o.gameObject()->getComponent<Counter>()->index, phase});
+    }
 };
 
 class MoverBehaviour : public Counter {
 public:
     Scene* scene = nullptr;
-    size_t index = 0;
+    size_t mover = 0;
     void fixedUpdate() override {
         // The first mover advances the scene for all; each puts its box there.
-        if (index == 0) scene->advance();
-        const Mover& m = scene->movers[index];
+        if (mover == 0) scene->advance();
+        const Mover& m = scene->movers[mover];
         gameObject()->setPosition({m.x + m.size / 2, m.y + m.size / 2, 0});
     }
 };
 
-void engineRun(benchmark::State& state, Layout layout) {
-    Scene scene(layout);
+using BroadPhase = engine::PhysicsSystem::BroadPhase;
+
+// A world holding the scene, started (its first frame run, untimed).
+std::unique_ptr<engine::World> buildWorld(Scene& scene, BroadPhase broad) {
     auto w = std::make_unique<engine::World>();
+    w->system<engine::PhysicsSystem>().setBroadPhase(broad);
+    uint32_t index = 0;
     for (const auto& [id, box] : scene.walls) {
         engine::GameObject* o = w->createObject("part");
         o->setPosition({(box.minX + box.maxX) / 2, (box.minY + box.maxY) / 2, 0});
         o->addComponent<engine::Collider>(engine::Vec2{box.maxX - box.minX, box.maxY - box.minY});
-        o->addComponent<Counter>();
+        o->addComponent<Counter>()->index = index++;
     }
     for (size_t i = 0; i < scene.movers.size(); ++i) {
         const Mover& m = scene.movers[i];
@@ -250,14 +278,21 @@ void engineRun(benchmark::State& state, Layout layout) {
         o->addComponent<engine::Collider>(engine::Vec2{m.size, m.size});
         auto* b = o->addComponent<MoverBehaviour>();
         b->scene = &scene;
-        b->index = i;
+        b->mover = i;
+        b->index = index++;
     }
     w->time().fixedDeltaTime = 0.02;
     w->runFrame(0.02); // starts the behaviours
+    return w;
+}
+
+void engineRun(benchmark::State& state, Layout layout, BroadPhase broad = BroadPhase::Grid, int movers = 30) {
+    Scene scene(layout, movers);
+    auto w = buildWorld(scene, broad);
     Counter::events = 0;
     const uint64_t steps0 = w->time().stepCount;
     {
-        bench::CountedRegion counted;
+        bench::CountedRegion counted(state);
         for (auto _ : state) w->runFrame(0.02); // one physics step a frame
     }
     const double steps = static_cast<double>(w->time().stepCount - steps0);
@@ -268,12 +303,88 @@ void engineRun(benchmark::State& state, Layout layout) {
 
 void BM_Packed_Engine(benchmark::State& s) { engineRun(s, Layout::Packed); }
 void BM_Corridors_Engine(benchmark::State& s) { engineRun(s, Layout::Corridors); }
+// The engine's physics step (a frame of one step: the movers' fixedUpdate,
+// the handover of the boxes, the solver and the delivery of every callback)
+// with the broad phase switched to all pairs, for instructions beside
+// BM_Packed_Engine's; BM_PackedEngine_GridVsAllPairs times the two together.
+void BM_Packed_EngineAllPairs(benchmark::State& s) { engineRun(s, Layout::Packed, BroadPhase::AllPairs); }
+// The grid step against the number of moving boxes on the packed field (a
+// third of them tanks): 30, 100, 300, 1,000. The events grow a little faster
+// than the movers, as they meet each other more often on the same field.
+void BM_PackedMovers_Engine(benchmark::State& s) {
+    engineRun(s, Layout::Packed, BroadPhase::Grid, static_cast<int>(s.range(0)));
+}
+
+// The engine's step, grid against all pairs, as ratioRun does it for the
+// solver: two worlds on two copies of the scene, 80 rounds, each a block of
+// 25 grid frames and then the same 25 on all pairs, each block after an
+// untimed frame of its own whose callbacks (each side, the other side, the
+// phase, in order) are compared one for one with the other world's.
+void engineRatioRun(benchmark::State& state, Layout layout) {
+    constexpr int kRounds = 80, kBlock = 25;
+    std::vector<double> ratios, gridUs, allUs;
+    for (auto _ : state) {
+        Scene gridScene(layout), allScene(layout);
+        auto grid = buildWorld(gridScene, BroadPhase::Grid);
+        auto all = buildWorld(allScene, BroadPhase::AllPairs);
+        std::vector<Heard> gridHeard, allHeard;
+        size_t compared = 0;
+        ratios.clear();
+        gridUs.clear();
+        allUs.clear();
+        for (int r = 0; r < kRounds; ++r) {
+            using Clock = std::chrono::steady_clock;
+            gridHeard.clear();
+            Counter::record = &gridHeard;
+            grid->runFrame(0.02);
+            Counter::record = nullptr;
+            const auto t0 = Clock::now();
+            for (int i = 0; i < kBlock; ++i) grid->runFrame(0.02);
+            const auto t1 = Clock::now();
+            allHeard.clear();
+            Counter::record = &allHeard;
+            all->runFrame(0.02);
+            Counter::record = nullptr;
+            const auto t2 = Clock::now();
+            for (int i = 0; i < kBlock; ++i) all->runFrame(0.02);
+            const auto t3 = Clock::now();
+            if (gridHeard != allHeard || gridHeard.empty()) {
+                state.SkipWithError("grid and all pairs delivered different callbacks");
+                return;
+            }
+            compared += gridHeard.size();
+            const double g = std::chrono::duration<double, std::micro>(t1 - t0).count() / kBlock;
+            const double a = std::chrono::duration<double, std::micro>(t3 - t2).count() / kBlock;
+            gridUs.push_back(g);
+            allUs.push_back(a);
+            ratios.push_back(a / g);
+        }
+        state.counters["compared_callbacks"] = static_cast<double>(compared);
+    }
+    auto quantile = [](std::vector<double> v, double q) {
+        std::sort(v.begin(), v.end());
+        return v[static_cast<size_t>(q * static_cast<double>(v.size() - 1) + 0.5)];
+    };
+    state.counters["ratio"] = quantile(ratios, 0.5);
+    state.counters["ratio_p10"] = quantile(ratios, 0.1);
+    state.counters["ratio_p90"] = quantile(ratios, 0.9);
+    state.counters["grid_us"] = quantile(gridUs, 0.5);
+    state.counters["allpairs_us"] = quantile(allUs, 0.5);
+}
+
+void BM_PackedEngine_GridVsAllPairs(benchmark::State& s) { engineRatioRun(s, Layout::Packed); }
+void BM_CorridorsEngine_GridVsAllPairs(benchmark::State& s) { engineRatioRun(s, Layout::Corridors); }
 
 } // namespace
 
 constexpr benchmark::IterationCount kSteps = 2000;
 BENCHMARK(BM_Packed_Engine)->Iterations(kSteps)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Corridors_Engine)->Iterations(kSteps)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Packed_EngineAllPairs)->Iterations(kSteps)->Unit(benchmark::kMicrosecond);
+// Fewer steps: a thousand movers under callgrind take a while.
+BENCHMARK(BM_PackedMovers_Engine)->Arg(30)->Arg(100)->Arg(300)->Arg(1000)->Iterations(500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PackedEngine_GridVsAllPairs)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CorridorsEngine_GridVsAllPairs)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Packed_Grid)->Arg(32)->Arg(64)->Arg(128)->Iterations(kSteps)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Packed_GridResubmitWalls)->Arg(64)->Iterations(kSteps)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Packed_AllPairs)->Iterations(kSteps)->Unit(benchmark::kMicrosecond);
