@@ -43,13 +43,13 @@ void setUp() {
 void clearLists() { LevelScope::resetProcess(); }
 
 // Opens a level with the gameplay running (as the start screen leaves it).
-std::unique_ptr<World> openLevel(const char* world, int level) {
+std::unique_ptr<World> openLevel(const char* world, int level, uint64_t seed = 7) {
     G::resetToProcessStart();
     clearLists();
     G::match().at.currWorld = game::WorldNo::fromText(world).value();
     G::match().at.currLevel = level;
     G::match().LevelSelected = true;
-    Random::seed(7);
+    Random::seed(seed);
     auto w = std::make_unique<World>();
     registerContent(*w);
     w->loadSceneNow(2);
@@ -61,47 +61,65 @@ std::unique_ptr<World> openLevel(const char* world, int level) {
 
 } // namespace
 
-// Simulated seconds per real second for a level played by the game's own
-// rules, headless, no drawing: nobody is killed by a direct call. The player
-// stands at its start and never fires, so the enemies come in turn, hunt,
-// shoot the walls, the player and the base, until the game is over (or 240
-// simulated seconds pass). Timed: the frames from the level's first frame to
-// that end. Not timed: building the level. Levels: the first, the one with
-// the most filled cells (world 3 level 35) and the last (world 5 level 35).
+// A whole level played through to its tally, by the game's own rules,
+// headless and with no drawing: the computer player at the middle skill (as
+// `--autoplay middle` drives it: a decision before each frame, fed to the
+// input as a stick and the fire key) plays from the level's first frame until
+// the last enemy falls, then the tally counts and hands over to the next
+// level; the run ends when the match has moved on to it. Nobody is killed by
+// a direct call. A level lost, or not through in 600 simulated seconds, stops
+// the benchmark with an error: a figure of a level not played through says
+// nothing about one that is. The seed (the game's and the player's) is fixed
+// and chosen so every level listed is won with it.
+// Timed: every frame of the level and its tally and the player's decisions.
+// Not timed: building the level. "seconds" is the game clock of the run,
+// "play_seconds" the part before the tally.
+// Levels: the first, the one with the most filled cells (world 3 level 35)
+// and the last (world 5 level 35).
 static void BM_WholeLevelHeadless(benchmark::State& state) {
     setUp();
     const std::string world = std::to_string(state.range(0));
     const int level = static_cast<int>(state.range(1));
+    const auto seed = static_cast<uint64_t>(state.range(2));
     double simulated = 0, real = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto w = openLevel(world.c_str(), level);
+        auto w = openLevel(world.c_str(), level, seed);
+        Autopilot::engage(AutoplaySkill::Middle, seed);
         state.ResumeTiming();
         const auto t0 = std::chrono::steady_clock::now();
-        double t = 0;
+        double t = 0, play = -1;
         {
             bench::CountedRegion counted;
-            while (!G::match().gameOverState && t < 240) {
+            while (G::match().at.currLevel == level && !G::match().over() && t < 600) {
+                Autopilot::frame(*w);
                 w->runFrame(1.0 / 60);
                 t += 1.0 / 60;
+                if (play < 0 && G::match().aiCount == 0) play = t;
             }
         }
         real += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         simulated += t;
-        benchmark::DoNotOptimize(G::match().aiCount);
-        state.counters["seconds"] = t;
-        state.counters["enemies_left"] = G::match().aiCount;
+        const bool through = G::match().at.currLevel != level && play >= 0;
         state.PauseTiming();
+        Autopilot::engage(AutoplaySkill::Off, 0);
         w.reset();
         state.ResumeTiming();
+        if (!through) {
+            state.SkipWithError(G::match().over() ? "the level was lost: choose another seed"
+                                                  : "the level was not through in 600 s");
+            return;
+        }
+        state.counters["seconds"] = t;
+        state.counters["play_seconds"] = play;
     }
     state.counters["x_real_time"] = simulated / real;
 }
 BENCHMARK(BM_WholeLevelHeadless)
-    ->ArgNames({"world", "level"})
-    ->Args({1, 1})
-    ->Args({3, 35})
-    ->Args({5, 35})
+    ->ArgNames({"world", "level", "seed"})
+    ->Args({1, 1, 1})
+    ->Args({3, 35, 1})
+    ->Args({5, 35, 1})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 

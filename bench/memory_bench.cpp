@@ -1,15 +1,25 @@
-// Memory of the game's own allocations while a level plays: every C++
-// allocation of this program is counted (operator new and delete replaced
-// below; SDL's and the drivers' own mallocs are not ours and not counted).
+// Memory of everything the process allocates while a level plays: malloc,
+// calloc, realloc and the aligned forms are replaced below and forward to the
+// C library's own entry points, so C++'s new (which calls malloc), SDL's and
+// the image decoder's allocations are all counted; a block's size is what the
+// allocator really reserved for it (malloc_usable_size), so the figures are
+// what the heap holds, not what was asked for.
 // Reported, not timed: "peak_MB", the most bytes live at once from before the
 // level is built until it has played (built, then up to 240 simulated
-// seconds by the game's own rules, the player idle, as in enemy_bench's whole
-// level, then one full-HD frame drawn and encoded as a screenshot), less what
-// was live before; "after_MB", what is still live once the
-// world is gone (the process-wide caches: sprite sheets, fonts).
+// seconds by the game's own rules with the player idle, so the enemies come,
+// hunt and shoot until the game is over, then one full-HD frame drawn and encoded as a screenshot), less what
+// was live before; "after_MB", what is still live once the world is gone (the
+// process-wide caches: sprite sheets, fonts); "new_peak_MB", the same peak
+// counting only what C++'s new asked for, the figure this benchmark gave
+// before it counted malloc; "rss_MB", the process's resident peak (the
+// kernel's figure: the heap, the code, the libraries and the stacks).
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+#include <sys/resource.h>
+
 #include <atomic>
+#include <cerrno>
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -28,39 +38,89 @@
 #include "game/match/LevelScope.h"
 #include "game/scenes/Scenes.h"
 
+// glibc's own entry points, which its malloc and free are names for.
+extern "C" {
+void* __libc_malloc(size_t);
+void* __libc_calloc(size_t, size_t);
+void* __libc_realloc(void*, size_t);
+void __libc_free(void*);
+void* __libc_memalign(size_t, size_t);
+}
+
 namespace {
 
 std::atomic<int64_t> gLive{0}, gPeak{0};
+std::atomic<int64_t> gNewLive{0}, gNewPeak{0};
 
-// Each block carries its size in front, so delete knows what it frees.
+void raisePeak(std::atomic<int64_t>& peakOf, int64_t live) {
+    int64_t peak = peakOf.load(std::memory_order_relaxed);
+    while (live > peak && !peakOf.compare_exchange_weak(peak, live)) {
+    }
+}
+
+void* taken(void* p) {
+    if (p) {
+        const auto n = static_cast<int64_t>(malloc_usable_size(p));
+        raisePeak(gPeak, gLive.fetch_add(n, std::memory_order_relaxed) + n);
+    }
+    return p;
+}
+
+void given(void* p) {
+    if (p) gLive.fetch_sub(static_cast<int64_t>(malloc_usable_size(p)), std::memory_order_relaxed);
+}
+
+// new's own count rides in front of the block, as before malloc was counted.
 constexpr size_t kHeader = alignof(std::max_align_t);
 
-void* counted(size_t n) {
-    void* p = std::malloc(n + kHeader);
+void* newed(size_t n) {
+    void* p = malloc(n + kHeader);
     if (!p) throw std::bad_alloc();
     *static_cast<size_t*>(p) = n;
-    const int64_t live = gLive.fetch_add(static_cast<int64_t>(n)) + static_cast<int64_t>(n);
-    int64_t peak = gPeak.load();
-    while (live > peak && !gPeak.compare_exchange_weak(peak, live)) {
-    }
+    const auto s = static_cast<int64_t>(n);
+    raisePeak(gNewPeak, gNewLive.fetch_add(s, std::memory_order_relaxed) + s);
     return static_cast<char*>(p) + kHeader;
 }
 
-void uncounted(void* q) {
+void deleted(void* q) {
     if (!q) return;
     void* p = static_cast<char*>(q) - kHeader;
-    gLive.fetch_sub(static_cast<int64_t>(*static_cast<size_t*>(p)));
-    std::free(p);
+    gNewLive.fetch_sub(static_cast<int64_t>(*static_cast<size_t*>(p)), std::memory_order_relaxed);
+    free(p);
 }
 
 } // namespace
 
-void* operator new(size_t n) { return counted(n); }
-void* operator new[](size_t n) { return counted(n); }
-void operator delete(void* p) noexcept { uncounted(p); }
-void operator delete[](void* p) noexcept { uncounted(p); }
-void operator delete(void* p, size_t) noexcept { uncounted(p); }
-void operator delete[](void* p, size_t) noexcept { uncounted(p); }
+extern "C" {
+void* malloc(size_t n) noexcept { return taken(__libc_malloc(n)); }
+void* calloc(size_t n, size_t m) noexcept { return taken(__libc_calloc(n, m)); }
+void free(void* p) noexcept {
+    given(p);
+    __libc_free(p);
+}
+void* realloc(void* p, size_t n) noexcept {
+    // The old block's size leaves the count before the call: realloc may free it.
+    given(p);
+    void* q = __libc_realloc(p, n);
+    if (!q && p && n) taken(p); // failed: the old block is still held
+    return taken(q);
+}
+void* memalign(size_t a, size_t n) noexcept { return taken(__libc_memalign(a, n)); }
+void* aligned_alloc(size_t a, size_t n) noexcept { return taken(__libc_memalign(a, n)); }
+int posix_memalign(void** out, size_t a, size_t n) noexcept {
+    void* p = __libc_memalign(a, n);
+    if (!p) return ENOMEM;
+    *out = taken(p);
+    return 0;
+}
+}
+
+void* operator new(size_t n) { return newed(n); }
+void* operator new[](size_t n) { return newed(n); }
+void operator delete(void* p) noexcept { deleted(p); }
+void operator delete[](void* p) noexcept { deleted(p); }
+void operator delete(void* p, size_t) noexcept { deleted(p); }
+void operator delete[](void* p, size_t) noexcept { deleted(p); }
 
 using namespace engine;
 using G = game::GameLevelProgress;
@@ -72,10 +132,12 @@ static void BM_LevelPeakMemory(benchmark::State& state) {
     Assets::setDecoder(sdl::makeImageDecoder());
     Log::setQuiet(true);
     const std::string world = std::to_string(state.range(0));
-    double peakMB = 0, afterMB = 0, seconds = 0;
+    double peakMB = 0, afterMB = 0, newPeakMB = 0, seconds = 0;
     for (auto _ : state) {
         const int64_t before = gLive.load();
         gPeak.store(before);
+        const int64_t newBefore = gNewLive.load();
+        gNewPeak.store(newBefore);
         {
             G::resetToProcessStart();
             game::LevelScope::resetProcess();
@@ -106,7 +168,12 @@ static void BM_LevelPeakMemory(benchmark::State& state) {
         game::LevelScope::resetProcess();
         peakMB = static_cast<double>(gPeak.load() - before) / (1024.0 * 1024.0);
         afterMB = static_cast<double>(gLive.load() - before) / (1024.0 * 1024.0);
+        newPeakMB = static_cast<double>(gNewPeak.load() - newBefore) / (1024.0 * 1024.0);
     }
+    rusage use{};
+    getrusage(RUSAGE_SELF, &use);
+    state.counters["rss_MB"] = static_cast<double>(use.ru_maxrss) / 1024.0;
+    state.counters["new_peak_MB"] = newPeakMB;
     state.counters["peak_MB"] = peakMB;
     state.counters["after_MB"] = afterMB;
     state.counters["seconds"] = seconds;

@@ -34,8 +34,9 @@ public:
         // Raw copy: objects are freed only at the end of the frame, and one
         // switched off meanwhile is no longer active and enabled.
         snapshot_.assign(live.begin(), live.end());
+        const auto scaled = static_cast<float>(t.deltaTime), unscaled = static_cast<float>(t.unscaledDeltaTime);
         for (Animator* a : snapshot_)
-            if (a->isActiveAndEnabled()) a->advance(static_cast<float>(a->unscaledTime ? t.unscaledDeltaTime : t.deltaTime));
+            if (a->animating()) a->advance(a->unscaledTime ? unscaled : scaled);
     }
     std::vector<Animator*> live;
 
@@ -167,14 +168,15 @@ void Animator::show(const AnimClip& c) {
     else if (auto* p = gameObject()->getComponent<AnimatedPicture>()) p->showFrame(c.frames[i]);
 }
 
-void Animator::advance(float dt) {
-    // The states would choose what plays now (nothing they read has changed
-    // since they chose it) and the clip drives nothing but its picture: until
-    // the moment that picture can change, only its time moves. Most
-    // animators (water, a tank driving or standing) spend most frames so.
-    if (forced_.empty() && choiceVersion_ == paramsVersion_ && choiceStates_ == states.data() &&
-        choiceCount_ == states.size() && time_ + dt < quietUntil_) {
+void Animator::advanceFurther(float dt) {
+    // The picture may change but the choice stands: the states would choose
+    // current_ again, so they are not asked (their conditions are map
+    // lookups by name; a driving tank's tracks change picture every few
+    // frames).
+    if (choiceStands()) {
         time_ += dt;
+        if (const AnimClip* c = currentClipData()) show(*c);
+        else quietUntil_ = -std::numeric_limits<float>::infinity();
         return;
     }
     if (!forced_.empty()) {
@@ -220,8 +222,12 @@ const AnimClip* Animator::currentClipData() {
     return nullptr;
 }
 
-void Animator::engineEnable() { world().system<AnimationSystem>().live.push_back(this); }
+void Animator::engineEnable() {
+    listed_ = true;
+    world().system<AnimationSystem>().live.push_back(this);
+}
 void Animator::engineDisable() {
+    listed_ = false;
     auto& v = world().system<AnimationSystem>().live;
     v.erase(std::remove(v.begin(), v.end(), this), v.end());
 }

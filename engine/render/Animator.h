@@ -93,7 +93,22 @@ public:
     const std::map<std::string, bool>& bools() const { return bools_; }
     const std::map<std::string, int>& ints() const { return ints_; }
 
-    void advance(float dt); // called by the animation system each frame
+    // Called by the animation system each frame. Inline, the common case: the
+    // states would choose what plays now (nothing they read has changed since
+    // they chose it) and the clip drives nothing but its picture, so until
+    // the moment that picture can change only its time moves. Most animators
+    // (water, a tank driving or standing) spend most frames so.
+    void advance(float dt) {
+        if (choiceStands() && time_ + dt < quietUntil_) {
+            time_ += dt;
+            return;
+        }
+        advanceFurther(dt);
+    }
+    // In the animation system's list (active and enabled), and not destroyed:
+    // what isActiveAndEnabled says of a listed animator, without walking its
+    // parents.
+    bool animating() const { return listed_ && !gameObject()->isDestroyed(); }
 
     AnimClip& addClip(const std::string& name, std::vector<int> frames, float fps = 8, bool loop = true);
 
@@ -102,6 +117,11 @@ protected:
     void engineDisable() override;
 
 private:
+    bool choiceStands() const {
+        return forced_.empty() && choiceVersion_ == paramsVersion_ && choiceStates_ == states.data() &&
+               choiceCount_ == states.size();
+    }
+    void advanceFurther(float dt);
     void undeclared(const std::string& name, const char* kind);
     void checkStates();
     const AnimClip* findClip(const std::string& name) const;
@@ -130,6 +150,7 @@ private:
     // parameters.
     const AnimState* checkedStates_ = nullptr;
     size_t checkedCount_ = SIZE_MAX;
+    bool listed_ = false; // between engineEnable and engineDisable
 };
 
 } // namespace engine
