@@ -2,9 +2,11 @@
 // Small pieces the screen builders share: boxes, labels in the font of the
 // current language, labels whose authored text is a string-table key, and
 // menu buttons in the art set's look.
+#include <functional>
 #include <string>
 
 #include "engine/core/Math.h"
+#include "engine/core/Object.h"
 #include "engine/ui/UIText.h"
 
 namespace engine {
@@ -44,6 +46,14 @@ engine::GameObject* uiFill(engine::World& w, const std::string& name, engine::Ga
                            bool catchesPointer = false);
 // A root canvas.
 engine::GameObject* uiCanvas(engine::World& w, const std::string& name, int sortOrder = 0);
+// A click that calls `op` on the behaviour while it lives (a press after the
+// scene went calls nothing).
+template <class T>
+std::function<void()> callOn(engine::Ref<T> target, void (T::*op)()) {
+    return [target, op] {
+        if (T* p = target.get()) (p->*op)();
+    };
+}
 // Keyboard and gamepad focus for the buttons under `panel`, with the art
 // set's focus frame round the focused one.
 engine::FocusNavigation* uiFocusPanel(engine::World& w, engine::GameObject* panel);
