@@ -1,7 +1,6 @@
 #include "game/autoplay/ComputerPlayer.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -11,25 +10,15 @@ namespace game {
 
 namespace {
 
-constexpr int kN = ComputerPlayer::kAnchors;
+using namespace anchors;
+
+constexpr int kN = kSide;
 constexpr float kCell = 32.f;
 constexpr float kTankSpeed = 128.f;  // world units a second, the player's tank
 constexpr float kHalfBand = 28.f;    // half the width a bullet cuts
 constexpr float kHitReach = 60.f;    // bullet half width + tank half width
-// Costs of the plan, in frames of driving at four cells a second (60 fps).
-constexpr int kMoveCost = 15;
-constexpr int kBrickCost = 24;       // a brick cell in the way: two shots and the wait for them
-// A step onto ice: from there every press slides the tank one to six cells,
-// steering gone until it stops, so a good player keeps off the ice unless
-// there is no other way.
-constexpr int kIceCost = 90;
 constexpr int kGoalOnIce = 300;      // a place to stand and shoot from, on ice
-// Every cost above is a multiple of this: the planner counts in these units.
-constexpr int kCostUnit = 3;
-static_assert(kMoveCost % kCostUnit == 0 && kBrickCost % kCostUnit == 0 && kIceCost % kCostUnit == 0);
 
-int dx(Facing f) { return f == Facing::Right ? 1 : f == Facing::Left ? -1 : 0; }
-int dy(Facing f) { return f == Facing::Up ? 1 : f == Facing::Down ? -1 : 0; }
 Facing opposite(Facing f) {
     switch (f) {
     case Facing::Up: return Facing::Down;
@@ -39,28 +28,8 @@ Facing opposite(Facing f) {
     }
 }
 
-int32_t codeAt(const Grid& g, int r, int c) { return g.at(r, c, cell::kSteel); }
-// A cell the player's tank may stand on now.
-bool open(int32_t code) {
-    return code == cell::kFree || code == cell::kWoods || code == cell::kIce || code == cell::kPlayer;
-}
 // What stops a bullet and must never be shot at: steel, our ring, the base.
 bool shotStopper(int32_t code) { return code == cell::kSteel || code == cell::kBaseWall || code == cell::kBase; }
-
-int index(int x, int y) { return (y - 1) * kN + x; }
-// The anchor index one step away in each of kFacings (up, left, down, right).
-constexpr int kIndexStep[4] = {kN, -1, -kN, 1};
-bool validAnchor(int x, int y) { return x >= 0 && x < kN && y >= 1 && y <= kN; }
-
-// The two cells a tank at anchor (x, y) enters when it steps toward `f`.
-void leadingCells(int x, int y, Facing f, int r[2], int c[2]) {
-    switch (f) {
-    case Facing::Right: r[0] = y; r[1] = y - 1; c[0] = c[1] = x + 2; break;
-    case Facing::Left: r[0] = y; r[1] = y - 1; c[0] = c[1] = x - 1; break;
-    case Facing::Up: r[0] = r[1] = y + 1; c[0] = x; c[1] = x + 1; break;
-    default: r[0] = r[1] = y - 2; c[0] = x; c[1] = x + 1; break;
-    }
-}
 
 // floor(v / 32) without the library call: the cut toward zero, one less
 // below zero when something was cut (exact while the cell fits an int).
@@ -117,7 +86,6 @@ ComputerPlayer::Tuning ComputerPlayer::tuningFor(AutoplaySkill s) {
 
 ComputerPlayer::ComputerPlayer(AutoplaySkill skill, uint64_t seed)
     : skill_(skill), tune_(tuningFor(skill)), rng_(seed * 0x9E3779B97F4A7C15ull + 0x2545F4914F6CDD1Dull) {
-    steps_.assign(static_cast<size_t>(kN * kN * 4), -1);
     candExtra_.assign(static_cast<size_t>(kN * kN), 0);
     candOrder_.assign(static_cast<size_t>(kN * kN), 0);
     isCand_.assign(static_cast<size_t>(kN * kN), 0);
@@ -131,173 +99,17 @@ uint32_t ComputerPlayer::nextRandom() {
     return static_cast<uint32_t>((z ^ (z >> 31)) >> 32);
 }
 
-bool ComputerPlayer::stepFrom(const Grid& g, const Grid& floor, int x, int y, int fi) {
-    const Facing f = kFacings[static_cast<size_t>(fi)];
-    int8_t& slot = steps_[static_cast<size_t>(index(x, y) * 4 + fi)];
-    const int8_t was = slot;
-    slot = -1;
-    if (!validAnchor(x + dx(f), y + dy(f))) return was != slot;
-    int r[2], cc[2];
-    leadingCells(x, y, f, r, cc);
-    int step = kMoveCost;
-    bool blocked = false;
-    for (int k = 0; k < 2; ++k) {
-        const int32_t code = codeAt(g, r[k], cc[k]);
-        if (code == cell::kBrick) step += kBrickCost;
-        else if (!open(code)) blocked = true;
-    }
-    if (!blocked) {
-        // On ice a press slides the tank on for several cells, past the aim.
-        if (codeAt(floor, y + dy(f), x + dx(f)) == cell::kIce) step += kIceCost;
-        slot = static_cast<int8_t>(step / kCostUnit);
-    }
-    return was != slot;
-}
-
-bool ComputerPlayer::stepsFrom(const Grid& g, const Grid& floor, int x, int y) {
-    bool changed = false;
-    for (int fi = 0; fi < 4; ++fi) changed = stepFrom(g, floor, x, y, fi) || changed;
-    return changed;
-}
-
-bool ComputerPlayer::stepsThrough(const Grid& g, const Grid& floor, int r, int c) {
-    // The leading cells of a step (leadingCells): right from column c - 2 and
-    // left from c + 1 on rows r and r + 1; up from row r - 1 and down from
-    // r + 2 on columns c - 1 and c. Facings in kFacings order: up, left, down, right.
-    struct At { int x, y, fi; };
-    const At at[8] = {{c - 1, r - 1, 0}, {c, r - 1, 0}, {c + 1, r, 1}, {c + 1, r + 1, 1},
-                      {c - 1, r + 2, 2}, {c, r + 2, 2}, {c - 2, r, 3}, {c - 2, r + 1, 3}};
-    bool changed = false;
-    for (const At& a : at)
-        if (validAnchor(a.x, a.y)) changed = stepFrom(g, floor, a.x, a.y, a.fi) || changed;
-    return changed;
-}
-
 void ComputerPlayer::plan(const FieldView& v) {
-    const Grid& g = *v.map;
-    const Grid& floor = v.floor ? *v.floor : g;
     // What each step costs depends only on the grid: worked out again only
     // round the cells that changed since the last plan (a tank moved, a
-    // brick fell). A step from anchor (x, y) reads columns x-1..x+2 and rows
-    // y-2..y+1, so a cell (r, c) touches anchors x in c-2..c+1, y in r-1..r+2.
-    if (g.rows != gridRows_ || g.cols != gridCols_ || (v.floor && v.floor->cells != floorCopy_)) {
-        gridRows_ = g.rows;
-        gridCols_ = g.cols;
-        gridCopy_ = g.cells;
-        if (v.floor) floorCopy_ = v.floor->cells;
-        for (int y = 1; y <= kN; ++y)
-            for (int x = 0; x < kN; ++x) stepsFrom(g, floor, x, y);
-        ++stepsVersion_;
-    } else {
-        // Only the steps whose leading cells changed: the player's own tank
-        // moving changes cells but no step, and the costs worked out so far
-        // are kept then. The grid is compared a block at a time: most blocks
-        // did not change.
-        bool changed = false;
-        const size_t n = g.cells.size();
-        const int32_t* now = g.cells.data();
-        int32_t* was = gridCopy_.data();
-        constexpr size_t kBlock = 16;
-        for (size_t k0 = 0; k0 < n; k0 += kBlock) {
-            const size_t k1 = std::min(n, k0 + kBlock);
-            if (std::memcmp(now + k0, was + k0, (k1 - k0) * sizeof(int32_t)) == 0) continue;
-            for (size_t k = k0; k < k1; ++k) {
-                if (now[k] == was[k]) continue;
-                was[k] = now[k];
-                changed = stepsThrough(g, floor, static_cast<int>(k) / g.cols, static_cast<int>(k) % g.cols) || changed;
-            }
-        }
-        if (changed) ++stepsVersion_;
-    }
+    // brick fell).
+    steps_.update(*v.map, v.floor);
     const int sx = ax_, sy = ay_;
     planAx_ = sx;
     planAy_ = sy;
     // The same start over the same step costs: the same plan as the last,
     // worked out as far as it went.
-    if (index(sx, sy) != plan_.start || stepsVersion_ != plan_.version) plan_.begin(index(sx, sy), stepsVersion_);
-}
-
-ComputerPlayer::Search::Search(bool keeps) : keepsFrom(keeps) {
-    cost.assign(static_cast<size_t>(kN * kN), kUnreached);
-    if (keepsFrom) from.assign(static_cast<size_t>(kN * kN), -1);
-    for (auto& b : buckets) b.reserve(static_cast<size_t>(kN * 4));
-}
-
-void ComputerPlayer::Search::begin(int s, uint32_t stepsVersion) {
-    ++epoch;
-    start = s;
-    version = stepsVersion;
-    // Copied from a table made once: a fill of 625 costs is not vectorised.
-    static const std::vector<int32_t> kNone(static_cast<size_t>(kN * kN), kUnreached);
-    std::memcpy(cost.data(), kNone.data(), kNone.size() * sizeof(int32_t));
-    if (keepsFrom) std::memset(from.data(), 0xff, from.size() * sizeof(int16_t)); // -1 in every slot
-    // Every step costs a whole number of units under the ring's 64 buckets,
-    // so the open costs span less than the ring.
-    static_assert((kMoveCost + 2 * kBrickCost + kIceCost) / kCostUnit < 64);
-    // Only the buckets still holding entries (a search stopped early) have any.
-    for (uint64_t left = filled; left != 0; left &= left - 1) buckets[static_cast<size_t>(std::countr_zero(left))].clear();
-    cost[static_cast<size_t>(s)] = 0;
-    buckets[0].push_back(static_cast<int16_t>(s));
-    filled = 1;
-    u = 0;
-}
-
-int32_t ComputerPlayer::Search::frontier() const {
-    if (filled == 0) return kUnreached;
-    // The steps cost five units and more, so most buckets are empty and are jumped over.
-    return (u + std::countr_zero(std::rotr(filled, u & 63))) * kCostUnit;
-}
-
-void ComputerPlayer::Search::takeBucket(const int8_t* steps) {
-    // The questions asked of each anchor taken are fixed for the whole
-    // bucket: one loop for each kind, no test of them per step.
-    if (keepsFrom) watch ? takeBucketAs<true, true>(steps) : takeBucketAs<true, false>(steps);
-    else watch ? takeBucketAs<false, true>(steps) : takeBucketAs<false, false>(steps);
-}
-
-template <bool KeepsFrom, bool Watch>
-void ComputerPlayer::Search::takeBucketAs(const int8_t* steps) {
-    u += std::countr_zero(std::rotr(filled, u & 63));
-    auto& bucket = buckets[static_cast<size_t>(u & 63)];
-    int32_t* const costs = cost.data();
-    int16_t* const froms = from.data();
-    // Entries pushed into this bucket while it is walked would have a greater
-    // cost: none, since every step costs at least one unit.
-    for (size_t k = 0; k < bucket.size(); ++k) {
-        const int i = bucket[k];
-        if (costs[i] != u * kCostUnit) continue;
-        if constexpr (Watch)
-            if (watch[i]) seen->push_back(static_cast<int16_t>(i));
-        const int8_t* st = steps + i * 4;
-        for (int fi = 0; fi < 4; ++fi) {
-            if (st[fi] < 0) continue;
-            const int n = i + kIndexStep[fi];
-            const int nu = u + st[fi];
-            if (nu * kCostUnit < costs[n]) {
-                costs[n] = nu * kCostUnit;
-                if constexpr (KeepsFrom) froms[n] = static_cast<int16_t>(i);
-                buckets[static_cast<size_t>(nu & 63)].push_back(static_cast<int16_t>(n));
-                filled |= uint64_t{1} << (nu & 63);
-            }
-        }
-    }
-    bucket.clear();
-    filled &= ~(uint64_t{1} << (u & 63));
-}
-
-int32_t ComputerPlayer::Search::settle(int i, const int8_t* steps) {
-    while (filled != 0 && cost[static_cast<size_t>(i)] > frontier()) takeBucket(steps);
-    return cost[static_cast<size_t>(i)];
-}
-
-int32_t ComputerPlayer::Search::settleBelow(int i, int32_t limit, const int8_t* steps) {
-    for (;;) {
-        const int32_t c = cost[static_cast<size_t>(i)];
-        const int32_t f = frontier();
-        if (filled == 0 || c <= f) return c < limit ? c : kUnreached;
-        if (f >= limit) return kUnreached; // its cost is at least the frontier's
-        takeBucket(steps);
-    }
+    if (index(sx, sy) != plan_.start || steps_.version() != plan_.version) plan_.begin(index(sx, sy), steps_.version());
 }
 
 bool ComputerPlayer::onIce(const FieldView& v) const {
@@ -310,7 +122,7 @@ bool ComputerPlayer::slideChoice(const FieldView& v, Facing& out) {
     // place a slide may end on is worth. Searched only as far as those places,
     // and kept (and searched on) while the goal and the step costs stay.
     const int goal = index(goalX_, goalY_);
-    if (goal != toGoal_.start || toGoal_.version != stepsVersion_) toGoal_.begin(goal, stepsVersion_);
+    if (goal != toGoal_.start || toGoal_.version != steps_.version()) toGoal_.begin(goal, steps_.version());
     const int8_t* steps = steps_.data();
     const Grid& g = *v.map;
     const int here = index(ax_, ay_);

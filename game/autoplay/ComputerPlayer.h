@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/autoplay/AnchorSearch.h"
 #include "game/map/Facing.h"
 #include "game/map/Grid.h"
 
@@ -92,51 +93,11 @@ public:
     bool takesOffer() const { return skill_ != AutoplaySkill::Hard; }
 
     // Anchors a tank may stand on: columns 0..24, rows 1..25.
-    static constexpr int kAnchors = 25;
-    static constexpr int kUnreached = 1 << 28;
+    static constexpr int kAnchors = anchors::kSide;
 
     // For tests and the benchmark: the last plan's goal anchor (-1 when none).
     int goalX() const { return goalX_; }
     int goalY() const { return goalY_; }
-
-    // Costs over the anchors from one start (brick costs extra), worked out
-    // only as far as the questions asked of them need: a Dijkstra over a ring
-    // of buckets that stops between buckets and goes on when asked for more.
-    // A cost not above frontier() is final (every step costs at least one
-    // unit), and so is the anchor it was reached from; the order the anchors
-    // are taken in is the whole search's, so ties are settled the same way
-    // however far it has gone.
-    // Public for its tests.
-    struct Search {
-        std::vector<int32_t> cost;   // kAnchors * kAnchors, by anchor (y - 1) * 25 + x
-        std::vector<int16_t> from;   // the anchor each one was reached from (when kept)
-        std::array<std::vector<int16_t>, 64> buckets;
-        uint64_t filled = 0;         // the buckets holding entries, by bit
-        int u = 0;                   // the bucket taken last, in cost units
-        int start = -1;              // -1: nothing worked out
-        uint32_t version = ~0u;      // the step costs it runs over (stepsVersion_)
-        uint32_t epoch = 0;          // counts the begin()s: a new search
-        bool keepsFrom;
-        // Settled anchors worth noting as they are taken (chooseGoal's candidates).
-        const uint8_t* watch = nullptr;
-        std::vector<int16_t>* seen = nullptr;
-
-        explicit Search(bool keepsFrom = false);
-        void begin(int from, uint32_t stepsVersion);
-        bool done() const { return filled == 0; }
-        // The least cost any anchor not yet final may have (kUnreached when done).
-        int32_t frontier() const;
-        // One more bucket, over the step costs `steps`: per anchor and facing
-        // (kFacings order) in cost units, 1 to 63, -1 where the way is shut.
-        void takeBucket(const int8_t* steps);
-        template <bool KeepsFrom, bool Watch>
-        void takeBucketAs(const int8_t* steps);
-        // The final cost of anchor i, searching on as far as needed.
-        int32_t settle(int i, const int8_t* steps);
-        // Anchor i's final cost if it is below `limit`, else kUnreached;
-        // searches on no further than the limit needs.
-        int32_t settleBelow(int i, int32_t limit, const int8_t* steps);
-    };
 
 private:
     struct Tuning {
@@ -165,13 +126,6 @@ private:
     // On ice: the press whose slide most likely ends nearer the goal, false
     // when standing is better than any.
     bool slideChoice(const FieldView& v, Facing& out);
-    // The step costs out of anchor (x, y) from the grid, into steps_; true
-    // when any of them changed.
-    bool stepsFrom(const Grid& g, const Grid& floor, int x, int y);
-    // The one step out of anchor (x, y) toward kFacings[fi]; true when it changed.
-    bool stepFrom(const Grid& g, const Grid& floor, int x, int y, int fi);
-    // The steps that read cell (r, c) of the grid worked out again; true when any changed.
-    bool stepsThrough(const Grid& g, const Grid& floor, int r, int c);
     // The goal anchor of least cost: a firing spot on an enemy or a bonus.
     void chooseGoal(const FieldView& v);
     // The goal among the offers chooseGoal noted: the least cost with its
@@ -207,21 +161,15 @@ private:
     int planAx_ = -1, planAy_ = -1; // the anchor the plan started from (-1: no plan)
     int replanIn_ = 0;
     uint64_t planZones_ = 0;      // the enemies' places near the base at the last plan
-    Search plan_{true};           // from the tank's anchor (the plan: costs and the way back)
-    Search toGoal_;               // from the goal, for the slides on ice
-    uint32_t stepsVersion_ = 0;   // counts the changes of steps_ (only real ones)
+    StepCosts steps_;             // what each step costs on the grid of the last plan
+    AnchorSearch plan_{true};     // from the tank's anchor (the plan: costs and the way back)
+    AnchorSearch toGoal_;         // from the goal, for the slides on ice
     // chooseGoal's candidates: the best offer at each anchor (extra cost, order).
     std::vector<int32_t> candExtra_;
     std::vector<int32_t> candOrder_;
     std::vector<uint8_t> isCand_;
     std::vector<int16_t> candList_;
     std::vector<int16_t> candSeen_;
-    // The grid the step costs were worked out from, and the costs: per anchor
-    // and facing (kFacings order) in planner units, -1 where the way is shut.
-    std::vector<int32_t> gridCopy_;
-    int gridRows_ = 0, gridCols_ = 0;
-    std::vector<int8_t> steps_;
-    std::vector<int32_t> floorCopy_;
     int goalX_ = -1, goalY_ = -1;
     // slideChoice's last answer and the cells its slides were read from.
     struct SlideMemo {

@@ -9,15 +9,15 @@
 #include <random>
 #include <vector>
 
-#include "game/autoplay/ComputerPlayer.h"
+#include "game/autoplay/AnchorSearch.h"
 
 namespace game {
 namespace {
 
-using Search = ComputerPlayer::Search;
-constexpr int kN = ComputerPlayer::kAnchors;
+using Search = AnchorSearch;
+constexpr int kN = anchors::kSide;
 constexpr int kCount = kN * kN;
-constexpr int kUnreached = ComputerPlayer::kUnreached;
+constexpr int kUnreached = anchors::kUnreached;
 constexpr int kUnit = 3; // the costs are counted in steps of this
 constexpr int kIndexStep[4] = {kN, -1, -kN, 1};   // up, left, down, right
 
