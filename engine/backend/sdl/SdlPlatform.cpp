@@ -1,5 +1,6 @@
-// The desktop (and Android) backend: window, accelerated renderer, events,
-// game controllers, device services. Everything SDL lives under this folder.
+// The desktop (and Android) backend: window, accelerated renderer, device
+// services; its events are read by SdlEvents and its game controllers kept
+// by SdlGamepads. Everything SDL lives under this folder.
 #include <SDL.h>
 
 #include <algorithm>
@@ -19,6 +20,8 @@
 #include "engine/audio/Audio.h"
 #include "engine/backend/sdl/SdlAudio.h"
 #include "engine/backend/sdl/SdlBackend.h"
+#include "engine/backend/sdl/SdlEvents.h"
+#include "engine/backend/sdl/SdlGamepads.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Bindings.h"
@@ -154,16 +157,6 @@ std::string deviceLanguage() {
 
 namespace {
 
-// The keys that are not the player's to remap: the menus' and the window's.
-bool fixedKey(SDL_Scancode sc, Key& k) {
-    switch (sc) {
-    case SDL_SCANCODE_ESCAPE: k = Key::Escape; return true;
-    case SDL_SCANCODE_RETURN: k = Key::Return; return true;
-    case SDL_SCANCODE_AC_BACK: k = Key::Back; return true;
-    default: return false;
-    }
-}
-
 // A saved place is used only while some display still shows a good part of
 // the title bar; otherwise the window would open out of reach.
 bool onSomeDisplay(int x, int y, int w) {
@@ -175,15 +168,6 @@ bool onSomeDisplay(int x, int y, int w) {
         if (right - left >= 64 && y >= b.y && y < b.y + b.h - 32) return true;
     }
     return false;
-}
-
-void loadMappings(const std::string& file) {
-    std::error_code ec;
-    if (file.empty() || !std::filesystem::is_regular_file(file, ec)) return;
-    const int n = SDL_GameControllerAddMappingsFromFile(file.c_str());
-    if (n < 0) Log::error("gamepad mappings " + file + " not read: " + SDL_GetError());
-    else if (n == 0) Log::error("gamepad mappings " + file + ": no mapping in it");
-    else Log::info("gamepad mappings: " + std::to_string(n) + " read from " + file);
 }
 
 // The performance counter, and a sleep that ends on time: the system's sleep
@@ -207,7 +191,7 @@ int refreshOf(SDL_Window* w) {
     return m.refresh_rate;
 }
 
-class SdlPlatform : public DesktopPlatform {
+class SdlPlatform : public DesktopPlatform, private SdlWindowEvents {
 public:
     bool open(const WindowOptions& o, std::string& error) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -217,7 +201,7 @@ public:
         if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_HAPTIC) != 0)
             Log::info(std::string("game controllers unavailable: ") + SDL_GetError());
         else
-            loadMappings(o.mappingsFile); // before any pad is opened, so they all see it
+            SdlGamepads::loadMappings(o.mappingsFile); // before any pad is opened, so they all see it
         Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
         if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
         int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
@@ -277,8 +261,7 @@ public:
         rememberWindow();
         // Pads already there are opened now; their "added" events, if still
         // queued, find them open.
-        for (int i = 0; i < SDL_NumJoysticks(); ++i)
-            if (SDL_IsGameController(i)) openPad(i);
+        pads_.openPresent();
         return true;
     }
 
@@ -287,23 +270,22 @@ public:
         p.fullscreen = fullscreen_;
         return p;
     }
-    int connectedPads() const override { return static_cast<int>(pads_.size()); }
+    int connectedPads() const override { return pads_.connected(); }
     int gpuTextureCount() const override { return static_cast<int>(gpu_.size()); }
     bool away() const override { return background_ || minimised_; }
     bool vsync() const override { return vsync_; }
 
     ~SdlPlatform() override {
         for (auto& [id, t] : gpu_) SDL_DestroyTexture(t.tex);
-        for (auto& [id, p] : pads_) SDL_GameControllerClose(p.controller);
+        pads_.closeAll();
         if (renderer_) SDL_DestroyRenderer(renderer_);
         if (window_) SDL_DestroyWindow(window_);
     }
 
     void pumpEvents(World& world) override {
-        refreshBindings();
+        events_.refreshBindings();
         if (windowPending_ && !PrefStore::instance().inScratch()) rememberWindow();
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) handle(world, e);
+        events_.pump(world);
     }
 
     double frameTime() override { return pacer_.frameTime(); }
@@ -324,10 +306,7 @@ public:
     }
 
     void vibrate(int ms) override {
-        bool any = false;
-        for (auto& [id, p] : pads_)
-            if (SDL_GameControllerRumble(p.controller, 0xC000, 0xC000, static_cast<Uint32>(ms)) == 0) any = true;
-        if (!any) Log::info("vibrate " + std::to_string(ms) + " ms (no rumble device)");
+        if (!pads_.rumble(ms)) Log::info("vibrate " + std::to_string(ms) + " ms (no rumble device)");
     }
 
     void setVsync(bool on) override {
@@ -457,20 +436,13 @@ private:
         SDL_GetWindowSize(window_, &ww, &wh);
         outW_ = std::max(1, w);
         outH_ = std::max(1, h);
-        pointScale_ = ww > 0 ? static_cast<float>(outW_) / static_cast<float>(ww) : 1.f;
+        events_.setScreen(outW_, outH_, ww > 0 ? static_cast<float>(outW_) / static_cast<float>(ww) : 1.f);
     }
 
-    void pointer(PointerEvent::Phase phase, int id, float x, float y) {
-        PointerEvent p;
-        p.phase = phase;
-        p.pointerId = id;
-        p.screen = {x, y};
-        Input::pointerEvent(p);
-    }
+    void toggleFullscreen() override { setFullscreen(!fullscreen_); }
 
-    void handle(World& world, const SDL_Event& e) {
+    void windowEvent(World& world, const SDL_Event& e) override {
         switch (e.type) {
-        case SDL_QUIT: world.requestQuit(); break;
         // A phone may end a process in the background without a word: the
         // store goes to disk before that can happen.
         case SDL_APP_TERMINATING:
@@ -506,185 +478,7 @@ private:
             break;
         case SDL_RENDER_DEVICE_RESET:
         case SDL_RENDER_TARGETS_RESET: dropGpuTextures(); break;
-        case SDL_KEYDOWN:
-        case SDL_KEYUP: {
-            const bool down = e.type == SDL_KEYDOWN;
-            if (down && !e.key.repeat &&
-                (e.key.keysym.scancode == SDL_SCANCODE_F11 ||
-                 (e.key.keysym.scancode == SDL_SCANCODE_RETURN && (e.key.keysym.mod & KMOD_ALT)))) {
-                setFullscreen(!fullscreen_);
-                break;
-            }
-            if (e.key.repeat) break;
-            const SDL_Scancode sc = e.key.keysym.scancode;
-            const char* name = SDL_GetScancodeName(sc);
-            if (down && name && *name) Input::rawPress(false, name);
-            Key k;
-            if (fixedKey(sc, k)) {
-                Input::keyEvent(k, down);
-                break;
-            }
-            if (down) heldKeys_.insert(sc);
-            else heldKeys_.erase(sc);
-            publishKeys();
-            break;
-        }
-        case SDL_CONTROLLERDEVICEADDED: {
-            // Controllers plugged in at start arrive here too; open each once.
-            openPad(e.cdevice.which);
-            break;
-        }
-        case SDL_CONTROLLERDEVICEREMOVED: {
-            auto it = pads_.find(e.cdevice.which); // an instance id here
-            if (it != pads_.end()) {
-                SDL_GameControllerClose(it->second.controller);
-                // What this pad held is let go; the other pads keep theirs.
-                pads_.erase(it);
-                publishPads();
-                Log::info("gamepad disconnected");
-            }
-            break;
-        }
-        case SDL_CONTROLLERAXISMOTION: {
-            auto it = pads_.find(e.caxis.which);
-            if (it == pads_.end()) break;
-            const float v = static_cast<float>(e.caxis.value) / 32767.f;
-            if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) it->second.stick.x = v;
-            else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) it->second.stick.y = -v;
-            else break;
-            publishPads();
-            break;
-        }
-        case SDL_CONTROLLERBUTTONDOWN:
-        case SDL_CONTROLLERBUTTONUP: {
-            auto it = pads_.find(e.cbutton.which);
-            if (it == pads_.end() || e.cbutton.button >= SDL_CONTROLLER_BUTTON_MAX) break;
-            const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
-            if (down) {
-                const char* name =
-                    SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(e.cbutton.button));
-                if (name) Input::rawPress(true, name);
-            }
-            it->second.held[e.cbutton.button] = down;
-            publishPads();
-            break;
-        }
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP:
-            if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
-                mouseDown_ = e.type == SDL_MOUSEBUTTONDOWN;
-                pointer(mouseDown_ ? PointerEvent::Phase::Down : PointerEvent::Phase::Up, 0,
-                        static_cast<float>(e.button.x) * pointScale_, static_cast<float>(e.button.y) * pointScale_);
-            }
-            break;
-        case SDL_MOUSEMOTION:
-            if (mouseDown_ && e.motion.which != SDL_TOUCH_MOUSEID)
-                pointer(PointerEvent::Phase::Drag, 0, static_cast<float>(e.motion.x) * pointScale_,
-                        static_cast<float>(e.motion.y) * pointScale_);
-            break;
-        case SDL_FINGERDOWN:
-        case SDL_FINGERMOTION:
-        case SDL_FINGERUP: {
-            const int id = fingerId(e.tfinger.fingerId, e.type == SDL_FINGERUP);
-            const auto phase = e.type == SDL_FINGERDOWN ? PointerEvent::Phase::Down
-                               : e.type == SDL_FINGERUP ? PointerEvent::Phase::Up : PointerEvent::Phase::Drag;
-            pointer(phase, id, e.tfinger.x * static_cast<float>(outW_), e.tfinger.y * static_cast<float>(outH_));
-            break;
-        }
         default: break;
-        }
-    }
-
-    void openPad(int index) {
-        const SDL_JoystickID jid = SDL_JoystickGetDeviceInstanceID(index);
-        if (pads_.count(jid)) return;
-        if (SDL_GameController* c = SDL_GameControllerOpen(index)) {
-            pads_[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c))].controller = c;
-            Log::info(std::string("gamepad connected: ") + (SDL_GameControllerName(c) ? SDL_GameControllerName(c) : "?"));
-        } else {
-            Log::error(std::string("gamepad could not be opened: ") + SDL_GetError());
-        }
-    }
-
-    // The physical key or button a binding names; -1 when it names none
-    // SDL knows (a store written elsewhere), logged once per name.
-    int scancodeOf(const std::string& name) {
-        if (name.empty()) return -1;
-        const SDL_Scancode sc = SDL_GetScancodeFromName(name.c_str());
-        if (sc == SDL_SCANCODE_UNKNOWN && unknownNames_.insert("key " + name).second)
-            Log::error("controls: no key is called \"" + name + "\"");
-        return sc == SDL_SCANCODE_UNKNOWN ? -1 : static_cast<int>(sc);
-    }
-    int buttonOf(const std::string& name) {
-        if (name.empty()) return -1;
-        const SDL_GameControllerButton b = SDL_GameControllerGetButtonFromString(name.c_str());
-        if (b == SDL_CONTROLLER_BUTTON_INVALID && unknownNames_.insert("button " + name).second)
-            Log::error("controls: no gamepad button is called \"" + name + "\"");
-        return b == SDL_CONTROLLER_BUTTON_INVALID ? -1 : static_cast<int>(b);
-    }
-
-    // The player's map in SDL's numbers, made again when it changes.
-    void refreshBindings() {
-        const Bindings& bind = Bindings::instance();
-        if (bind.version() == bindingsVersion_) return;
-        bindingsVersion_ = bind.version();
-        for (size_t a = 0; a < kActions; ++a) {
-            for (int s = 0; s < Bindings::kKeySlots; ++s)
-                actionKeys_[a][static_cast<size_t>(s)] = scancodeOf(bind.key(static_cast<Action>(a), s));
-            actionButtons_[a] = buttonOf(bind.pad(static_cast<Action>(a)));
-        }
-        // A key held through a change of map is heard by its new action.
-        publishKeys();
-        publishPads();
-    }
-
-    // An action is held while any of its keys is: letting go of W does not
-    // stop a tank the up arrow still drives. Input hears only the changes.
-    void publishKeys() {
-        for (size_t a = 0; a < kActions; ++a) {
-            bool held = false;
-            for (int sc : actionKeys_[a])
-                if (sc >= 0 && heldKeys_.count(static_cast<SDL_Scancode>(sc))) held = true;
-            if (held == actionOut_[a]) continue;
-            actionOut_[a] = held;
-            Input::keyEvent(Bindings::keyOf(static_cast<Action>(a)), held);
-        }
-    }
-
-    // Every pad feeds one stick and one set of buttons: the sticks add up, an
-    // action's button is down while any pad holds it. Input hears only the
-    // changes.
-    void publishPads() {
-        Vec2 s;
-        std::array<bool, SDL_CONTROLLER_BUTTON_MAX> physical{};
-        for (const auto& [id, p] : pads_) {
-            s.x += p.stick.x;
-            s.y += p.stick.y;
-            for (size_t i = 0; i < physical.size(); ++i) physical[i] = physical[i] || p.held[i];
-        }
-        s = {std::clamp(s.x, -1.f, 1.f), std::clamp(s.y, -1.f, 1.f)};
-        if (s.x != stickOut_.x || s.y != stickOut_.y) {
-            Input::padStick(s.x, s.y);
-            stickOut_ = s;
-        }
-        std::array<bool, kPadButtons> held{};
-        bool bound[SDL_CONTROLLER_BUTTON_MAX] = {};
-        for (size_t a = 0; a < kActions; ++a) {
-            const int b = actionButtons_[a];
-            if (b < 0) continue;
-            bound[b] = true;
-            if (physical[static_cast<size_t>(b)]) held[static_cast<size_t>(Bindings::padOf(static_cast<Action>(a)))] = true;
-        }
-        held[static_cast<size_t>(PadButton::Back)] = physical[SDL_CONTROLLER_BUTTON_BACK];
-        // East and West are theirs while no action has taken them.
-        if (!bound[SDL_CONTROLLER_BUTTON_B]) held[static_cast<size_t>(PadButton::East)] = physical[SDL_CONTROLLER_BUTTON_B];
-        if (!bound[SDL_CONTROLLER_BUTTON_X]) held[static_cast<size_t>(PadButton::West)] = physical[SDL_CONTROLLER_BUTTON_X];
-        for (size_t i = 0; i < kPadButtons; ++i) {
-            if (held[i] == padOut_[i]) continue;
-            padOut_[i] = held[i];
-            const auto b = static_cast<PadButton>(i);
-            Input::padEvent(b, held[i]);
-            if (b == PadButton::Back) Input::keyEvent(Key::Back, held[i]);
         }
     }
 
@@ -716,33 +510,6 @@ private:
         prefs.setInt(WindowPrefKeys::kFullscreen, fullscreen_ ? 1 : 0);
     }
 
-    // Small stable ids for fingers (1, 2, ...; 0 is the mouse).
-    int fingerId(SDL_FingerID f, bool release) {
-        auto it = fingers_.find(f);
-        int id;
-        if (it == fingers_.end()) {
-            id = 1;
-            for (bool taken = true; taken; ++id) {
-                taken = false;
-                for (auto& [k, v] : fingers_)
-                    if (v == id) taken = true;
-                if (!taken) break;
-            }
-            fingers_[f] = id;
-        } else {
-            id = it->second;
-        }
-        if (release) fingers_.erase(f);
-        return id;
-    }
-
-    static constexpr size_t kPadButtons = static_cast<size_t>(PadButton::Count);
-    struct Pad {
-        SDL_GameController* controller = nullptr;
-        Vec2 stick;
-        std::array<bool, SDL_CONTROLLER_BUTTON_MAX> held{}; // by SDL's button
-    };
-
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     bool vsync_ = false;
@@ -753,21 +520,10 @@ private:
     Placement windowed_;
     SdlClock clock_;
     FramePacer pacer_{clock_};
-    Vec2 stickOut_;
-    std::array<bool, kPadButtons> padOut_{};
-    std::unordered_set<SDL_Scancode> heldKeys_;
-    std::array<std::array<int, Bindings::kKeySlots>, kActions> actionKeys_{};
-    std::array<int, kActions> actionButtons_{};
-    std::array<bool, kActions> actionOut_{};
-    uint64_t bindingsVersion_ = UINT64_MAX;
-    std::unordered_set<std::string> unknownNames_;
-    bool mouseDown_ = false;
     int outW_ = 1280, outH_ = 720;
-    float pointScale_ = 1;
     std::unordered_map<int, Gpu> gpu_;
-    // Ordered, so the sticks add up the same way every time.
-    std::map<SDL_JoystickID, Pad> pads_;
-    std::unordered_map<SDL_FingerID, int> fingers_;
+    SdlGamepads pads_;
+    SdlEvents events_{*this, pads_};
 };
 
 } // namespace
