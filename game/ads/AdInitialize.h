@@ -9,7 +9,9 @@ class AdInitialize : public engine::Behaviour {
 public:
     bool IsTest = false;          // set in the scene
     bool isChildDirected = false; // set in the scene
-    static inline bool IsTestMode = false;
+    // The network's mode, as the scene set it when the network started:
+    // every placement of the process reads it (false before that).
+    static bool IsTestMode();
 
     void awake() override;
 };

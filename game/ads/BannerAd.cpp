@@ -7,7 +7,7 @@
 namespace game {
 
 void BannerAd::start() {
-    if (AdInitialize::IsTestMode) bannerID = AdUnits::kTestBanner;
+    if (AdInitialize::IsTestMode()) bannerID = AdUnits::kTestBanner;
     adSize = engine::ads::AdSize::banner();
     CreateBannerView();
     // A shown view with no ad in it is an empty strip: fill it at once.

@@ -8,7 +8,7 @@
 namespace game {
 
 void InterstitialAdShow::start() {
-    if (AdInitialize::IsTestMode) interstitialID = AdUnits::kTestInterstitial;
+    if (AdInitialize::IsTestMode()) interstitialID = AdUnits::kTestInterstitial;
     LoadInterstitialAd();
 }
 

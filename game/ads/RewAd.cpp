@@ -12,7 +12,7 @@
 namespace game {
 
 void RewAd::start() {
-    if (AdInitialize::IsTestMode) rewardID = AdUnits::kTestRewarded;
+    if (AdInitialize::IsTestMode()) rewardID = AdUnits::kTestRewarded;
     LoadRewardedAd();
 }
 

@@ -40,7 +40,7 @@ void registerAdDumpSection() {
         auto* sim = dynamic_cast<engine::ads::SimulatedAdNetwork*>(&engine::ads::Ads::network());
         j["mode"] = sim ? J(engine::ads::simModeName(sim->settings().mode)) : J(nullptr);
         j["initialized"] = sim && sim->initialized();
-        j["testMode"] = AdInitialize::IsTestMode;
+        j["testMode"] = AdInitialize::IsTestMode();
         const BannerAd* banner = findOneIfAny<BannerAd>(w);
         J b;
         b["state"] = banner ? banner->stateName() : "empty";

@@ -120,7 +120,7 @@ TEST_F(AdPlacements, AnInterstitialShowsOnlyOnceLoadedAndOncePerSceneStart) {
 
 TEST_F(AdPlacements, TestModeAsksForTheTestUnitsWhateverTheSceneSets) {
     start();
-    ASSERT_TRUE(game::AdInitialize::IsTestMode) << "this build's scene sets test mode";
+    ASSERT_TRUE(game::AdInitialize::IsTestMode()) << "this build's scene sets test mode";
     for (const auto& r : net->requests()) {
         SCOPED_TRACE(formatName(r.format));
         const char* want = r.format == Format::Banner         ? game::AdUnits::kTestBanner
