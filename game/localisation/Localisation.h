@@ -31,10 +31,13 @@ class Localisation {
 public:
     Localisation() = delete;
 
+    // Process-wide, each of them: the language chosen once a process (the
+    // splash's) and the table read once for it, a cache every scene's texts
+    // read; reset() makes them new for a test.
     static inline Languages CurrentLanguage = Languages::Undefined;
-    static inline std::unordered_map<std::string, std::string> Strings;
-    static inline pugi::xml_document LoadedLanguage;
-    static inline bool LanguageLoaded = false;
+    static inline std::unordered_map<std::string, std::string> Strings; // the loaded table, by key
+    static inline pugi::xml_document LoadedLanguage;                   // the loaded file, parsed
+    static inline bool LanguageLoaded = false;                         // Strings holds CurrentLanguage's table
     static inline std::string newbyLanguage; // the contents of the file in use
 
     static constexpr const char* kUnknown = "Unknown string";
