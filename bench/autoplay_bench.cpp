@@ -1,10 +1,12 @@
 // The computer player's cost: one decision (reading the field and deciding)
-// per frame on the densest level, and a whole frame of the game with and
-// without it, so the share it adds to a headless run can be read off.
+// per frame on each of the densest levels (bench/DensestLevels.h), and a
+// whole frame of the game with and without it, so the share it adds to a
+// headless run can be read off.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 
+#include "bench/DensestLevels.h"
 #include "bench/Instructions.h"
 #include "engine/assets/Assets.h"
 #include "engine/backend/sdl/SdlBackend.h"
@@ -23,7 +25,7 @@ using G = GameLevelProgress;
 
 namespace {
 
-std::unique_ptr<World> openDensest() {
+std::unique_ptr<World> openDensest(int world, int level) {
     std::string err;
     sdl::initCore(err);
     Assets::setReader(std::make_shared<FolderAssetReader>(STEEL_SOURCE_ASSETS));
@@ -31,9 +33,8 @@ std::unique_ptr<World> openDensest() {
     Log::setQuiet(true);
     G::resetToProcessStart();
     LevelScope::resetProcess();
-    // World 3, level 35: the most wall parts of any level.
-    G::match().at.currWorld = game::WorldNo::shipped(3).value();
-    G::match().at.currLevel = 35;
+    G::match().at.currWorld = game::WorldNo::shipped(world).value();
+    G::match().at.currLevel = level;
     G::match().LevelSelected = true;
     G::match().newGameWithoutMenu = true;
     Random::seed(7);
@@ -57,6 +58,13 @@ void playInto(World& w, double seconds) {
     }
 }
 
+// Every skill (or none, 0) on every one of the densest levels.
+void skillsOnDensest(benchmark::internal::Benchmark* b, int firstSkill) {
+    for (const bench::DenseLevel& l : bench::kDensestLevels)
+        for (int skill = firstSkill; skill <= 3; ++skill) b->Args({skill, l.world, l.level});
+    b->ArgNames({"skill", "world", "level"});
+}
+
 // A fixed stretch of play: the same frames on every run, so two builds'
 // instruction counts compare exactly (a timed run would play a different
 // number of frames into a different fight).
@@ -68,7 +76,7 @@ constexpr int kFrames = 1800;
 // Timed and counted: Autopilot::frame alone. Not timed: the game's frame after
 // it, and a level built anew after a lost game.
 static void BM_AutoplayDecision(benchmark::State& state) {
-    auto w = openDensest();
+    auto w = openDensest(static_cast<int>(state.range(1)), static_cast<int>(state.range(2)));
     Autopilot::engage(static_cast<AutoplaySkill>(state.range(0)), 7);
     playInto(*w, 12);
     for (auto _ : state) {
@@ -83,21 +91,23 @@ static void BM_AutoplayDecision(benchmark::State& state) {
         w->runFrame(1.0 / 60);
         // A lost game leaves nothing to decide: start the level again.
         if (G::match().gameOverState || w->sceneIndex() != 2) {
-            w = openDensest();
+            w = openDensest(static_cast<int>(state.range(1)), static_cast<int>(state.range(2)));
             Autopilot::engage(static_cast<AutoplaySkill>(state.range(0)), 7);
             playInto(*w, 12);
         }
     }
     Autopilot::engage(AutoplaySkill::Off, 0);
 }
-BENCHMARK(BM_AutoplayDecision)->Arg(1)->Arg(2)->Arg(3)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AutoplayDecision)
+    ->Apply([](benchmark::internal::Benchmark* b) { skillsOnDensest(b, 1); })
+    ->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-// A whole frame of play on the densest level, with the computer player
+// A whole frame of play on each of the densest levels, with the computer player
 // (argument 1..3: easy, middle, hard) and without it (0): the ratio is what it adds.
 // Timed and counted: the decision and the frame. Not timed: a level built
 // anew after a lost game.
 static void BM_FrameWithAutoplay(benchmark::State& state) {
-    auto w = openDensest();
+    auto w = openDensest(static_cast<int>(state.range(1)), static_cast<int>(state.range(2)));
     const auto skill = static_cast<AutoplaySkill>(state.range(0));
     Autopilot::engage(skill, 7);
     playInto(*w, 12);
@@ -110,7 +120,7 @@ static void BM_FrameWithAutoplay(benchmark::State& state) {
         }
         if (G::match().gameOverState || w->sceneIndex() != 2) {
             state.PauseTiming();
-            w = openDensest();
+            w = openDensest(static_cast<int>(state.range(1)), static_cast<int>(state.range(2)));
             Autopilot::engage(skill, 7);
             playInto(*w, 12);
             state.ResumeTiming();
@@ -120,4 +130,6 @@ static void BM_FrameWithAutoplay(benchmark::State& state) {
     state.counters["scene"] = w->sceneIndex();
     Autopilot::engage(AutoplaySkill::Off, 0);
 }
-BENCHMARK(BM_FrameWithAutoplay)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Iterations(kFrames)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameWithAutoplay)
+    ->Apply([](benchmark::internal::Benchmark* b) { skillsOnDensest(b, 0); })
+    ->Iterations(kFrames)->Unit(benchmark::kMicrosecond);

@@ -1,10 +1,12 @@
 // Enemy tanks at play: a whole level simulated headless, one game frame with
-// four tanks hunting on the densest level, and the frame that brings a
+// four tanks hunting on the densest levels, and the frame that brings a
 // level's twenty tanks into being.
 #include <benchmark/benchmark.h>
 
+#include "bench/DensestLevels.h"
 #include "bench/Instructions.h"
 
+#include <algorithm>
 #include <chrono>
 #include <map>
 #include <string>
@@ -169,17 +171,24 @@ BENCHMARK(BM_WholeLevelAutoplay)
     ->Iterations(3);
 
 // One frame (logic and physics, headless) with four tanks hunting the player
-// on the densest level, world 3 level 35. Not timed: building the level, the
-// tanks' arrival and 600 frames of hunt before the measurement. The player
-// stands still under the shield flag that the helmet bonus and the respawn
-// shield set (`invul`, set again before every frame, since the respawn shield
-// clears it when it runs out), and the base stands behind the steel ring of
-// the base-defence bonus: nobody dies, the level never ends and no tank spawns
-// inside the timed loop. A frame that ends with fewer than four hunters, a
-// life lost or the game over stops the benchmark with an error.
+// on each of the densest levels (bench/DensestLevels.h). Not timed: building
+// the level, the tanks' arrival and 45 s of hunt before the measurement. The
+// player stands still under the shield flag that the helmet bonus and the
+// respawn shield set (`invul`, set again before every frame, since the
+// respawn shield clears it when it runs out), and the base stands behind the
+// steel ring of the base-defence bonus: nobody dies, the level never ends and
+// no tank spawns inside the timed loop.
+// Hunting: a tank whose state is to hunt the player (it plans toward the
+// player, or roams a step when stuck, as the hunt does). Each tank's own
+// timer turns it to the base once, 12 to 40 s after it came in, so the set-up
+// sends the tanks hunting again every frame until every such timer has run
+// out (45 s), and then every timed frame starts and ends with all four
+// hunting. A frame that ends otherwise, with fewer than four tanks, a life
+// lost or the game over stops the benchmark with an error.
 static void BM_FrameFourHunters(benchmark::State& state) {
     setUp();
-    auto w = openLevel("3", 35);
+    const std::string world = std::to_string(state.range(0));
+    auto w = openLevel(world.c_str(), static_cast<int>(state.range(1)));
     auto* player = w->findObjectOfType<PlayerController>();
     auto* base = w->findObjectOfType<BaseManager>();
     if (!player || !base) {
@@ -191,37 +200,61 @@ static void BM_FrameFourHunters(benchmark::State& state) {
         player->invul = true;
         w->runFrame(1.0 / 60);
     };
+    auto hunters = [&] {
+        int n = 0;
+        for (AIMovement* m : w->findObjectsOfType<AIMovement>()) n += m->AIState == AIMovement::targetPlayer;
+        return n;
+    };
     double t = 0;
-    // Let four tanks in, then send them all hunting.
+    // Let four tanks in, then send them all hunting, again every frame until
+    // their timers toward the base have all run out.
     while (G::match().AIAlive < 4 && t < 60) {
         frame();
         t += 1.0 / 60;
     }
-    for (AIMovement* m : w->findObjectsOfType<AIMovement>()) {
-        m->AIState = AIMovement::targetPlayer;
-        m->changeState = 20;
-    }
-    for (int i = 0; i < 600; ++i) frame(); // well into the hunt
-    const int32_t lives = G::match().livesShown();
-    int64_t frames = 0;
-    bench::CountedRegion counted;
-    for (auto _ : state) {
+    for (int i = 0; i < 45 * 60; ++i) {
+        for (AIMovement* m : w->findObjectsOfType<AIMovement>()) m->AIState = AIMovement::targetPlayer;
         frame();
-        ++frames;
-        if (G::match().AIAlive != 4 || G::match().gameOverState || G::match().livesShown() != lives) {
-            const std::string why = "the hunt changed inside the measurement, frame " + std::to_string(frames) +
-                                    ": hunters " + std::to_string(G::match().AIAlive) + ", lives " +
-                                    std::to_string(G::match().livesShown()) + (G::match().gameOverState ? ", game over" : "");
-            state.SkipWithError(why.c_str());
-            break;
+    }
+    const int32_t lives = G::match().livesShown();
+    // The four, held for the loop's check: a search of the world each frame
+    // would be timed with it. The tank count is checked first, so a tank
+    // gone is seen before its pointer is read.
+    const std::vector<AIMovement*> four = w->findObjectsOfType<AIMovement>();
+    auto allHunting = [&] {
+        return four.size() == 4 && std::all_of(four.begin(), four.end(), [](const AIMovement* m) {
+                   return m->AIState == AIMovement::targetPlayer;
+               });
+    };
+    int64_t frames = 0;
+    {
+        bench::CountedRegion counted;
+        for (auto _ : state) {
+            frame();
+            ++frames;
+            if (G::match().AIAlive != 4 || !allHunting() || G::match().gameOverState ||
+                G::match().livesShown() != lives) {
+                const std::string why = "the hunt changed inside the measurement, frame " + std::to_string(frames) +
+                                        ": tanks " + std::to_string(G::match().AIAlive) + ", hunting " +
+                                        std::to_string(hunters()) + ", lives " + std::to_string(G::match().livesShown()) +
+                                        (G::match().gameOverState ? ", game over" : "");
+                state.SkipWithError(why.c_str());
+                break;
+            }
         }
     }
-    state.counters["alive"] = G::match().AIAlive;
+    state.counters["hunting"] = hunters();
     state.counters["frames"] = static_cast<double>(frames);
 }
 // A fixed count of frames (50 s of play), so every run, and every instruction
 // count, measures the same frames.
-BENCHMARK(BM_FrameFourHunters)->Unit(benchmark::kMicrosecond)->Iterations(3000);
+BENCHMARK(BM_FrameFourHunters)
+    ->Apply([](benchmark::internal::Benchmark* b) {
+        for (const bench::DenseLevel& l : bench::kDensestLevels) b->Args({l.world, l.level});
+    })
+    ->ArgNames({"world", "level"})
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(3000);
 
 // The dearest frame after a game over: the level is played by the game's
 // rules (the player idle) until the game is over, then every frame of the

@@ -1,6 +1,8 @@
 // The field's start-up work: picture to grid, and the whole build of a level.
 #include <benchmark/benchmark.h>
 
+#include "bench/DensestLevels.h"
+
 #include "engine/assets/Assets.h"
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/core/Log.h"
@@ -17,35 +19,38 @@ using namespace engine;
 using namespace game;
 
 namespace {
-// The level with the most filled cells (541 of 676): world 3, level 35.
-constexpr const char* kDensestWorld = "3";
-constexpr int kDensestLevel = 35;
+// Each of the densest levels (bench/DensestLevels.h): argument 0 the world,
+// 1 the level.
+void onDensest(benchmark::internal::Benchmark* b) {
+    for (const bench::DenseLevel& l : bench::kDensestLevels) b->Args({l.world, l.level});
+    b->ArgNames({"world", "level"});
+}
 
-void setUp() {
+void setUp(const benchmark::State& state) {
     std::string err;
     sdl::initCore(err);
     Assets::setReader(std::make_shared<FolderAssetReader>(STEEL_SOURCE_ASSETS));
     Assets::setDecoder(sdl::makeImageDecoder());
     Log::setQuiet(true);
-    GameLevelProgress::match().at.currWorld = WorldNo::fromText(kDensestWorld).value();
-    GameLevelProgress::match().at.currLevel = kDensestLevel;
+    GameLevelProgress::match().at.currWorld = WorldNo::shipped(static_cast<int32_t>(state.range(0))).value();
+    GameLevelProgress::match().at.currLevel = static_cast<int>(state.range(1));
 }
 } // namespace
 
 static void BM_LoadAndConvert(benchmark::State& state) {
-    setUp();
+    setUp(state);
     World w;
     registerContent(w);
     w.loadSceneNow(2);
     Loader* loader = w.findObjectOfType<Loader>();
-    for (auto _ : state) benchmark::DoNotOptimize(loader->GetLevelMap(kDensestLevel));
+    for (auto _ : state) benchmark::DoNotOptimize(loader->GetLevelMap(static_cast<int>(state.range(1))));
 }
-BENCHMARK(BM_LoadAndConvert)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoadAndConvert)->Apply(onDensest)->Unit(benchmark::kMicrosecond);
 
 // Load, convert and build, as the game scene does at its start (the previous
 // build is torn down outside the timing).
 static void BM_LoadConvertBuild(benchmark::State& state) {
-    setUp();
+    setUp(state);
     World w;
     registerContent(w);
     w.loadSceneNow(2);
@@ -69,4 +74,4 @@ static void BM_LoadConvertBuild(benchmark::State& state) {
     }
     state.counters["objects"] = static_cast<double>(Map::allObject.size());
 }
-BENCHMARK(BM_LoadConvertBuild)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoadConvertBuild)->Apply(onDensest)->Unit(benchmark::kMicrosecond);
