@@ -27,6 +27,8 @@ public:
     // or a release the platform never sent must not hold it off for ever.
     static constexpr double kHeldLongest = 60;
 
+    // Process-wide: the demonstration runs across the scene loads it makes
+    // (menu, level, menu), which destroy this behaviour.
     static inline bool demoRunning = false;
 
     void start() override;

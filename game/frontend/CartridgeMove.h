@@ -20,7 +20,8 @@ public:
     engine::Ref<engine::Animator> rightArrow, leftArrow; // integer parameter "currCart"
     int32_t CartridgeSpeed = 1000; // units per second
 
-    // The leftmost cartridge in view, 1..3; the carousel reopens where it was left.
+    // The leftmost cartridge in view, 1..3. Process-wide: the carousel reopens
+    // where it was left, after a game's scenes have come and gone.
     static inline int32_t currCartridge = 1;
 
     static constexpr float kCartridgeY = 161, kCompanionY = -400;

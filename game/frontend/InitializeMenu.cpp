@@ -22,7 +22,11 @@
 namespace game {
 
 namespace {
+// Process-wide, as Aspect: measured once.
 bool aspectKnown = false;
+// Process-wide: the stored progress is read into the match once a process;
+// later visits keep what the game has counted since.
+bool fstLogged = false;
 
 void setText(const engine::Ref<engine::UIText>& label, const std::string& text) {
     if (engine::UIText* t = label.get()) t->text = text;

@@ -34,9 +34,8 @@ public:
 
     // Final score of the last game (the high-score screen shows it).
     static inline int32_t currScore = 0;
-    // The stored progress has been read in this process.
-    static inline bool fstLogged = false;
-    // Screen width over height; see ensureAspect().
+    // Screen width over height; see ensureAspect(). Process-wide: the
+    // screen's shape is measured once a process (tests set it).
     static inline float Aspect = 0;
 
     static constexpr int32_t kShownHiScoreFloor = 20000;

@@ -24,7 +24,7 @@ public:
     engine::Ref<engine::Behaviour> keys;             // the panel's keyboard focus, live while it is up
     engine::Ref<engine::GameObject> dim;             // the menu dimmed (and out of reach) while it is up
 
-    static inline std::string StoreWebPage = "https://play.google.com/store/apps/details?id=games.steelbastion.tanks";
+    static constexpr const char* StoreWebPage = "https://play.google.com/store/apps/details?id=games.steelbastion.tanks";
     static constexpr int kStoreRating = 4; // this many stars or more open the store
 
     void update() override;

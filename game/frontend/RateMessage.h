@@ -12,8 +12,8 @@ public:
     engine::Ref<engine::GameObject> RateMessageObject; // the prompt panel (set in the scene)
 
     // The store's page of the app, as the platform's store client opens it.
-    static inline std::string StorePackage = "games.steelbastion.tanks";
-    static std::string storeAddress() { return "market://details?id=" + StorePackage; }
+    static constexpr const char* StorePackage = "games.steelbastion.tanks";
+    static std::string storeAddress() { return std::string("market://details?id=") + StorePackage; }
 
     void update() override;
 

@@ -6,6 +6,14 @@
 
 namespace game {
 
+namespace {
+// Process-wide: the launch is counted, and the prompt shown, once a process
+// however often the main menu is built.
+bool Shown = false;
+} // namespace
+
+void RateMessageControl::resetToProcessStart() { Shown = false; }
+
 void RateMessageControl::SetRatedStatus() { engine::PrefStore::instance().setInt(engine::PrefKeys::kGameIsRated, 1); }
 
 void RateMessageControl::IncreaseGameLaunchCount() {

@@ -10,10 +10,10 @@ class RateMessageControl : public engine::Behaviour {
 public:
     engine::Ref<engine::GameObject> RateMessage; // the prompt panel (set in the scene)
 
-    // The launch has been counted in this process.
-    static inline bool Shown = false;
-
     void start() override;
+
+    // Back to a fresh process (tests): the launch not counted yet.
+    static void resetToProcessStart();
 
     static void SetRatedStatus();
     static void IncreaseGameLaunchCount();

@@ -50,7 +50,7 @@ protected:
         game::Localisation::reset();
         game::GameLevelProgress::resetToProcessStart();
         game::InitializeMenu::resetToProcessStart();
-        game::RateMessageControl::Shown = false;
+        game::RateMessageControl::resetToProcessStart();
         game::CartridgeMove::currCartridge = 1;
         engine::AudioListener::volume = 1;
         engine::Input::clearAll();

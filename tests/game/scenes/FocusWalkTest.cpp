@@ -117,7 +117,7 @@ public:
         Random::seed(1);
         G::resetToProcessStart();
         game::InitializeMenu::resetToProcessStart();
-        game::RateMessageControl::Shown = false;
+        game::RateMessageControl::resetToProcessStart();
         game::CartridgeMove::currCartridge = 1;
         game::MenuNavigate::currLevelSelected = 1;
         game::LevelScope::resetProcess();
