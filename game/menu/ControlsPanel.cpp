@@ -18,6 +18,21 @@ using engine::Input;
 
 namespace {
 
+// Process-wide: the menus of any scene ask takesKeys() with no handle on a
+// panel, and a back press that closed a panel stays the panel's until let go.
+struct OpenPanels {
+    // The panels open now, by handle: a world torn down with one open calls
+    // no onDisable, and a count would then stay up for the rest of the
+    // process and keep every later menu from its keys.
+    std::vector<engine::Ref<ControlsPanel>> open;
+    bool backHeld = false;
+    uint64_t backFrame = 0;
+};
+OpenPanels& panels() {
+    static OpenPanels p;
+    return p;
+}
+
 std::string replaced(std::string text, const std::string& what, const std::string& with) {
     const auto at = text.find(what);
     if (at != std::string::npos) text.replace(at, what.size(), with);
@@ -76,21 +91,23 @@ std::string ControlsPanel::refusal(const Bindings::Outcome& o, const std::string
 
 bool ControlsPanel::takesKeys() {
     // Until it is let go, or pressed anew: a later press is the menus' again.
-    if (backHeld_ && (!backHeld() || (Input::escapePressed() && engine::Time::frameCount() != backFrame_)))
-        backHeld_ = false;
-    return isOpen() || backHeld_;
+    OpenPanels& p = panels();
+    if (p.backHeld && (!backHeld() || (Input::escapePressed() && engine::Time::frameCount() != p.backFrame)))
+        p.backHeld = false;
+    return isOpen() || p.backHeld;
 }
 
 bool ControlsPanel::isOpen() {
-    std::erase_if(open_, [](const engine::Ref<ControlsPanel>& p) {
+    std::vector<engine::Ref<ControlsPanel>>& open = panels().open;
+    std::erase_if(open, [](const engine::Ref<ControlsPanel>& p) {
         const ControlsPanel* panel = p.get();
         return !panel || !panel->isActiveAndEnabled();
     });
-    return !open_.empty();
+    return !open.empty();
 }
 
 void ControlsPanel::onEnable() {
-    open_.push_back(this);
+    panels().open.push_back(this);
     // It opens on its first row, wherever the focus was when it closed.
     if (engine::FocusNavigation* n = nav.get()) n->focus(cells[0][0].get());
     refresh();
@@ -98,7 +115,7 @@ void ControlsPanel::onEnable() {
 }
 
 void ControlsPanel::onDisable() {
-    std::erase_if(open_, [this](const engine::Ref<ControlsPanel>& p) { return p.get() == this; });
+    std::erase_if(panels().open, [this](const engine::Ref<ControlsPanel>& p) { return p.get() == this; });
     stopWaiting();
 }
 
@@ -170,9 +187,9 @@ void ControlsPanel::update() {
     const bool back = Input::escapePressed();
     if (back) {
         // Ours, whatever it does here: the menus beneath never see it.
-        backHeld_ = true;
-        backFrame_ = engine::Time::frameCount();
-        BackPress::take(backFrame_);
+        panels().backHeld = true;
+        panels().backFrame = engine::Time::frameCount();
+        BackPress::take(panels().backFrame);
     }
     if (!waiting_) {
         if (back) Close();

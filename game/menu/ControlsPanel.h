@@ -67,12 +67,6 @@ private:
     engine::Action action_ = engine::Action::Up;
     int column_ = 0;
     uint64_t waitFrom_ = 0;
-    // The panels open now, by handle: a world torn down with one open calls
-    // no onDisable, and a count would then stay up for the rest of the
-    // process and keep every later menu from its keys.
-    static inline std::vector<engine::Ref<ControlsPanel>> open_;
-    static inline bool backHeld_ = false;
-    static inline uint64_t backFrame_ = 0;
 };
 
 } // namespace game

@@ -50,7 +50,8 @@ public:
     // The level-start screen: while it is up it covers the pause button.
     engine::Ref<engine::GameObject> StartLevel;
 
-    // The grid slot under the cursor, 1..36, for the whole process.
+    // The grid slot under the cursor, 1..36. Process-wide: the dump's menu
+    // section reads it in every scene, and the demonstration puts it back.
     static inline int32_t currLevelSelected = 1;
     static constexpr int32_t kBackSlot = 36;
 
