@@ -54,6 +54,7 @@ set(game_floors
   "menu"                    # the in-game menu, the grid, the pause
   "autoplay"                # the computer player drives the menus and the tank
   "frontend ads"            # the main menu, the attract mode; the ad pages
+  "screens"                 # the level's ending and the match's screens
   "dumps"                   # the runner's dump sections read every floor
   "scenes"                  # the builders that put every floor together
   "."                       # main.cpp
@@ -62,12 +63,7 @@ set(game_floors
 # Each is work left: one that is mended must leave this list (a stale entry
 # fails too), and none may join it.
 set(game_upward
-  # The match's screens and the game-over and ad-offer logic sit in match/
-  # until they leave it for a floor over the map, the pieces and the ads.
-  "game/match/GameLevelProgress.cpp|game/ads/RewAd.h"
-  "game/match/GameLevelProgress.cpp|game/enemies/AIMovement.h"
-  "game/match/GameLevelProgress.cpp|game/player/PlayerController.h"
-  "game/match/GameLevelProgress.cpp|game/player/PlayerTrigger.h"
+  # The match's screens sit in match/ until they leave it for screens/.
   "game/match/GameOver.cpp|game/ads/InterstitialAdShow.h"
   "game/match/GameOver.cpp|game/frontend/InitializeMenu.h"
   "game/match/GameOver.cpp|game/map/Block.h"
@@ -80,8 +76,6 @@ set(game_upward
   "game/match/HiScore.h|game/map/Grid.h"
   "game/match/HiScore.h|game/map/Loader.h"
   "game/match/InterfaceLevelsNDLifes.cpp|game/menu/MenuNavigate.h"
-  "game/match/ScreenScore.cpp|game/ads/InterstitialAdShow.h"
-  "game/match/ScreenScore.cpp|game/player/PlayerController.h"
   # The world's name in the level title reads the match's world.
   "game/localisation/GameLocalisation.cpp|game/match/GameLevelProgress.h"
   # The map builder fills the base ring's list, a static of BaseManager.

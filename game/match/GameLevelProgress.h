@@ -1,6 +1,9 @@
 #pragma once
 // The match's owner: the match value (game/match/Match.h), kept across scene
-// loads for the whole run, and the game scene's level-ending behaviour.
+// loads for the whole run, and the level's ending as the pieces, the ads and
+// the computer player ask for it. The game scene's LevelEnd
+// (game/screens/LevelEnd.h) does the ending: it stands on the floors the
+// ending reaches (the ads, the player, the enemies), which the match is under.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -37,42 +40,37 @@ public:
     engine::Ref<engine::GameObject> adsMenu; // the offer: a video for one more life, yes or no
     bool clearStarted = false;
 
-    void start() override;
-    void fixedUpdate() override;
-
     // Locks the menu and pause buttons, so nothing interrupts the ending.
     void disableMenuPause();
     void setMenuPauseUsable(bool on);
-    // The last life is gone, or the base was hit: the offer of an extra life
-    // (when a rewarded video is ready) or the game over.
-    void startGameOver();
-    void adsYes();
-    void adsNo();
+
+    // The level's ending (LevelEnd). The last life is gone, or the base
+    // was hit: the offer of an extra life (when a rewarded video is ready) or
+    // the game over.
+    virtual void startGameOver() = 0;
+    virtual void adsYes() = 0;
+    virtual void adsNo() = 0;
     // The reward of the video: time and sound back, the match paused, one
     // life, one offer used, the tank back 0.5 s of play later.
-    void RewardedShown();
+    virtual void RewardedShown() = 0;
     // The video of an accepted offer ended without its reward: closed before
     // its end, or it could not open. The player is not left in a stopped,
     // silent match: it ends as a declined offer does.
-    void rewardedNotEarned(const char* why);
+    virtual void rewardedNotEarned(const char* why) = 0;
+    // Destroys every level-wide list's objects, empties the lists and shows the tally.
+    virtual void clearField() = 0;
+    // The offer is up, or was accepted and its video runs.
+    bool offerOpen() const { return offerAccepted_ || offerShown(); }
+    virtual bool offerShown() const = 0;
+    // A rewarded video that could be shown now.
+    virtual bool rewardedReady() const = 0;
+
     // Handlers of a video network's events; nothing calls them but the log.
     void onNonSkippableVideoLoaded();
     void onNonSkippableVideoFailedToLoad();
     void onNonSkippableVideoShown();
     void onNonSkippableVideoFinished();
     void onNonSkippableVideoClosed();
-
-    engine::Sequence WaitTillClear();
-    engine::Sequence noAdsCor();
-    engine::Sequence WaitTillClearGameOver();
-    engine::Sequence playerSpawn();
-    // Destroys every level-wide list's objects, empties the lists and shows the tally.
-    void clearField();
-    // A rewarded video that could be shown now.
-    bool rewardedReady() const;
-    // The offer is up, or was accepted and its video runs.
-    bool offerOpen() const { return offerAccepted_ || offerShown(); }
-    bool offerShown() const;
 
     // Stops the player tank's engine sound ("Sound - PlayerMove").
     static void stopPlayerMoveSound(engine::World& w);
@@ -81,7 +79,7 @@ public:
     // The preference key of a passed level: level then world, "11" .. "355".
     static std::string levelKey(int32_t level, WorldNo world);
 
-private:
+protected:
     bool offerAccepted_ = false; // yes was pressed; the video's end decides
 };
 

@@ -6,12 +6,12 @@
 #include "engine/render/Sprite.h"
 #include "engine/ui/RectTransform.h"
 #include "game/localisation/Localisation.h"
-#include "game/match/GameLevelProgress.h"
+#include "game/screens/LevelEnd.h"
 #include "game/map/Loader.h"
 #include "game/match/GameOver.h"
 #include "game/match/GameOverSprite.h"
 #include "game/match/HiScore.h"
-#include "game/match/ScreenScore.h"
+#include "game/screens/ScreenScore.h"
 #include "game/scenes/GameSceneRoots.h"
 
 namespace game {
@@ -33,7 +33,7 @@ TextMesh* fieldText(World& w, const std::string& name, GameObject* parent, const
 }
 } // namespace
 
-void buildGameOverScreens(World& w, const GameSceneRoots& roots, GameLevelProgress& ending, ScreenScore& tally) {
+void buildGameOverScreens(World& w, const GameSceneRoots& roots, LevelEnd& ending, ScreenScore& tally) {
     if (!roots.scripts || !roots.canvas || !roots.loader || !roots.loading)
         Log::error("game over: built without the gameplay root, the canvas, the loader or the loading overlay");
 
@@ -71,7 +71,7 @@ void buildGameOverScreens(World& w, const GameSceneRoots& roots, GameLevelProgre
     over->gameOver = screen->addComponent<SoundSource>("sounds/game_over");
     over->SoundHighScore = screen->addComponent<SoundSource>("sounds/new_record");
     screen->setActive(false);
-    tally.GameOverScreen = screen;
+    ending.GameOverScreen = screen;
 }
 
 } // namespace game

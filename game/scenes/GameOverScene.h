@@ -10,9 +10,9 @@ class GameObject;
 namespace game {
 
 struct GameSceneRoots;
-class GameLevelProgress;
+class LevelEnd;
 class ScreenScore;
 
-void buildGameOverScreens(engine::World& w, const GameSceneRoots& roots, GameLevelProgress& ending, ScreenScore& tally);
+void buildGameOverScreens(engine::World& w, const GameSceneRoots& roots, LevelEnd& ending, ScreenScore& tally);
 
 } // namespace game

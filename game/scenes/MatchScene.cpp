@@ -1,4 +1,4 @@
-// The match flow's part of the game scene: the level-ending behaviour and the
+// The match flow's part of the game scene: the level's ending (LevelEnd) and the
 // tally screen (hidden until a level ends).
 #include "engine/audio/Audio.h"
 #include "game/ads/BannerRoom.h"
@@ -11,7 +11,8 @@
 #include "engine/render/Animator.h"
 #include "game/match/GameLevelProgress.h"
 #include "game/match/InterfaceLevelsNDLifes.h"
-#include "game/match/ScreenScore.h"
+#include "game/screens/LevelEnd.h"
+#include "game/screens/ScreenScore.h"
 #include "game/menu/DisableMenuPause.h"
 #include "engine/ui/Button.h"
 #include "game/scenes/GameSceneRoots.h"
@@ -106,7 +107,6 @@ void buildMatchScene(World& w, GameSceneRoots& roots) {
     spin->addClip("Spin", spinFrames, 10, true);
     spin->states.push_back({"Spin", {}});
     loading->setActive(false);
-    score->Loading = loading;
     // Once the tally is up the level is over and the scene on its way out: a
     // pause or the menu now would stop the waits that load the next scene, and
     // the keys would press buttons the tally covers. Both corner buttons go
@@ -148,8 +148,9 @@ void buildMatchScene(World& w, GameSceneRoots& roots) {
     roots.loading = loading;
 
     GameObject* progress = w.createObject("GameLevelProgress");
-    auto* g = progress->addComponent<GameLevelProgress>();
+    auto* g = progress->addComponent<LevelEnd>();
     g->ScreenScore = tally;
+    g->Loading = loading;
     g->menuBtn = roots.menuButton;
     g->pauseBtn = roots.pauseButton;
     g->PlayController = roots.playControls;

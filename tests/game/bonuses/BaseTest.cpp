@@ -3,6 +3,7 @@
 #include "engine/ui/Button.h"
 #include "game/bonuses/BaseManager.h"
 #include "game/player/PlayerTrigger.h"
+#include "game/screens/LevelEnd.h"
 
 using namespace bonus_test;
 
@@ -121,7 +122,7 @@ TEST_F(Ring, OtherBonusesAndAnUnseenTakerLeaveTheRingAlone) {
 
 TEST_F(Ring, ABulletOnTheBaseEndsTheGameWhoeverFiredIt) {
     GameObject* endings = w->createObject("Endings");
-    auto* endingsProgress = endings->addComponent<GameLevelProgress>();
+    auto* endingsProgress = endings->addComponent<LevelEnd>();
     endingsProgress->menuBtn = named("MenuButton")->getComponent<Button>();
     endingsProgress->pauseBtn = named("PauseButton")->getComponent<Button>();
     PlayerTrigger::gameProgress = endingsProgress;

@@ -6,7 +6,7 @@
 #include "engine/prefs/PrefStore.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/UIText.h"
-#include "game/match/ScreenScore.h"
+#include "game/screens/ScreenScore.h"
 #include "tests/game/WorldText.h"
 
 using namespace engine;

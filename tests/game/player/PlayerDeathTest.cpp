@@ -7,6 +7,7 @@
 #include "game/bonuses/KorablikBonus.h"
 #include "game/match/GameStart.h"
 #include "game/player/PlayerTrigger.h"
+#include "game/screens/LevelEnd.h"
 #include "tests/game/WorldText.h"
 
 using namespace player_test;
@@ -59,7 +60,7 @@ TEST_F(PlayerScene, LastLifeLocksMenuAndPauseAndHandsOverToTheGameOver) {
     play(emptyRows());
     PrefStore::instance().setString("Vibro", "01");
     GameObject* endings = w->createObject("Endings");
-    auto* endingsProgress = endings->addComponent<GameLevelProgress>();
+    auto* endingsProgress = endings->addComponent<LevelEnd>();
     endingsProgress->menuBtn = named("MenuButton")->getComponent<Button>();
     endingsProgress->pauseBtn = named("PauseButton")->getComponent<Button>();
     PlayerTrigger::gameProgress = endingsProgress;

@@ -1,7 +1,8 @@
 #pragma once
 // The tally after a level: the destroyed enemies counted up grade by grade
-// with their points, the total, then the way on: the next level, the main
-// menu after a world's last level, or the game over.
+// with their points and the total. It only shows: then the level's ending
+// (LevelEnd) goes on to the next level, the main menu after a world's last
+// level, or the game over.
 #include "engine/audio/Audio.h"
 #include "engine/core/Behaviour.h"
 
@@ -11,7 +12,7 @@ class UIText;
 
 namespace game {
 
-class InterstitialAdShow;
+class LevelEnd;
 
 class ScreenScore : public engine::Behaviour {
 public:
@@ -28,22 +29,18 @@ public:
     engine::UIText* AllAIDead = nullptr;
     engine::UIText* HiScore = nullptr;
     engine::GameObject* Interface = nullptr;
-    engine::GameObject* Loading = nullptr;
-    engine::GameObject* GameOverScreen = nullptr; // none yet: the game goes back to the start
     engine::SoundSource* soundScore = nullptr;
 
     int FirstAI = 0, SecondAI = 0, ThirdAI = 0, FourthAI = 0;
 
-    // The scene's interstitial placement, looked up at start (none: no ad).
-    engine::Ref<InterstitialAdShow> interstitial;
+    // The level's ending, looked up at start, asked to go on once the tally is shown.
+    engine::Ref<LevelEnd> ending;
     void start() override;
 
     engine::Sequence StartDynamicChange();
     // One row: counts up to the grade's kills, one step every 0.2 s.
     engine::Sequence CountRow(int grade);
     engine::Sequence allAIDead();
-    engine::Sequence WaitAndLoadLevel();
-    static void clearStats();
 };
 
 } // namespace game
