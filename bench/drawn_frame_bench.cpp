@@ -9,19 +9,28 @@
 //
 // Timed, per frame: the game's own part of drawing, building the draw list
 // from the world and handing every command to a back end. The counting back
-// end makes the calls the SDL back end would (a copy or a fill each) and
-// counts, without a device behind it, so the time is the game's alone:
+// end places the pictures as the SDL back end does (its TextureAtlas pages,
+// or with atlas=0 a texture per picture, as before they were packed) and
+// counts the calls it would make, without a device behind it, so the time is
+// the game's alone:
 //   calls           copies and fills handed to the renderer
-//   tex_switches    quads whose texture differs from the quad before
+//   tex_switches    copies bound to another texture than the copy before
 //   batches         runs a batching renderer could draw in one call: same
 //                   texture, no fill or clip change between
-// The software renderer's variant also rasterises the frame (what a phone
-// without a GPU, or --screenshot, pays).
+//   textures        distinct textures (pages or pictures) bound
+// The label says whether the frame meets its goals: at most 20 switches and
+// (for BM_DrawnFrame) under 1 ms of this thread's processor time.
+// BM_DrawnFrameSoftware also rasterises the frame with our software renderer
+// (what --screenshot pays); BM_DrawnFrameSdlSoftware hands it to SDL's own
+// software renderer through the window's drawing code (what a window on a
+// device without a graphics processor pays), with the drawer's own counts.
 #include <benchmark/benchmark.h>
 
 #include "bench/Instructions.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -32,10 +41,12 @@
 
 #include "engine/app/Dump.h"
 #include "engine/app/Runner.h"
+#include "engine/backend/sdl/SdlBackend.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SoftwareRenderer.h"
+#include "engine/render/TextureAtlas.h"
 #include "engine/render/Textures.h"
 #include "game/match/GameLevelProgress.h"
 #include "game/match/LevelScope.h"
@@ -45,39 +56,16 @@ using namespace engine;
 
 namespace {
 
-struct Counts {
-    int calls = 0, texSwitches = 0, batches = 0;
-};
-
-// What SdlPlatform::draw hands SDL, counted.
-Counts submit(const DrawList& list) {
-    Counts n;
-    int bound = -1;
-    bool batchOpen = false;
-    for (const DrawCmd& c : list.cmds) {
-        switch (c.kind) {
-        case DrawCmd::Kind::Quad:
-            if (c.texture < 0) break;
-            ++n.calls;
-            if (c.texture != bound) {
-                ++n.texSwitches;
-                bound = c.texture;
-                batchOpen = false;
-            }
-            if (!batchOpen) ++n.batches;
-            batchOpen = true;
-            break;
-        case DrawCmd::Kind::Fill:
-            ++n.calls;
-            ++n.batches;
-            batchOpen = false;
-            break;
-        case DrawCmd::Kind::Clip:
-        case DrawCmd::Kind::ClipReset: batchOpen = false; break;
-        }
-    }
-    return n;
+// The atlas of the SDL back end, or none (a texture per picture, as before
+// the pictures were packed): the variants run side by side.
+TextureAtlas& atlasFor(bool packed) {
+    static TextureAtlas pages;
+    static TextureAtlas none(TextureAtlas::Options{.pageSize = 0});
+    return packed ? pages : none;
 }
+
+// What SdlDrawer::draw hands SDL, counted.
+DrawStats submit(const DrawList& list, bool packed) { return countDraws(list, Textures::instance(), atlasFor(packed)); }
 
 // One level held at a time: the game keeps process-wide state, so a level is
 // let go before the next is built. Building it is not timed.
@@ -142,13 +130,30 @@ private:
     std::unique_ptr<Runner> runner_;
 };
 
-void report(benchmark::State& state, const DrawList& list, const Counts& n) {
+// The goals a drawn frame is held to: the game's own part under 1 ms, at
+// most 20 texture switches.
+constexpr double kGoalSeconds = 1e-3;
+constexpr int kGoalSwitches = 20;
+
+void report(benchmark::State& state, const DrawList& list, const DrawStats& n, double seconds = -1) {
     state.counters["cmds"] = static_cast<double>(list.cmds.size());
     state.counters["calls"] = n.calls;
     state.counters["tex_switches"] = n.texSwitches;
     state.counters["batches"] = n.batches;
+    state.counters["textures"] = n.textures;
     state.counters["width"] = list.width;
     state.counters["height"] = list.height;
+    std::string label = n.texSwitches <= kGoalSwitches ? "switches met" : "switches NOT met";
+    if (seconds >= 0) label += seconds < kGoalSeconds ? ", time met" : ", time NOT met";
+    state.SetLabel(label);
+}
+
+// This thread's processor time, which a busy machine moves less than the
+// wall clock.
+double cpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
 // Timed: building the draw list and handing it to the counting back end.
@@ -158,18 +163,20 @@ void BM_DrawnFrame(benchmark::State& state) {
     // The first list after the set-up lays out what the menu shows new (its
     // texts' glyphs): a frame's cost once, not every frame's, so it is drawn
     // before the timed loop.
+    const bool packed = state.range(2) != 0;
     DrawList last = render.buildDrawList(w);
-    Counts n = submit(last);
+    DrawStats n = submit(last, packed);
+    const double t0 = cpuSeconds();
     {
         bench::CountedRegion counted(state);
         for (auto _ : state) {
             DrawList list = render.buildDrawList(w);
-            n = submit(list);
+            n = submit(list, packed);
             benchmark::DoNotOptimize(n);
             last = std::move(list);
         }
     }
-    report(state, last, n);
+    report(state, last, n, (cpuSeconds() - t0) / static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations())));
 }
 
 // Timed: the same, and the software renderer drawing it into a 1080p image.
@@ -179,13 +186,13 @@ void BM_DrawnFrameSoftware(benchmark::State& state) {
     SoftwareRenderer software;
     Image target;
     DrawList last = render.buildDrawList(w);
-    Counts n = submit(last);
+    DrawStats n = submit(last, true);
     software.render(last, Textures::instance(), target);
     {
         bench::CountedRegion counted(state);
         for (auto _ : state) {
             DrawList list = render.buildDrawList(w);
-            n = submit(list);
+            n = submit(list, true);
             software.render(list, Textures::instance(), target);
             benchmark::DoNotOptimize(target.rgba.data());
             last = std::move(list);
@@ -194,7 +201,46 @@ void BM_DrawnFrameSoftware(benchmark::State& state) {
     report(state, last, n);
 }
 
+// Timed: the draw list handed to SDL's own software renderer over a 1080p
+// surface, through the window's drawing code (SdlDrawer, its atlas pages or a
+// texture per picture): the SDL calls and their rasterising, what a window on
+// a device without a graphics processor pays. The counters are the drawer's.
+void BM_DrawnFrameSdlSoftware(benchmark::State& state) {
+    World& w = Level::get(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    auto& render = w.system<RenderSystem>();
+    TextureAtlas::Options pages;
+    if (state.range(2) == 0) pages.pageSize = 0;
+    auto drawer = sdl::makeSoftwareDrawer(1920, 1080, pages);
+    if (!drawer) {
+        state.SkipWithError("SDL's software renderer could not be made");
+        return;
+    }
+    DrawList last = render.buildDrawList(w);
+    drawer->draw(last);
+    {
+        bench::CountedRegion counted(state);
+        for (auto _ : state) {
+            DrawList list = render.buildDrawList(w);
+            drawer->draw(list);
+            last = std::move(list);
+        }
+    }
+    report(state, last, drawer->stats());
+}
+
 } // namespace
 
-BENCHMARK(BM_DrawnFrame)->Args({4, 32})->Args({3, 35})->ArgNames({"world", "level"})->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_DrawnFrameSoftware)->Args({4, 32})->Args({3, 35})->ArgNames({"world", "level"})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawnFrame)
+    ->ArgsProduct({{4}, {32}, {0, 1}})
+    ->Args({3, 35, 0})
+    ->Args({3, 35, 1})
+    ->ArgNames({"world", "level", "atlas"})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawnFrameSoftware)->Args({4, 32, 1})->Args({3, 35, 1})->ArgNames({"world", "level", "atlas"})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawnFrameSdlSoftware)
+    ->Args({4, 32, 0})
+    ->Args({4, 32, 1})
+    ->Args({3, 35, 0})
+    ->Args({3, 35, 1})
+    ->ArgNames({"world", "level", "atlas"})
+    ->Unit(benchmark::kMillisecond);

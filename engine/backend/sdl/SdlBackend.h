@@ -7,6 +7,7 @@
 
 #include "engine/app/Platform.h"
 #include "engine/prefs/PrefKeys.h"
+#include "engine/render/TextureAtlas.h"
 
 namespace engine {
 
@@ -61,6 +62,17 @@ public:
     virtual bool vsync() const = 0;
 };
 
+// SDL's software renderer drawing into a picture in memory, through the same
+// drawing code as the window (its atlas pages too): what a device without a
+// graphics processor pays for a frame, and what it shows.
+class OffscreenDrawer {
+public:
+    virtual ~OffscreenDrawer() = default;
+    virtual void draw(const DrawList& list) = 0;
+    virtual const DrawStats& stats() const = 0;
+    virtual Image picture() const = 0;
+};
+
 namespace sdl {
 // Where a browser page keeps the preference store (an IndexedDB mount).
 inline constexpr const char* kWebPrefsDir = "/prefs";
@@ -68,6 +80,9 @@ inline constexpr const char* kWebPrefsDir = "/prefs";
 bool initCore(std::string& error);
 void shutdown();
 std::unique_ptr<DesktopPlatform> makeDesktopPlatform(const WindowOptions& opt, std::string& error);
+// Null (and a log line) when SDL cannot make it. `atlas.pageSize` 0: a
+// texture per picture, as the window drew before it packed them.
+std::unique_ptr<OffscreenDrawer> makeSoftwareDrawer(int width, int height, TextureAtlas::Options atlas = {});
 std::shared_ptr<AssetReader> makeAssetReader(const std::string& root);
 // The PNG decoder (PngDecoder, libspng): the same on every platform.
 std::shared_ptr<ImageDecoder> makeImageDecoder();

@@ -20,6 +20,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/backend/sdl/SdlAudio.h"
 #include "engine/backend/sdl/SdlBackend.h"
+#include "engine/backend/sdl/SdlDrawer.h"
 #include "engine/backend/sdl/SdlEvents.h"
 #include "engine/backend/sdl/SdlGamepads.h"
 #include "engine/core/Log.h"
@@ -245,6 +246,7 @@ public:
         Log::info(std::string("renderer: ") + (info.name ? info.name : "?") + (vsync_ ? " (vsync)" : ""));
         pacer_.configure(vsync_, refreshOf(window_));
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        drawer_ = std::make_unique<SdlDrawer>(renderer_);
         if (auto icon = Assets::loadImage(o.iconAsset)) {
             SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(icon->rgba.data(), icon->width, icon->height, 32,
                                                                 icon->width * 4, SDL_PIXELFORMAT_RGBA32);
@@ -271,12 +273,12 @@ public:
         return p;
     }
     int connectedPads() const override { return pads_.connected(); }
-    int gpuTextureCount() const override { return static_cast<int>(gpu_.size()); }
+    int gpuTextureCount() const override { return drawer_ ? drawer_->textureCount() : 0; }
     bool away() const override { return background_ || minimised_; }
     bool vsync() const override { return vsync_; }
 
     ~SdlPlatform() override {
-        for (auto& [id, t] : gpu_) SDL_DestroyTexture(t.tex);
+        drawer_.reset();
         pads_.closeAll();
         if (renderer_) SDL_DestroyRenderer(renderer_);
         if (window_) SDL_DestroyWindow(window_);
@@ -346,89 +348,11 @@ public:
         pacer_.presented();
     }
 
-    void draw(const DrawList& list) {
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderSetClipRect(renderer_, nullptr);
-        SDL_RenderClear(renderer_);
-        Textures& tex = Textures::instance();
-        for (const DrawCmd& c : list.cmds) {
-            switch (c.kind) {
-            case DrawCmd::Kind::Quad: {
-                SDL_Texture* t = gpuTexture(tex, c.texture);
-                if (!t) break;
-                SDL_SetTextureColorMod(t, channel(c.color.r), channel(c.color.g), channel(c.color.b));
-                SDL_SetTextureAlphaMod(t, channel(c.color.a));
-                const SDL_Rect src{static_cast<int>(c.src.x), static_cast<int>(c.src.y), static_cast<int>(c.src.w),
-                                   static_cast<int>(c.src.h)};
-                const SDL_FRect dst{c.dst.x, c.dst.y, c.dst.w, c.dst.h};
-                int flip = SDL_FLIP_NONE;
-                if (c.flipX) flip |= SDL_FLIP_HORIZONTAL;
-                if (c.flipY) flip |= SDL_FLIP_VERTICAL;
-                SDL_RenderCopyExF(renderer_, t, &src, &dst, static_cast<double>(c.angle), nullptr,
-                                  static_cast<SDL_RendererFlip>(flip));
-                break;
-            }
-            case DrawCmd::Kind::Fill: {
-                SDL_SetRenderDrawColor(renderer_, channel(c.color.r), channel(c.color.g), channel(c.color.b),
-                                       channel(c.color.a));
-                const SDL_FRect r{c.dst.x, c.dst.y, c.dst.w, c.dst.h};
-                SDL_RenderFillRectF(renderer_, &r);
-                break;
-            }
-            case DrawCmd::Kind::Clip: {
-                const SDL_Rect r{static_cast<int>(c.dst.x), static_cast<int>(c.dst.y), static_cast<int>(c.dst.w),
-                                 static_cast<int>(c.dst.h)};
-                SDL_RenderSetClipRect(renderer_, &r);
-                break;
-            }
-            case DrawCmd::Kind::ClipReset: SDL_RenderSetClipRect(renderer_, nullptr); break;
-            }
-        }
-    }
+    void draw(const DrawList& list) { drawer_->draw(list); }
 
     void endFrame() override { pacer_.endFrame(); }
 
 private:
-    static Uint8 channel(float v) { return static_cast<Uint8>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
-
-    struct Gpu {
-        SDL_Texture* tex = nullptr;
-        uint64_t version = 0;
-    };
-
-    SDL_Texture* gpuTexture(Textures& tex, int id) {
-        const Image* img = tex.image(id);
-        if (!img || img->empty()) return nullptr;
-        Gpu& g = gpu_[id];
-        if (g.tex && g.version == tex.version(id)) return g.tex;
-        if (g.tex) {
-            int w = 0, h = 0;
-            SDL_QueryTexture(g.tex, nullptr, nullptr, &w, &h);
-            if (w != img->width || h != img->height) {
-                SDL_DestroyTexture(g.tex);
-                g.tex = nullptr;
-            }
-        }
-        if (!g.tex) {
-            g.tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, img->width,
-                                      img->height);
-            if (!g.tex) return nullptr;
-            SDL_SetTextureBlendMode(g.tex, SDL_BLENDMODE_BLEND);
-#if SDL_VERSION_ATLEAST(2, 0, 12)
-            SDL_SetTextureScaleMode(g.tex, SDL_ScaleModeNearest);
-#endif
-        }
-        SDL_UpdateTexture(g.tex, nullptr, img->rgba.data(), img->width * 4);
-        g.version = tex.version(id);
-        return g.tex;
-    }
-
-    void dropGpuTextures() {
-        // After a device reset every texture must be made again from memory.
-        for (auto& [id, t] : gpu_) SDL_DestroyTexture(t.tex);
-        gpu_.clear();
-    }
-
     void updateSize() {
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(renderer_, &w, &h);
@@ -477,7 +401,7 @@ private:
             }
             break;
         case SDL_RENDER_DEVICE_RESET:
-        case SDL_RENDER_TARGETS_RESET: dropGpuTextures(); break;
+        case SDL_RENDER_TARGETS_RESET: drawer_->dropTextures(); break;
         default: break;
         }
     }
@@ -521,7 +445,7 @@ private:
     SdlClock clock_;
     FramePacer pacer_{clock_};
     int outW_ = 1280, outH_ = 720;
-    std::unordered_map<int, Gpu> gpu_;
+    std::unique_ptr<SdlDrawer> drawer_;
     SdlGamepads pads_;
     SdlEvents events_{*this, pads_};
 };

@@ -1,0 +1,55 @@
+#pragma once
+// Draws a DrawList with an SDL renderer: the window's, or SDL's software
+// renderer over a surface in memory (benchmarks and tests). The pictures of
+// the texture table go onto the pages of a TextureAtlas, so the frame binds a
+// page or two instead of a texture per picture; what does not fit a page has
+// its own texture, as every picture had before.
+#include <SDL.h>
+
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/DrawList.h"
+#include "engine/render/TextureAtlas.h"
+
+namespace engine {
+
+class Textures;
+
+class SdlDrawer {
+public:
+    // `atlas.pageSize` 0: a texture per picture. The page is made no larger
+    // than the renderer allows.
+    SdlDrawer(SDL_Renderer* renderer, TextureAtlas::Options atlas = {});
+    ~SdlDrawer();
+    SdlDrawer(const SdlDrawer&) = delete;
+    SdlDrawer& operator=(const SdlDrawer&) = delete;
+
+    void draw(const DrawList& list);
+    // The device lost its textures: every one is made again from memory on
+    // the next frame.
+    void dropTextures();
+    int textureCount() const;
+    // What the last draw handed the renderer.
+    const DrawStats& stats() const { return stats_; }
+
+private:
+    struct Own {
+        SDL_Texture* tex = nullptr;
+        uint64_t version = 0;
+    };
+    SDL_Texture* ownTexture(Textures& tex, int id);
+    SDL_Texture* page(int index);
+    void upload(Textures& tex, int id, const TextureAtlas::Slot& slot);
+    // Places every picture the list draws, uploading what is new, before
+    // anything is drawn: a page is never written under queued copies.
+    void prepare(Textures& tex, const DrawList& list);
+
+    SDL_Renderer* renderer_;
+    TextureAtlas atlas_;
+    std::vector<SDL_Texture*> pages_;
+    std::unordered_map<int, Own> own_;
+    DrawStats stats_;
+};
+
+} // namespace engine
