@@ -55,6 +55,7 @@ set(game_floors
   "autoplay"                # the computer player drives the menus and the tank
   "frontend ads"            # the main menu, the attract mode; the ad pages
   "screens"                 # the level's ending and the match's screens
+  "workshop"                # the level editor's screens
   "dumps"                   # the runner's dump sections read every floor
   "scenes"                  # the builders that put every floor together
   "."                       # main.cpp

@@ -72,7 +72,10 @@ nlohmann::ordered_json Dump::line(World& w, double clock) {
     // An unselected section is not even computed: leaving out `objects` is
     // what makes a dense dump cheap.
     for (auto& s : sections())
-        if (s.written) j[s.name] = s.fn(w);
+        if (s.written) {
+            nlohmann::ordered_json v = s.fn(w);
+            if (!v.is_discarded()) j[s.name] = std::move(v);
+        }
     return j;
 }
 

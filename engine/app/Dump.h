@@ -14,7 +14,10 @@ class World;
 class Dump {
 public:
     using Section = std::function<nlohmann::ordered_json(World&)>;
+    // A section that returns absent() is left out of that line: one that
+    // belongs to one scene only (the level editor's) is not in the others'.
     static void registerSection(const std::string& name, Section fn);
+    static nlohmann::ordered_json absent() { return nlohmann::ordered_json(nlohmann::ordered_json::value_t::discarded); }
     static void clearSections();
     // Keeps only the named sections in later lines (still in registration
     // order); an empty list writes them all again. t, frame and scene are

@@ -19,7 +19,8 @@ std::string fixed(double v, int decimals) {
 
 const char* padName(PadButton b) {
     static constexpr const char* kNames[] = {"South", "East", "West", "North", "Start",
-                                             "Back", "DPadUp", "DPadDown", "DPadLeft", "DPadRight"};
+                                             "Back", "DPadUp", "DPadDown", "DPadLeft", "DPadRight",
+                                             "LeftShoulder", "RightShoulder"};
     const auto i = static_cast<size_t>(b);
     return i < std::size(kNames) ? kNames[i] : "?";
 }
@@ -84,8 +85,11 @@ void InputRecorder::onPointer(const PointerEvent& e) {
     const char* phase = e.phase == PointerEvent::Phase::Down ? "down" : e.phase == PointerEvent::Phase::Drag ? "drag" : "up";
     std::string s = std::string("pointer ") + phase + " " + valueText(e.screen.x) + " " + valueText(e.screen.y);
     if (e.pointerId != 0) s += " id " + std::to_string(e.pointerId);
+    if (e.secondary) s += " right";
     line(s);
 }
+
+void InputRecorder::onWheel(int notches) { line("wheel " + std::to_string(notches)); }
 
 void InputRecorder::onRaw(bool pad, const std::string& name) {
     // A script word is one token: a name with a space in it ("Left Shift")

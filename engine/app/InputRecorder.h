@@ -40,6 +40,7 @@ public:
     void onAxis(const std::string& name, float value) override;
     void onPointer(const PointerEvent& e) override;
     void onRaw(bool pad, const std::string& name) override;
+    void onWheel(int notches) override;
     // A script's `click`, or a `press` that found no object (one that did
     // comes in as its pointer down and up).
     void onButton(bool click, const std::string& name);

@@ -18,10 +18,11 @@ using Type = ScriptEvent::Type;
 
 const std::vector<std::string_view> kKeys = {"Up", "Down", "Left",  "Right",  "W",      "A",   "S",
                                              "D",  "Space", "Escape", "Return", "F11", "Back",
-                                             "P",  "M"};
+                                             "P",  "M",     "1",      "2",      "3",   "4",
+                                             "5",  "6",     "Z",      "Y",      "Ctrl"};
 const std::vector<std::string_view> kPadButtons = {"South",  "East",     "West",     "North",
                                                    "Start",  "Back",     "DPadUp",   "DPadDown",
-                                                   "DPadLeft", "DPadRight"};
+                                                   "DPadLeft", "DPadRight", "LeftShoulder", "RightShoulder"};
 
 bool known(const std::vector<std::string_view>& names, std::string_view n) {
     return std::find(names.begin(), names.end(), n) != names.end();
@@ -163,14 +164,33 @@ std::optional<std::string> parseLine(const std::vector<std::string_view>& t, Scr
         if (std::fabs(*y) > kMaxPointerPixels) return "Y " + std::string(t[4]) + " out of range " + kPointerRange;
         ev.x = static_cast<float>(*x);
         ev.y = static_cast<float>(*y);
-        if (t.size() > 5 && t[5] == "id") {
-            if (auto e = missing(7, "id needs a finger number")) return e;
-            const auto id = parseFingerId(t[6]);
-            if (!id) return "bad number " + q(t[6]) + " for the finger id (expected a whole number, 0 or more)";
+        std::size_t next = 5;
+        if (t.size() > next && t[next] == "id") {
+            if (auto e = missing(next + 2, "id needs a finger number")) return e;
+            const auto id = parseFingerId(t[next + 1]);
+            if (!id) return "bad number " + q(t[next + 1]) + " for the finger id (expected a whole number, 0 or more)";
             ev.pointerId = *id;
-            return extra(7);
+            next += 2;
         }
-        return extra(5);
+        // The mouse's right button.
+        if (t.size() > next && t[next] == "right") {
+            ev.secondary = true;
+            ++next;
+        }
+        return extra(next);
+    }
+
+    if (kind == "wheel") {
+        if (auto e = missing(3, "wheel needs a whole number of notches")) return e;
+        const std::string_view n = t[2];
+        const bool negative = !n.empty() && n[0] == '-';
+        const auto steps = parseFingerId(negative ? n.substr(1) : n);
+        if (!steps || *steps == 0 || *steps > 100)
+            return "bad number " + q(n) + " for the wheel (expected a whole number of notches, -100 to 100, not 0)";
+        if (auto e = extra(3)) return e;
+        ev.type = Type::Wheel;
+        ev.value = static_cast<float>(negative ? -*steps : *steps);
+        return std::nullopt;
     }
 
     if (kind == "press" || kind == "click") {
@@ -200,7 +220,7 @@ std::optional<std::string> parseLine(const std::vector<std::string_view>& t, Scr
         return std::nullopt;
     }
 
-    return "unknown event kind " + q(kind) + " (expected key, axis, stick, pad, pointer, press, click, focus, app or quit)";
+    return "unknown event kind " + q(kind) + " (expected key, axis, stick, pad, pointer, wheel, press, click, focus, app or quit)";
 }
 
 } // namespace

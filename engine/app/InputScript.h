@@ -19,12 +19,14 @@ struct ScriptEvent {
         AppBackground, AppForeground, // the application is paused and resumed (Android background)
         RawKey, RawPad, // a physical key or pad button reported by name (what the controls panel binds)
         Stick,                 // the gamepad stick at (x, y)
+        Wheel,                 // the mouse wheel turned by `value` notches, up positive
     } type;
     // Key, axis, pad button, or UI object name; empty for pointer and quit.
     std::string name;
     float value = 0;      // axis value, -1..1
     float x = 0, y = 0;   // pointer position in screen pixels, top-left origin
     int pointerId = 0;    // finger id for multi-touch
+    bool secondary = false; // the mouse's right button
     int line = 0;         // 1-based line in the script, for messages
 };
 

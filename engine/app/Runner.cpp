@@ -316,9 +316,11 @@ void Runner::applyScriptEvents() {
                       : e.type == T::PointerDrag ? PointerEvent::Phase::Drag : PointerEvent::Phase::Up;
             p.pointerId = e.pointerId;
             p.screen = {e.x, e.y};
+            p.secondary = e.secondary;
             Input::pointerEvent(p);
             break;
         }
+        case T::Wheel: Input::wheelEvent(static_cast<int>(e.value)); break;
         case T::Press:
         case T::Click: {
             // Recorded whether or not it finds its object: a replay misses

@@ -43,7 +43,7 @@ const std::vector<FlagHelp>& flagTable() {
          "Play as on a device set to the language NAME: English, German, Russian, Chinese, French, Spanish, "
          "Italian, Czech, Portuguese or Ukrainian, the ten with string tables (or another language a device "
          "reports, such as Belarusian, read as such a phone reads it)."},
-        {"--scene", "0|1|2|demo", "Open a scene directly: 0 the splash, 1 the main menu, 2 the game, demo the engine demo."},
+        {"--scene", "0|1|2|3|demo", "Open a scene directly: 0 the splash, 1 the main menu, 2 the game, 3 the level editor, demo the engine demo."},
         {"--world", "W", "With --level: open level N of world W (1 to 5) directly."},
         {"--level", "N", "With --world: the level to open (1 to 35)."},
         {"--fullscreen", "", "Open the window full screen."},
@@ -205,8 +205,8 @@ bool parseArguments(int argc, const char* const* argv, RunOptions& o, std::strin
         } else if (flag == "--scene") {
             if (!value(v)) return false;
             if (v == "demo") o.scene = World::kDemoScene;
-            else if (parseInt(v, n) && n >= 0 && n <= 2) o.scene = static_cast<int>(n);
-            else { error = "--scene: needs 0, 1, 2 or demo: " + v; return false; }
+            else if (parseInt(v, n) && n >= 0 && n <= 3) o.scene = static_cast<int>(n);
+            else { error = "--scene: needs 0, 1, 2, 3 or demo: " + v; return false; }
         } else if (flag == "--world") {
             if (!value(v)) return false;
             if (!parseInt(v, n) || n < 1 || n > 5) { error = "--world: needs 1 to 5: " + v; return false; }

@@ -7,9 +7,13 @@ namespace engine {
 
 namespace {
 constexpr const char* kKeyNames[] = {"Up", "Down", "Left", "Right", "W", "A", "S", "D",
-                                     "Space", "Escape", "Return", "F11", "Back", "P", "M"};
+                                     "Space", "Escape", "Return", "F11", "Back", "P", "M",
+                                     "1",  "2",    "3",    "4",     "5", "6", "Z", "Y", "Ctrl"};
 constexpr const char* kPadNames[] = {"South", "East", "West", "North", "Start",
-                                     "Back", "DPadUp", "DPadDown", "DPadLeft", "DPadRight"};
+                                     "Back", "DPadUp", "DPadDown", "DPadLeft", "DPadRight",
+                                     "LeftShoulder", "RightShoulder"};
+static_assert(std::size(kKeyNames) == static_cast<size_t>(Key::Count), "a name for every key");
+static_assert(std::size(kPadNames) == static_cast<size_t>(PadButton::Count), "a name for every pad button");
 } // namespace
 
 Input::State& Input::state() {
@@ -56,6 +60,7 @@ void Input::beginFrame() {
     s.keysDown.fill(false);
     s.keysUp.fill(false);
     s.padDown.fill(false);
+    s.wheel = 0;
     s.raw.clear();
 }
 
@@ -113,6 +118,13 @@ void Input::pointerEvent(const PointerEvent& e) {
     } else if (e.phase == PointerEvent::Phase::Down && held == s.pointersHeld.end()) {
         s.pointersHeld.push_back(e.pointerId);
     }
+}
+
+void Input::wheelEvent(int notches) {
+    State& s = state();
+    ++s.serial;
+    if (InputObserver* o = watcher()) o->onWheel(notches);
+    s.wheel += notches;
 }
 
 bool Input::anyHeld() {

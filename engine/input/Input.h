@@ -10,9 +10,16 @@
 
 namespace engine {
 
-enum class Key : uint8_t { Up, Down, Left, Right, W, A, S, D, Space, Escape, Return, F11, Back, P, M, Count };
+// Num1..Num6, Z, Y and Ctrl are the level editor's (materials, undo and
+// redo); they are no action's and the controls panel does not bind them.
+enum class Key : uint8_t {
+    Up, Down, Left, Right, W, A, S, D, Space, Escape, Return, F11, Back, P, M,
+    Num1, Num2, Num3, Num4, Num5, Num6, Z, Y, Ctrl, Count
+};
 enum class PadButton : uint8_t {
-    South, East, West, North, Start, Back, DPadUp, DPadDown, DPadLeft, DPadRight, Count
+    South, East, West, North, Start, Back, DPadUp, DPadDown, DPadLeft, DPadRight,
+    LeftShoulder, RightShoulder, // theirs while no action has taken them (the editor's materials)
+    Count
 };
 
 // A pointer (mouse or finger) event as the UI sees it. Positions are screen
@@ -23,6 +30,9 @@ struct PointerEvent {
     int pointerId = 0; // 0 = mouse / first finger
     Vec2 screen;
     Vec2 delta;
+    // The mouse's right button (the editor erases with it); buttons take
+    // only the primary one.
+    bool secondary = false;
 };
 
 // Sees every input fed to the layer, in order, as it is fed (the recorder of
@@ -36,6 +46,8 @@ public:
     virtual void onAxis(const std::string& name, float value) = 0;
     virtual void onPointer(const PointerEvent& e) = 0;
     virtual void onRaw(bool pad, const std::string& name) = 0;
+    // Mouse wheel notches, up positive.
+    virtual void onWheel(int /*notches*/) {}
 };
 
 class Input {
@@ -64,6 +76,9 @@ public:
     static void padStick(float x, float y);
     static void setAxis(const std::string& name, float value); // scripts: like a stick held there
     static void pointerEvent(const PointerEvent& e);
+    // Mouse wheel notches (up positive), summed over the frame.
+    static void wheelEvent(int notches);
+    static int wheel() { return state().wheel; }
     // A physical key or pad button went down, by the platform's name for it
     // ("J", "Left Shift"; "a", "dpup"): what the controls panel binds.
     struct RawPress {
@@ -109,6 +124,7 @@ private:
         std::array<bool, static_cast<size_t>(PadButton::Count)> pad{}, padDown{};
         Vec2 stick;
         Vec2 scripted;
+        int wheel = 0; // this frame's
         std::vector<PointerEvent> pointers;
         std::vector<int> pointersHeld; // ids down and not yet up
         std::vector<RawPress> raw; // this frame's

@@ -34,7 +34,7 @@ void Button::refreshLook() {
 }
 
 void Button::onPointerDown(const PointerEvent& e) {
-    if (!interactable) return; // taken (nothing beneath sees it) but not pressed
+    if (!interactable || e.secondary) return; // taken (nothing beneath sees it) but not pressed
     pointer_ = e.pointerId;
     inside_ = true;
     refreshLook();

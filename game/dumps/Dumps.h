@@ -8,4 +8,5 @@ void registerEnemyDumpSections();
 void registerFrontendDumpSection();
 void registerInGameMenuDumpSection();
 void registerAdDumpSection();
+void registerEditorDumpSection(); // only while the editor is up
 } // namespace game

@@ -9,6 +9,7 @@ enum class SceneId : int {
     Splash = 0,
     Menu = 1,
     Game = 2,
+    Editor = 3, // the level editor
     Demo = engine::World::kDemoScene, // the main menu's demonstration
 };
 

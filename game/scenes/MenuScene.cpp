@@ -1,9 +1,9 @@
 // Scene 1: the main menu. On the 1920 x 1080 canvas, from the top: the title
 // between the passed share (left) and the high score (right); the line
 // asking for a cartridge; the carousel (cartridges on their row, a plate with
-// the world's name and badge under each) between its two arrows; the five
-// buttons along the bottom (sound, vibration, controls, rating, exit). The exit
-// confirmation, the rating prompt and the star panel lie over it all.
+// the world's name and badge under each) between its two arrows; the six
+// buttons along the bottom (sound, vibration, controls, the workshop, rating,
+// exit). The exit confirmation, the rating prompt and the star panel lie over it all.
 #include <algorithm>
 #include <functional>
 #include <string>
@@ -31,6 +31,7 @@
 #include "game/match/GameLevelProgress.h"
 #include "game/match/LevelScope.h"
 #include "game/match/PlayedWorld.h"
+#include "game/names/SceneId.h"
 #include "game/frontend/AttractMode.h"
 #include "game/scenes/ControlsScene.h"
 #include "game/scenes/Scenes.h"
@@ -47,8 +48,8 @@ const Color kGold = Color::rgb8(0xf7, 0xcb, 0x45);
 constexpr float kCarouselY = -30;  // the carousel's centre line on the canvas
 constexpr float kArrowX = 870;
 constexpr float kBottomRowY = -490;
-// Five buttons along the bottom, 20 apart.
-constexpr float kRowButtonWidth = 352, kRowPitch = 372;
+// Six buttons along the bottom, 16 apart.
+constexpr float kRowButtonWidth = 296, kRowPitch = 312;
 constexpr float kRatePanelAway = -1300; // the star panel waits below the screen
 
 // An image that takes no pointer (pictures on buttons).
@@ -67,15 +68,19 @@ struct RowButton {
 RowButton rowButton(World& w, GameObject* parent, const std::string& name, float x, const std::string& icon,
                     const std::string& key, bool withState) {
     Button* b = uiButton(w, name, parent, {x, kBottomRowY}, {kRowButtonWidth, 96});
-    picture(w, name + "Icon", b->gameObject(), "sprites/ui/" + icon, {-kRowButtonWidth / 2 + 44, 0}, {64, 64});
+    picture(w, name + "Icon", b->gameObject(), "sprites/ui/" + icon, {-kRowButtonWidth / 2 + 38, 0}, {56, 56});
     RowButton r{b, nullptr, nullptr};
     if (withState) {
-        r.name = uiLabel(w, name + "Name", b->gameObject(), key, {-6, 0}, {160, 80}, 30, TextAnchor::MiddleLeft);
-        r.state = uiLabel(w, name + "State", b->gameObject(), "", {124, 0}, {96, 80}, 30, TextAnchor::MiddleCenter);
+        r.name = uiLabel(w, name + "Name", b->gameObject(), key, {-6, 0}, {136, 80}, 30, TextAnchor::MiddleLeft);
+        r.state = uiLabel(w, name + "State", b->gameObject(), "", {106, 0}, {72, 80}, 30, TextAnchor::MiddleCenter);
         r.state->color = kGold;
+        r.state->wrap = false;
+        r.state->shrinkToFit = true;
     } else {
-        r.name = keyLabel(w, name + "Name", b->gameObject(), key, {30, 0}, {kRowButtonWidth - 104, 80}, 30);
+        r.name = keyLabel(w, name + "Name", b->gameObject(), key, {28, 0}, {kRowButtonWidth - 92, 80}, 30);
     }
+    r.name->wrap = false;
+    r.name->shrinkToFit = true;
     return r;
 }
 
@@ -255,17 +260,20 @@ Carousel buildCarousel(const MainMenu& m) {
 }
 
 struct BottomRow {
-    RowButton sound, vibro, controls, rate, exit;
+    RowButton sound, vibro, controls, workshop, rate, exit;
 };
 
-// The five buttons along the bottom: sound, vibration, controls, rating, exit.
+// The six buttons along the bottom: sound, vibration, controls, the
+// workshop (the level editor), rating, exit.
 BottomRow buildBottomRow(const MainMenu& m, GameObject* bottomBar) {
     World& w = m.w;
-    const BottomRow row{rowButton(w, bottomBar, "SoundButton", -2 * kRowPitch, "icon_sound_on", "Sound", true),
-                        rowButton(w, bottomBar, "VibroButton", -kRowPitch, "icon_vibro_on", "Vibro", true),
-                        rowButton(w, bottomBar, "ControlsButton", 0, "icon_controls", "Controls", false),
-                        rowButton(w, bottomBar, "Qcoin", kRowPitch, "star_full", "RateNow", false),
-                        rowButton(w, bottomBar, "Exit", 2 * kRowPitch, "icon_exit", "CloseGame", false)};
+    const BottomRow row{rowButton(w, bottomBar, "SoundButton", -2.5f * kRowPitch, "icon_sound_on", "Sound", true),
+                        rowButton(w, bottomBar, "VibroButton", -1.5f * kRowPitch, "icon_vibro_on", "Vibro", true),
+                        rowButton(w, bottomBar, "ControlsButton", -0.5f * kRowPitch, "icon_controls", "Controls", false),
+                        rowButton(w, bottomBar, "WorkshopButton", 0.5f * kRowPitch, "icon_levels", "Workshop", false),
+                        rowButton(w, bottomBar, "Qcoin", 1.5f * kRowPitch, "star_full", "RateNow", false),
+                        rowButton(w, bottomBar, "Exit", 2.5f * kRowPitch, "icon_exit", "CloseGame", false)};
+    row.workshop.button->onClick([] { loadScene(SceneId::Editor); });
     m.texts->Sound = row.sound.name;
     m.texts->Vibro = row.vibro.name;
     m.menu->SoundText = row.sound.state;
@@ -410,7 +418,7 @@ void buildMenuScene(World& w) {
     // Keyboard and gamepad: the screen in rows; the panels over it by where
     // their buttons lie.
     m.focus->rows = {carousel.focusRow, FocusRow{{bottom.sound.button, bottom.vibro.button, bottom.controls.button,
-                                             bottom.rate.button, bottom.exit.button},
+                                             bottom.workshop.button, bottom.rate.button, bottom.exit.button},
                                             {}}};
     m.focus->col = carousel.nextWorld - 1;
     m.focus->attach(uiFocusPanel(w, canvas));

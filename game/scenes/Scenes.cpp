@@ -26,12 +26,14 @@ void registerContent(engine::World& world) {
     world.registerScene(sceneNumber(SceneId::Splash), buildSplashScene);
     world.registerScene(sceneNumber(SceneId::Menu), buildMenuScene);
     world.registerScene(sceneNumber(SceneId::Game), buildGameScene);
+    world.registerScene(sceneNumber(SceneId::Editor), buildEditorScene);
     registerGameDumpSections();
     registerPlayerDumpSection();
     registerEnemyDumpSections();
     registerFrontendDumpSection();
     registerInGameMenuDumpSection();
     registerAdDumpSection();
+    registerEditorDumpSection();
 }
 
 bool inPlay(const engine::World& world) {

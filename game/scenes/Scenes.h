@@ -17,6 +17,7 @@ void buildDemoScene(engine::World& world);
 void buildGameScene(engine::World& world);
 void buildSplashScene(engine::World& world);
 void buildMenuScene(engine::World& world);
+void buildEditorScene(engine::World& world);
 struct GameSceneRoots;
 // The cartridge intro of a game scene opened with no level chosen; last, as it
 // ends on the level grid the other parts built.

@@ -35,7 +35,7 @@ const GoldenRun kRuns[] = {
     {"won_level", "--world 1 --level 1 --until 125", "won_level.txt", 0xe40bf74532de6ceb},
     // The tank shoots its own base: the tally counts the lost game, the game-over picture, its interstitial and the
     // main menu.
-    {"lost_game", "--world 1 --level 1 --until 30", "shoot_base.txt", 0xb777c70340398836},
+    {"lost_game", "--world 1 --level 1 --until 30", "shoot_base.txt", 0x0ad94556b1aa6076},
     // The densest level with four tanks hunting at once; it ends on the offer of a video for one more life.
     {"densest_four_hunters", "--world 3 --level 35 --until 40", "hold_fire.txt", 0x88d33259c9882472},
 };

@@ -442,6 +442,18 @@ def hud_digit(d):
     return im.outline("INK")
 
 
+def editor_hatch():
+    """White stripes four pixels apart and a one-pixel edge, on a clear
+    ground: the level editor tints it (the fixed cells grey, a problem's
+    cells red)."""
+    im = Image(16, 16)
+    for y in range(16):
+        for x in range(16):
+            if (x + y) % 4 == 0 or x in (0, 15) or y in (0, 15):
+                im.set(x, y, (255, 255, 255, 255))
+    return im
+
+
 # ---------------------------------------------------------------- all
 
 def build(reg):
@@ -455,7 +467,9 @@ def build(reg):
     reg.image("sprites/field/woods", woods(), "woods cell, drawn above tanks and bullets", F)
     reg.image("sprites/field/ice", ice(), "sliding surface cell, drawn under tanks", F)
     reg.image("sprites/field/border", border(), "field border cell, tiles", F)
-    reg.image("sprites/field/spawn_marker", spawn_marker(), "enemy spawn point marker (optional)", F)
+    reg.image("sprites/field/spawn_marker", spawn_marker(), "enemy spawn point marker (the level editor shows it)", F)
+    reg.image("sprites/editor/hatch", editor_hatch(),
+              "level editor's cell mark, tinted: the fixed cells, a problem's cells", F)
     for d, tag in ((False, ""), (True, "_destroyed")):
         b = base(d)
         reg.image("sprites/field/base" + tag, b,

@@ -18,6 +18,25 @@ bool fixedKey(SDL_Scancode sc, Key& k) {
     }
 }
 
+// The level editor's keys. They go to Input beside the player's map, which
+// may bind them to an action as well (the digits, Z, Y and Ctrl are no
+// action's by default).
+bool editorKey(SDL_Scancode sc, Key& k) {
+    switch (sc) {
+    case SDL_SCANCODE_1: k = Key::Num1; return true;
+    case SDL_SCANCODE_2: k = Key::Num2; return true;
+    case SDL_SCANCODE_3: k = Key::Num3; return true;
+    case SDL_SCANCODE_4: k = Key::Num4; return true;
+    case SDL_SCANCODE_5: k = Key::Num5; return true;
+    case SDL_SCANCODE_6: k = Key::Num6; return true;
+    case SDL_SCANCODE_Z: k = Key::Z; return true;
+    case SDL_SCANCODE_Y: k = Key::Y; return true;
+    case SDL_SCANCODE_LCTRL:
+    case SDL_SCANCODE_RCTRL: k = Key::Ctrl; return true;
+    default: return false;
+    }
+}
+
 } // namespace
 
 void SdlEvents::refreshBindings() {
@@ -46,16 +65,28 @@ void SdlEvents::handle(World& world, const SDL_Event& e) {
     case SDL_KEYUP: key(e.key, e.type == SDL_KEYDOWN); break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-        if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
-            mouseDown_ = e.type == SDL_MOUSEBUTTONDOWN;
-            pointer(mouseDown_ ? PointerEvent::Phase::Down : PointerEvent::Phase::Up, 0,
-                    static_cast<float>(e.button.x) * pointScale_, static_cast<float>(e.button.y) * pointScale_);
+        // The right button is the secondary pointer (the editor erases with
+        // it). One button at a time: the other is not heard while one is held.
+        if ((e.button.button == SDL_BUTTON_LEFT || e.button.button == SDL_BUTTON_RIGHT) &&
+            e.button.which != SDL_TOUCH_MOUSEID) {
+            const bool secondary = e.button.button == SDL_BUTTON_RIGHT;
+            const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+            if (down == mouseDown_ || (!down && secondary != mouseSecondary_)) break;
+            mouseDown_ = down;
+            mouseSecondary_ = secondary;
+            pointer(down ? PointerEvent::Phase::Down : PointerEvent::Phase::Up, 0,
+                    static_cast<float>(e.button.x) * pointScale_, static_cast<float>(e.button.y) * pointScale_,
+                    secondary);
         }
         break;
     case SDL_MOUSEMOTION:
         if (mouseDown_ && e.motion.which != SDL_TOUCH_MOUSEID)
             pointer(PointerEvent::Phase::Drag, 0, static_cast<float>(e.motion.x) * pointScale_,
-                    static_cast<float>(e.motion.y) * pointScale_);
+                    static_cast<float>(e.motion.y) * pointScale_, mouseSecondary_);
+        break;
+    case SDL_MOUSEWHEEL:
+        if (e.wheel.which != SDL_TOUCH_MOUSEID && e.wheel.y != 0)
+            Input::wheelEvent(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y);
         break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
@@ -88,6 +119,7 @@ void SdlEvents::key(const SDL_KeyboardEvent& k, bool down) {
         Input::keyEvent(fixed, down);
         return;
     }
+    if (editorKey(sc, fixed)) Input::keyEvent(fixed, down);
     if (down) heldKeys_.insert(sc);
     else heldKeys_.erase(sc);
     publishKeys();
@@ -112,11 +144,12 @@ void SdlEvents::publishKeys() {
     }
 }
 
-void SdlEvents::pointer(PointerEvent::Phase phase, int id, float x, float y) {
+void SdlEvents::pointer(PointerEvent::Phase phase, int id, float x, float y, bool secondary) {
     PointerEvent p;
     p.phase = phase;
     p.pointerId = id;
     p.screen = {x, y};
+    p.secondary = secondary;
     Input::pointerEvent(p);
 }
 

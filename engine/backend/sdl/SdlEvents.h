@@ -57,7 +57,7 @@ private:
     // An action is held while any of its keys is: letting go of W does not
     // stop a tank the up arrow still drives. Input hears only the changes.
     void publishKeys();
-    void pointer(PointerEvent::Phase phase, int id, float x, float y);
+    void pointer(PointerEvent::Phase phase, int id, float x, float y, bool secondary = false);
     // Small stable ids for fingers (1, 2, ...; 0 is the mouse).
     int fingerId(SDL_FingerID f, bool release);
 
@@ -69,6 +69,7 @@ private:
     uint64_t bindingsVersion_ = UINT64_MAX;
     std::unordered_set<std::string> unknownNames_;
     bool mouseDown_ = false;
+    bool mouseSecondary_ = false; // the held button is the right one
     int outW_ = 1280, outH_ = 720;
     float pointScale_ = 1;
     std::unordered_map<SDL_FingerID, int> fingers_;

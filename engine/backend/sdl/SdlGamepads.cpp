@@ -122,6 +122,11 @@ void SdlGamepads::publish() {
     // East and West are theirs while no action has taken them.
     if (!bound[SDL_CONTROLLER_BUTTON_B]) held[static_cast<size_t>(PadButton::East)] = physical[SDL_CONTROLLER_BUTTON_B];
     if (!bound[SDL_CONTROLLER_BUTTON_X]) held[static_cast<size_t>(PadButton::West)] = physical[SDL_CONTROLLER_BUTTON_X];
+    // The shoulders are the level editor's while no action has taken them.
+    if (!bound[SDL_CONTROLLER_BUTTON_LEFTSHOULDER])
+        held[static_cast<size_t>(PadButton::LeftShoulder)] = physical[SDL_CONTROLLER_BUTTON_LEFTSHOULDER];
+    if (!bound[SDL_CONTROLLER_BUTTON_RIGHTSHOULDER])
+        held[static_cast<size_t>(PadButton::RightShoulder)] = physical[SDL_CONTROLLER_BUTTON_RIGHTSHOULDER];
     for (size_t i = 0; i < kPadButtons; ++i) {
         if (held[i] == padOut_[i]) continue;
         padOut_[i] = held[i];

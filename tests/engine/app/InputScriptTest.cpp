@@ -82,6 +82,40 @@ TEST(InputScript, ValidLines) {
     }
 }
 
+// The level editor's lines: its keys and pad buttons, the mouse's right
+// button (after the finger id when both are given) and the wheel.
+TEST(InputScript, TheEditorsKeysButtonsAndWheel) {
+    struct Case {
+        const char* line;
+        Type type;
+        const char* name;
+        float value;
+        int pointerId;
+        bool secondary;
+    };
+    const Case cases[] = {
+        {"1 key down 1", Type::KeyDown, "1", 0, 0, false},   {"1 key up 6", Type::KeyUp, "6", 0, 0, false},
+        {"1 key down Ctrl", Type::KeyDown, "Ctrl", 0, 0, false}, {"1 key down Z", Type::KeyDown, "Z", 0, 0, false},
+        {"1 key down Y", Type::KeyDown, "Y", 0, 0, false},
+        {"1 pad down LeftShoulder", Type::PadDown, "LeftShoulder", 0, 0, false},
+        {"1 pad up RightShoulder", Type::PadUp, "RightShoulder", 0, 0, false},
+        {"1 pointer down 4 5 right", Type::PointerDown, "", 0, 0, true},
+        {"1 pointer drag 4 5 id 2 right", Type::PointerDrag, "", 0, 2, true},
+        {"1 pointer up 4 5 id 2", Type::PointerUp, "", 0, 2, false},
+        {"1 wheel 3", Type::Wheel, "", 3, 0, false},          {"1 wheel -100", Type::Wheel, "", -100, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const auto events = parseOk(c.line);
+        ASSERT_EQ(events.size(), 1u);
+        EXPECT_EQ(events[0].type, c.type);
+        EXPECT_EQ(events[0].name, c.name);
+        EXPECT_FLOAT_EQ(events[0].value, c.value);
+        EXPECT_EQ(events[0].pointerId, c.pointerId);
+        EXPECT_EQ(events[0].secondary, c.secondary);
+    }
+}
+
 TEST(InputScript, BadLinesNameTheLineAndTheReason) {
     struct Case {
         std::string line;
@@ -136,6 +170,14 @@ TEST(InputScript, BadLinesNameTheLineAndTheReason) {
         // Past float range a coordinate would turn into infinity.
         {"1 pointer down 1" + std::string(40, '0') + " 5", "X 1" + std::string(40, '0') + " out of range"},
         {"1 pointer drag 5 -1000000.5", "Y -1000000.5 out of range [-1000000, 1000000]"},
+        {"1 pointer down 1 2 right id 3", "extra tokens after the event: 'id 3'"},
+        {"1 pointer down 1 2 left", "extra tokens after the event: 'left'"},
+        {"1 wheel", "wheel needs a whole number of notches"},
+        {"1 wheel 0", "bad number '0' for the wheel"},
+        {"1 wheel 1.5", "bad number '1.5' for the wheel"},
+        {"1 wheel -101", "bad number '-101' for the wheel"},
+        {"1 wheel 2 3", "extra tokens after the event: '3'"},
+        {"1 key down 7", "unknown key name '7'"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
@@ -219,7 +261,7 @@ TEST(InputScript, LoadsFromFileAndReportsAMissingOne) {
     auto bad = loadInputScript(file);
     ASSERT_TRUE(std::holds_alternative<ScriptError>(bad));
     EXPECT_EQ(std::get<ScriptError>(bad).message(), file.string() + ":2: unknown event kind 'jump' "
-                                                    "(expected key, axis, stick, pad, pointer, press, click, focus, app or quit)");
+                                                    "(expected key, axis, stick, pad, pointer, wheel, press, click, focus, app or quit)");
 
     auto missing = loadInputScript(dir / "nope.txt");
     ASSERT_TRUE(std::holds_alternative<ScriptError>(missing));

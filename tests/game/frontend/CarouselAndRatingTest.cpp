@@ -153,9 +153,9 @@ TEST_F(FrontendTest, KeyboardWorksTheExitConfirmationAndTheStarPanel) {
     EXPECT_FALSE(active("ExitFromGame"));
     EXPECT_FALSE(world->quitRequested());
     // Down from the first cartridge to the first button, right past the
-    // vibration and the controls to the rating entry.
+    // vibration, the controls and the workshop to the rating entry.
     tap(engine::Key::Down);
-    for (int i = 0; i < 3; ++i) tap(engine::Key::Right);
+    for (int i = 0; i < 4; ++i) tap(engine::Key::Right);
     tap(engine::Key::Return);
     auto* rate = world->findObjectOfType<game::Rate>();
     ASSERT_TRUE(rate->up());

@@ -74,6 +74,13 @@ SDL_Event mouseButton(bool down, int x, int y, Uint8 button = SDL_BUTTON_LEFT, U
     e.button.which = which;
     return e;
 }
+SDL_Event wheel(int notches, Uint32 direction = SDL_MOUSEWHEEL_NORMAL) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.y = notches;
+    e.wheel.direction = direction;
+    return e;
+}
 SDL_Event mouseMotion(int x, int y, Uint32 which = 0) {
     SDL_Event e{};
     e.type = SDL_MOUSEMOTION;
@@ -211,6 +218,36 @@ TEST_F(SdlPlatformTest, KeysBecomeAxesFireEscapeAndFullscreen) {
     }
 }
 
+// The level editor's keys reach the game whatever the player's map says; a
+// key the map also gives an action works both.
+TEST_F(SdlPlatformTest, TheEditorsKeysReachTheGameBesideThePlayersMap) {
+    const std::pair<SDL_Scancode, Key> keys[] = {
+        {SDL_SCANCODE_1, Key::Num1}, {SDL_SCANCODE_2, Key::Num2}, {SDL_SCANCODE_3, Key::Num3},
+        {SDL_SCANCODE_4, Key::Num4}, {SDL_SCANCODE_5, Key::Num5}, {SDL_SCANCODE_6, Key::Num6},
+        {SDL_SCANCODE_Z, Key::Z},    {SDL_SCANCODE_Y, Key::Y},    {SDL_SCANCODE_LCTRL, Key::Ctrl},
+        {SDL_SCANCODE_RCTRL, Key::Ctrl},
+    };
+    open();
+    for (auto [sc, k] : keys) {
+        SCOPED_TRACE(Input::keyName(k));
+        Input::clearAll();
+        push(keyEvent(sc, true));
+        pump();
+        EXPECT_TRUE(Input::getKeyDown(k));
+        push(keyEvent(sc, false));
+        pump();
+        EXPECT_FALSE(Input::getKey(k));
+    }
+    Bindings& b = Bindings::instance();
+    ASSERT_TRUE(b.bindKey(Action::Fire, 1, "Z").ok());
+    Input::clearAll();
+    push(keyEvent(SDL_SCANCODE_Z, true));
+    pump();
+    EXPECT_TRUE(Input::getKey(Key::Z));
+    EXPECT_TRUE(Input::getKey(Key::Space)) << "Z fires too, as the map says";
+    b.resetToDefaults();
+}
+
 TEST_F(SdlPlatformTest, AWindowOpenedFullscreenLeavesItOnTheFirstF11) {
     WindowOptions o{640, 360};
     o.fullscreen = true;
@@ -292,18 +329,28 @@ TEST_F(SdlPlatformTest, MouseAndFingersDriveThePointers) {
         P phase;
         int id;
         float x, y;
+        bool secondary = false;
     };
     struct Case {
         const char* what;
         std::vector<SDL_Event> events;
         std::vector<Want> want;
+        int wheel = 0;
     };
     const Case cases[] = {
         {"a click and a drag with the mouse",
          {mouseButton(true, 100, 50), mouseMotion(120, 60), mouseButton(false, 130, 70)},
          {{P::Down, 0, 100, 50}, {P::Drag, 0, 120, 60}, {P::Up, 0, 130, 70}}},
         {"the mouse moving with no button held is no drag", {mouseMotion(10, 10)}, {}},
-        {"the right button does nothing", {mouseButton(true, 5, 5, SDL_BUTTON_RIGHT)}, {}},
+        {"the right button is the secondary pointer, its drag too",
+         {mouseButton(true, 5, 5, SDL_BUTTON_RIGHT), mouseMotion(8, 9), mouseButton(false, 8, 9, SDL_BUTTON_RIGHT)},
+         {{P::Down, 0, 5, 5, true}, {P::Drag, 0, 8, 9, true}, {P::Up, 0, 8, 9, true}}},
+        {"one button at a time: the other is not heard while one is held",
+         {mouseButton(true, 5, 5), mouseButton(true, 6, 6, SDL_BUTTON_RIGHT), mouseButton(false, 6, 6, SDL_BUTTON_RIGHT),
+          mouseButton(false, 7, 7)},
+         {{P::Down, 0, 5, 5}, {P::Up, 0, 7, 7}}},
+        {"the middle button does nothing", {mouseButton(true, 5, 5, SDL_BUTTON_MIDDLE)}, {}},
+        {"the wheel turns by notches, up positive", {wheel(2), wheel(-1), wheel(-3, SDL_MOUSEWHEEL_FLIPPED)}, {}, 4},
         {"mouse events SDL made from touches are not counted twice",
          {mouseButton(true, 5, 5, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID), mouseMotion(6, 6, SDL_TOUCH_MOUSEID)},
          {}},
@@ -330,10 +377,12 @@ TEST_F(SdlPlatformTest, MouseAndFingersDriveThePointers) {
         for (const SDL_Event& e : c.events) push(e);
         pump();
         const auto got = Input::takePointerEvents();
+        EXPECT_EQ(Input::wheel(), c.wheel);
         ASSERT_EQ(got.size(), c.want.size());
         for (size_t i = 0; i < got.size(); ++i) {
             SCOPED_TRACE(i);
             EXPECT_EQ(got[i].phase, c.want[i].phase);
+            EXPECT_EQ(got[i].secondary, c.want[i].secondary);
             EXPECT_EQ(got[i].pointerId, c.want[i].id);
             EXPECT_NEAR(got[i].screen.x, c.want[i].x, 0.01f);
             EXPECT_NEAR(got[i].screen.y, c.want[i].y, 0.01f);

@@ -1,0 +1,107 @@
+#pragma once
+// The level editor's screen: the cursor, the material and the tool, and
+// every input that paints. Mouse, touch, keys and pad all end in the same
+// few operations (paint at a cell, choose a material or a tool, undo, redo),
+// so every way in paints the same.
+//
+// Keys and pad: the screen's FocusNavigation hands its moves and presses
+// here. On the field they move the cursor and paint; past the field's left
+// edge the focus goes to the palette, past its right edge to the tool bar,
+// and there a press presses the focused button.
+#include <functional>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "game/editor/EditorDocument.h"
+
+namespace engine {
+class Button;
+class FocusNavigation;
+class GameObject;
+class UIText;
+}
+
+namespace game {
+
+class EditorField;
+
+enum class EditorZone : int { Palette, Field, Tools };
+
+class EditorScreen : public engine::Behaviour {
+public:
+    // Holding a finger still on one cell this long picks the material under it.
+    static constexpr double kLongPress = 0.6;
+
+    // Set in the scene.
+    engine::Ref<EditorField> field;
+    engine::Ref<engine::FocusNavigation> keys;
+    std::vector<engine::Ref<engine::Button>> palette;  // one per material, in the palette's order
+    // The tool bar in rows of two, top first.
+    std::vector<std::vector<engine::Ref<engine::Button>>> tools;
+    std::vector<engine::Ref<engine::Button>> toolButtons; // by editor::Tool
+    engine::Ref<engine::Button> mirrorButton;
+    engine::Ref<engine::UIText> unsavedLabel;
+    engine::Ref<engine::GameObject> leavePanel; // "leave without saving?"
+    std::function<void()> onLeave;              // where Back goes
+
+    // The level and the tools' state (tool, material, mirror, cursor, undo).
+    const editor::EditorDocument& document() const { return doc_; }
+    EditorZone zone() const { return zone_; }
+    // A line or rectangle begun by a key press, waiting for its other end.
+    bool anchored() const { return keyStroke_; }
+
+    // --- the buttons' operations ---
+    void ChooseMaterial(int index);
+    void ChooseTool(editor::Tool t);
+    void ToggleMirror();
+    void Undo();
+    void Redo();
+    void Clear();
+    // Back, Escape: asks first while there are unsaved changes.
+    void Back();
+    void LeaveConfirmed();
+    void LeaveCancelled();
+
+    // --- the field's pointer, in cells (the mouse, a finger) ---
+    // `finger`: a touch (the mouse is pointer 0), which a long press may turn
+    // into a pick.
+    void pointerDown(editor::Cell at, bool erase, bool finger = false);
+    void pointerDrag(editor::Cell at);
+    void pointerUp();
+    // The finger held still on its cell: the stroke is given back and the
+    // material under it chosen.
+    void longPress();
+
+    // --- keys and pad, as the focus navigation hands them on ---
+    void move(int dx, int dy);
+    void submit();
+
+    void attach(engine::FocusNavigation* nav);
+    void start() override;
+    void update() override;
+    void onApplicationFocus(bool focused) override;
+
+private:
+    void changed();
+    void refreshLooks();
+    void focusZone();
+    void stepMaterial(int by);
+
+    editor::EditorDocument doc_;
+    uint64_t shownRevision_ = UINT64_MAX;
+    EditorZone zone_ = EditorZone::Field;
+    int paletteRow_ = 0, toolRow_ = 0, toolCol_ = 0;
+
+    // The pointer's stroke: a finger held still on its cell may become a pick.
+    bool pointerStroke_ = false;
+    bool strokeByFinger_ = false;
+    bool strokeMoved_ = false;
+    editor::Cell strokeCell_;
+    double strokeStart_ = 0;
+    // A line or rectangle drawn by keys: the stroke runs from the first press
+    // to the second, following the cursor.
+    bool keyStroke_ = false;
+    editor::Cell keyAnchor_;
+};
+
+} // namespace game

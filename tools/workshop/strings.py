@@ -1,0 +1,63 @@
+#!/usr/bin/env python3
+"""The level editor's and the Workshop page's texts in the ten string tables.
+
+Appends every key below that a table lacks, just before its closing
+</strings>, and leaves the keys it has alone (an edited translation stays).
+
+    python3 tools/workshop/strings.py
+"""
+import os
+import sys
+from xml.sax.saxutils import escape
+
+LANGS = ["English", "German", "Russian", "Chinese", "French", "Spanish", "Italian", "Portuguese", "Czech", "Ukrainian"]
+
+# key: texts in the order of LANGS
+TEXTS = {
+    "Workshop": ["Workshop", "Werkstatt", "Мастерская", "工坊", "Atelier", "Taller", "Officina", "Oficina", "Dílna", "Майстерня"],
+    "EditorUnsaved": ["Unsaved changes", "Nicht gespeichert", "Не сохранено", "未保存的更改", "Non enregistré", "Sin guardar",
+                      "Non salvato", "Não guardado", "Neuloženo", "Не збережено"],
+    "EditorFree": ["Ground", "Boden", "Земля", "空地", "Sol", "Suelo", "Terreno", "Chão", "Zem", "Земля"],
+    "EditorBrick": ["Brick", "Ziegel", "Кирпич", "砖墙", "Brique", "Ladrillo", "Mattoni", "Tijolo", "Cihla", "Цегла"],
+    "EditorSteel": ["Steel", "Stahl", "Сталь", "钢墙", "Acier", "Acero", "Acciaio", "Aço", "Ocel", "Сталь"],
+    "EditorWoods": ["Woods", "Wald", "Лес", "树林", "Forêt", "Bosque", "Bosco", "Floresta", "Les", "Ліс"],
+    "EditorWater": ["Water", "Wasser", "Вода", "水", "Eau", "Agua", "Acqua", "Água", "Voda", "Вода"],
+    "EditorIce": ["Ice", "Eis", "Лёд", "冰面", "Glace", "Hielo", "Ghiaccio", "Gelo", "Led", "Лід"],
+    "EditorCell": ["Cell", "Feld", "Клетка", "单格", "Case", "Celda", "Cella", "Célula", "Pole", "Клітинка"],
+    "EditorBlock": ["2 × 2", "2 × 2", "2 × 2", "2 × 2", "2 × 2", "2 × 2", "2 × 2", "2 × 2", "2 × 2", "2 × 2"],
+    "EditorLine": ["Line", "Linie", "Линия", "直线", "Ligne", "Línea", "Linea", "Linha", "Čára", "Лінія"],
+    "EditorRectangle": ["Rectangle", "Rechteck", "Прямоуг.", "矩形", "Rectangle", "Rectángulo", "Rettangolo", "Retângulo",
+                        "Obdélník", "Прямокут."],
+    "EditorFill": ["Fill", "Füllen", "Заливка", "填充", "Remplir", "Rellenar", "Riempi", "Preencher", "Výplň", "Заливка"],
+    "EditorMirror": ["Mirror", "Spiegeln", "Зеркало", "镜像", "Miroir", "Espejo", "Specchio", "Espelho", "Zrcadlo", "Дзеркало"],
+    "EditorUndo": ["Undo", "Zurück", "Отменить", "撤销", "Annuler", "Deshacer", "Annulla", "Desfazer", "Zpět", "Скасувати"],
+    "EditorRedo": ["Redo", "Wieder", "Вернуть", "重做", "Rétablir", "Rehacer", "Ripeti", "Refazer", "Znovu", "Повернути"],
+    "EditorClear": ["Clear", "Leeren", "Очистить", "清空", "Effacer", "Vaciar", "Svuota", "Limpar", "Vymazat", "Очистити"],
+    "EditorBack": ["Back", "Zurück", "Назад", "返回", "Retour", "Volver", "Indietro", "Voltar", "Zpět", "Назад"],
+    "EditorLeaveUnsaved": ["Leave without saving?", "Ohne Speichern verlassen?", "Выйти без сохранения?", "不保存就离开吗？",
+                           "Quitter sans enregistrer ?", "¿Salir sin guardar?", "Uscire senza salvare?", "Sair sem guardar?",
+                           "Odejít bez uložení?", "Вийти без збереження?"],
+}
+
+
+def main():
+    root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "Localisation")
+    for i, lang in enumerate(LANGS):
+        path = os.path.join(root, lang + ".xml")
+        with open(path, encoding="utf-8") as f:
+            text = f.read()
+        end = text.rindex("</strings>")
+        add = ""
+        for key, texts in TEXTS.items():
+            if len(texts) != len(LANGS):
+                sys.exit(f"{key}: {len(texts)} texts for {len(LANGS)} languages")
+            if f'name="{key}"' in text:
+                continue
+            add += f'  <string name="{key}">{escape(texts[i])}</string>\n'
+        if add:
+            with open(path, "w", encoding="utf-8") as f:
+                f.write(text[:end] + add + text[end:])
+
+
+if __name__ == "__main__":
+    main()
