@@ -3,9 +3,8 @@
 // the real binary's loop (the runner, the simulated ad network filling, an
 // input script pressing the menu button at 3 s) has run 3.5 s of it.
 //
-// Densest: world 4 level 32 has the most colliders of all levels (the most
-// walls and so the most sprites to draw); world 3 level 35 ties with others
-// on filled cells and is the level the screenshot benchmark draws. Both run.
+// Densest: the three levels of bench/DensestLevels.h (the most colliders on
+// the field as built, so the most wall sprites to draw). All three run.
 //
 // Timed, per frame: the game's own part of drawing, building the draw list
 // from the world and handing every command to a back end. The counting back
@@ -26,6 +25,7 @@
 // device without a graphics processor pays), with the drawer's own counts.
 #include <benchmark/benchmark.h>
 
+#include "bench/DensestLevels.h"
 #include "bench/Instructions.h"
 
 #include <algorithm>
@@ -36,6 +36,7 @@
 #include <memory>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -230,17 +231,13 @@ void BM_DrawnFrameSdlSoftware(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_DrawnFrame)
-    ->ArgsProduct({{4}, {32}, {0, 1}})
-    ->Args({3, 35, 0})
-    ->Args({3, 35, 1})
-    ->ArgNames({"world", "level", "atlas"})
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_DrawnFrameSoftware)->Args({4, 32, 1})->Args({3, 35, 1})->ArgNames({"world", "level", "atlas"})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DrawnFrameSdlSoftware)
-    ->Args({4, 32, 0})
-    ->Args({4, 32, 1})
-    ->Args({3, 35, 0})
-    ->Args({3, 35, 1})
-    ->ArgNames({"world", "level", "atlas"})
-    ->Unit(benchmark::kMillisecond);
+// Each densest level (bench/DensestLevels.h) with the atlas pages and without.
+void onDensest(benchmark::internal::Benchmark* b, std::vector<int> atlas) {
+    for (const bench::DenseLevel& l : bench::kDensestLevels)
+        for (int a : atlas) b->Args({l.world, l.level, a});
+    b->ArgNames({"world", "level", "atlas"});
+}
+
+BENCHMARK(BM_DrawnFrame)->Apply([](auto* b) { onDensest(b, {0, 1}); })->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawnFrameSoftware)->Apply([](auto* b) { onDensest(b, {1}); })->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawnFrameSdlSoftware)->Apply([](auto* b) { onDensest(b, {0, 1}); })->Unit(benchmark::kMillisecond);

@@ -1,19 +1,26 @@
 // Writing a screenshot: a real 1920x1080 frame of the densest level (world 3
 // level 35, four seconds into play), drawn by the software renderer exactly as
-// --screenshot draws it, then packed into a PNG under each encoder setting.
+// --screenshot draws it, then packed into a PNG under each encoder setting;
+// and the whole --screenshot, its first use in a run and its file included
+// (BM_ScreenshotFirstUseAndWrite, the figure the 30 ms goal is held to).
 // The settings run side by side in one run, so their ratio holds even when the
 // machine is busy; the "bytes" counter is the file's size.
 #include <benchmark/benchmark.h>
 
 #include "bench/Instructions.h"
 
+#include <filesystem>
 #include <memory>
+#include <string>
+#include <unistd.h>
 
 #include "engine/assets/Assets.h"
 #include "engine/backend/sdl/SdlBackend.h"
+#include "engine/backend/sdl/SdlFonts.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
+#include "engine/render/Fonts.h"
 #include "engine/render/PngWriter.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SoftwareRenderer.h"
@@ -34,6 +41,8 @@ World& level() {
         sdl::initCore(err);
         Assets::setReader(std::make_shared<FolderAssetReader>(STEEL_SOURCE_ASSETS));
         Assets::setDecoder(sdl::makeImageDecoder());
+        // Texts drawn as the binary draws them.
+        Fonts::setBackend(std::make_shared<SdlFontBackend>());
         Log::setQuiet(true);
         G::resetToProcessStart();
         game::LevelScope::resetProcess();
@@ -106,6 +115,45 @@ void BM_DrawScreenshot(benchmark::State& state) {
     }
 }
 
+// Timed: a --screenshot as the binary takes it, the first of its run: the
+// render system's own path (cull, draw list, software renderer, encoder) and
+// the file written. Before each one the font back end is made anew, as a run
+// that has drawn nothing yet has it (headless runs draw only for
+// screenshots): the fonts are opened and every label on screen is laid out
+// again, the first use.
+void BM_ScreenshotFirstUseAndWrite(benchmark::State& state) {
+    World& w = level();
+    auto& render = w.system<RenderSystem>();
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("png_bench_" + std::to_string(getpid()) + ".png")).string();
+    bench::CountedRegion counted(state);
+    for (auto _ : state) {
+        Fonts::setBackend(std::make_shared<SdlFontBackend>());
+        render.requestScreenshot(path);
+        render.render(w);
+    }
+    std::error_code ec;
+    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(path, ec));
+    std::filesystem::remove(path, ec);
+}
+
+// The same taken again in the run: the labels are laid out already.
+void BM_ScreenshotAgainAndWrite(benchmark::State& state) {
+    World& w = level();
+    auto& render = w.system<RenderSystem>();
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("png_bench_" + std::to_string(getpid()) + ".png")).string();
+    render.requestScreenshot(path);
+    render.render(w);
+    bench::CountedRegion counted(state);
+    for (auto _ : state) {
+        render.requestScreenshot(path);
+        render.render(w);
+    }
+    std::error_code ec;
+    std::filesystem::remove(path, ec);
+}
+
 // The encoder until this change: all five filters tried on every row, zlib 6.
 const PngSettings kOld = PngSettings::smallest();
 const PngSettings kNew = {};
@@ -121,3 +169,5 @@ BENCHMARK_CAPTURE(BM_EncodeScreenshot, up_z6, PngSettings{PngFilter::Up, 6})->Un
 BENCHMARK(BM_DrawScreenshot)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ScreenshotDrawAndEncode, old_each_row_best_z6, kOld)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ScreenshotDrawAndEncode, new_up_z1, kNew)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScreenshotFirstUseAndWrite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScreenshotAgainAndWrite)->Unit(benchmark::kMillisecond);

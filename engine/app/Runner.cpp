@@ -402,6 +402,15 @@ bool Runner::frame() {
     if (playClockOut_) notePlay(hooks_.inPlay && hooks_.inPlay(*world_));
     world_->runFrame(dt);
     ++frames_;
+    // The cold start's end as a player sees it: the start-up benchmark waits
+    // for this line.
+    if (frames_ == 1) {
+        char line[96];
+        std::snprintf(line, sizeof line, "first frame %s: %.1f ms of processor time",
+                      platform_->drawsFrames() ? "presented" : "done",
+                      static_cast<double>(std::clock()) * 1000.0 / CLOCKS_PER_SEC);
+        Log::info(line);
+    }
     if (playing_) {
         playClock_ += dt;
         ++playFrames_;
