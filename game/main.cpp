@@ -1,6 +1,7 @@
 // Steel Bastion: the game binary.
 #include "engine/app/Runner.h"
 #include "game/autoplay/Autopilot.h"
+#include "game/editor/Commands.h"
 #include "game/scenes/Scenes.h"
 
 #if defined(__ANDROID__)
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
     hooks.applyOptions = game::applyOptions;
     hooks.beforeFrame = game::Autopilot::frame;
     hooks.inPlay = game::inPlay;
+    hooks.command = game::editor::runCommand;
     hooks.firstScene = 0;
     return engine::runMain(argc, argv, hooks);
 }

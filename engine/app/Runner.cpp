@@ -97,6 +97,11 @@ bool Runner::init(int& status) {
     Assets::setReader(sdl::makeAssetReader(assets));
     Assets::setDecoder(std::make_shared<PngDecoder>());
     Fonts::setBackend(std::make_shared<SdlFontBackend>());
+    if (hooks_.command)
+        if (const std::optional<int> done = hooks_.command(options_)) {
+            status = *done;
+            return false;
+        }
 
     // The store first: the desktop window opens as the player left it.
     std::string prefs = options_.prefsDir;

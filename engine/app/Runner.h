@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -35,6 +36,11 @@ struct GameHooks {
     std::function<void(World&)> beforeFrame;
     // Whether the frame about to run is play (--play-clock times those alone).
     std::function<bool(const World&)> inPlay;
+    // A run that is a command of the game's own rather than a game
+    // (--validate-level): called once the assets can be read, before the
+    // settings are opened or a window made. Its exit status ends the run;
+    // nothing starts the game as usual.
+    std::function<std::optional<int>(const RunOptions&)> command;
     // Where --world/--level open a level when no --scene is given.
     int levelScene = 2;
     std::string name = "steel-bastion";

@@ -53,6 +53,9 @@ const std::vector<FlagHelp>& flagTable() {
         {"--play-clock", "FILE",
          "At the end, write to FILE the game clock spent in play and the processor time it took (JSON)."},
         {"--ads", "fill|nofill|slow|failopen|noreward", "How the simulated ad network answers."},
+        {"--validate-level", "PATH",
+         "Check the level picture PATH against the layout rules, print each problem on its own line and "
+         "exit: 0 when the level is sound, 2 otherwise."},
         {"--help", "", "Print this help and exit."},
         {"--version", "", "Print the version and exit."},
     };
@@ -66,7 +69,8 @@ std::string usageSynopsis() {
            "                     [--prefs-dir DIR] [--assets DIR] [--lang NAME] [--scene I|demo]\n"
            "                     [--world W --level N] [--fullscreen] [--window WxH]\n"
            "                     [--autoplay [easy|middle|hard]] [--record FILE]\n"
-           "                     [--ads fill|nofill|slow|failopen|noreward] [--help] [--version]\n";
+           "                     [--ads fill|nofill|slow|failopen|noreward]\n"
+           "                     [--validate-level PATH] [--help] [--version]\n";
 }
 
 std::string usageText() {
@@ -245,6 +249,9 @@ bool parseArguments(int argc, const char* const* argv, RunOptions& o, std::strin
             if (!value(o.recordFile)) return false;
         } else if (flag == "--play-clock") {
             if (!value(o.playClockFile)) return false;
+        } else if (flag == "--validate-level") {
+            if (!value(o.validateLevel)) return false;
+            if (o.validateLevel.empty()) { error = "--validate-level: needs the path of a level picture"; return false; }
         } else if (flag == "--ads") {
             if (!value(v)) return false;
             ads::SimMode m;

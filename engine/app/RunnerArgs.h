@@ -36,6 +36,8 @@ struct RunOptions {
     // The simulated ad network's behaviour: fill nofill slow failopen noreward.
     std::string ads = "fill";
     bool adsGiven = false;       // else the desktop's stored setting ("AdsMode") decides
+    // --validate-level PATH: check the level picture PATH, print its problems and exit.
+    std::string validateLevel;
 };
 
 // The shortest frame time --dt takes: below it a second of the clock is

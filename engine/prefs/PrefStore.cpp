@@ -11,12 +11,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/prefs/SafeWrite.h"
 
-#if defined(__unix__) || defined(__APPLE__)
-#define STEEL_PREFS_POSIX 1
-#include <fcntl.h>
-#include <unistd.h>
-#endif
 
 namespace engine {
 
@@ -489,78 +485,7 @@ void PrefStore::reportSaveError(const std::string& reason) {
 }
 
 bool PrefStore::writeFile(const std::string& text, std::string& reason) const {
-    const fs::path temp = m_dir / kTempName;
-    std::error_code ignored;
-#if defined(STEEL_PREFS_POSIX)
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        reason = "cannot create " + quoted(temp) + ": " + errnoText(errno);
-        return false;
-    }
-    const char* p = text.data();
-    std::size_t left = text.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, left);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            reason = "cannot write " + quoted(temp) + ": " + errnoText(n < 0 ? errno : EIO);
-            ::close(fd);
-            fs::remove(temp, ignored);
-            return false;
-        }
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    // Data on the disk before the rename makes it visible.
-    if (::fsync(fd) != 0) {
-        reason = "cannot flush " + quoted(temp) + ": " + errnoText(errno);
-        ::close(fd);
-        fs::remove(temp, ignored);
-        return false;
-    }
-    if (::close(fd) != 0) {
-        reason = "cannot close " + quoted(temp) + ": " + errnoText(errno);
-        fs::remove(temp, ignored);
-        return false;
-    }
-    if (::rename(temp.c_str(), m_file.c_str()) != 0) {
-        reason = "cannot rename " + quoted(temp) + " over it: " + errnoText(errno);
-        fs::remove(temp, ignored);
-        return false;
-    }
-    // The rename itself lives in the folder. Some file systems refuse to fsync
-    // a folder; the new file is in place either way, so that is not a failure.
-    const int dirFd = ::open(m_dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
-    }
-    return true;
-#else
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            reason = "cannot create " + quoted(temp) + ": " + errnoText(errno);
-            return false;
-        }
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out.flush();
-        if (!out) {
-            reason = "cannot write " + quoted(temp) + ": " + errnoText(errno);
-            out.close();
-            fs::remove(temp, ignored);
-            return false;
-        }
-    }
-    std::error_code ec;
-    fs::rename(temp, m_file, ec); // replaces the old file where the platform allows
-    if (ec) {
-        reason = "cannot rename " + quoted(temp) + " over it: " + ec.message();
-        fs::remove(temp, ignored);
-        return false;
-    }
-    return true;
-#endif
+    return writeFileSafely(m_file, text, reason);
 }
 
 } // namespace engine

@@ -78,6 +78,9 @@ public:
     // Called after every good write: a host whose files live in memory until
     // copied out (a browser page and its IndexedDB) persists them here.
     void setAfterWrite(std::function<void()> hook) { m_afterWrite = std::move(hook); }
+    // The same hook, for other files the game writes into the store's folder
+    // (the player's levels): empty where files need no persisting.
+    const std::function<void()>& afterWrite() const { return m_afterWrite; }
     // dir/prefs.json; empty before open().
     const std::filesystem::path& file() const { return m_file; }
 

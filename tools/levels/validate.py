@@ -42,35 +42,65 @@ ROSTER_COUNT, ROSTER_LENGTH = 35, 20
 PICTURE_CODES = frozenset((lk.FREE, lk.BRICK, lk.STEEL, lk.WOODS, lk.WATER))
 
 
-def check_layout(grid):
-    """Problems with the fixed layout and reachability of one level grid."""
-    problems = []
+def layout_problems(grid):
+    """The fixed layout's and reachability's problems of one level grid, as
+    (code, cells, message), with the codes and cells the game gives them
+    (game/editor/LevelRules.cpp; --validate-level prints the same). A message
+    of None adds cells to a problem whose message came before."""
     if len(grid) != lk.SIZE or any(len(row) != lk.SIZE for row in grid):
-        return [f"grid is not {lk.SIZE}x{lk.SIZE}"]
+        return [("spawn-missing", [], f"grid is not {lk.SIZE}x{lk.SIZE}")]
+    problems = []
 
-    spawns = sorted((r, c) for r in range(lk.SIZE) for c in range(lk.SIZE) if grid[r][c] == lk.SPAWN)
-    if spawns != sorted(lk.SPAWN_ANCHORS):
-        problems.append(f"spawn points at {spawns}, want {sorted(lk.SPAWN_ANCHORS)}")
+    def cells_of(code):
+        return {(r, c) for r in range(lk.SIZE) for c in range(lk.SIZE) if grid[r][c] == code}
+
+    spawns = cells_of(lk.SPAWN)
+    if spawns != set(lk.SPAWN_ANCHORS):
+        message = f"spawn points at {sorted(spawns)}, want {sorted(lk.SPAWN_ANCHORS)}"
+        missing = sorted(set(lk.SPAWN_ANCHORS) - spawns)
+        extra = sorted(spawns - set(lk.SPAWN_ANCHORS))
+        if missing:
+            problems.append(("spawn-missing", missing, message))
+            message = None
+        if extra:
+            problems.append(("spawn-out-of-place", extra, message))
     for anchor in lk.SPAWN_ANCHORS:
         for r, c in lk.footprint(anchor)[1:]:
             if grid[r][c] != lk.FREE:
-                problems.append(f"spawn {anchor}: cell ({r}, {c}) of its footprint is not free")
+                # A spawn point there is out of place, and told as such.
+                code = "spawn-out-of-place" if grid[r][c] == lk.SPAWN else "spawn-blocked"
+                problems.append((code, [(r, c)], f"spawn {anchor}: cell ({r}, {c}) of its footprint is not free"))
 
-    bases = {(r, c) for r in range(lk.SIZE) for c in range(lk.SIZE) if grid[r][c] == lk.BASE}
+    bases = cells_of(lk.BASE)
     if bases != set(lk.BASE_CELLS):
-        problems.append(f"base cells at {sorted(bases)}, want {sorted(lk.BASE_CELLS)}")
-    ring = {(r, c) for r in range(lk.SIZE) for c in range(lk.SIZE) if grid[r][c] == lk.RING}
+        problems.append(("base-moved", sorted(bases ^ set(lk.BASE_CELLS)),
+                         f"base cells at {sorted(bases)}, want {sorted(lk.BASE_CELLS)}"))
+    ring = cells_of(lk.RING)
     if ring != set(lk.RING_CELLS):
-        problems.append(f"base ring cells at {sorted(ring)}, want {sorted(lk.RING_CELLS)}")
+        problems.append(("ring-broken", sorted(ring ^ set(lk.RING_CELLS)),
+                         f"base ring cells at {sorted(ring)}, want {sorted(lk.RING_CELLS)}"))
 
     for r, c in lk.START_FREE_CELLS:
         if grid[r][c] != lk.FREE:
-            problems.append(f"start cell ({r}, {c}) is not free")
+            problems.append(("start-blocked", [(r, c)], f"start cell ({r}, {c}) is not free"))
 
     for anchor in lk.SPAWN_ANCHORS:
         if lk.PLAYER_ANCHOR not in lk.reachable_anchors(grid, anchor):
-            problems.append(f"spawn {anchor} cannot reach the start {lk.PLAYER_ANCHOR}")
+            problems.append(("unreachable", [anchor], f"spawn {anchor} cannot reach the start {lk.PLAYER_ANCHOR}"))
     return problems
+
+
+def layout_codes(grid):
+    """{code: sorted cells} of the layout's problems, as the game reports them."""
+    codes = {}
+    for code, cells, _ in layout_problems(grid):
+        codes.setdefault(code, set()).update(cells)
+    return {code: sorted(cells) for code, cells in codes.items()}
+
+
+def check_layout(grid):
+    """Problems with the fixed layout and reachability of one level grid."""
+    return [message for _, _, message in layout_problems(grid) if message is not None]
 
 
 def check_picture(grid):
