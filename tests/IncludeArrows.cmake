@@ -46,8 +46,8 @@ endforeach()
 # docs/architecture.md says what each floor owns and why it stands where it does.
 set(game_floors
   "names"                   # tags, scene numbers, template parts
-  "localisation"            # the string tables
   "match"                   # the match's state, the level's registry
+  "localisation"            # the string tables; the level title reads the match
   "map"                     # the field: cells, walls, the loader
   "player enemies bonuses"  # the pieces on the field; their triggers meet
   "editor"                  # the level editor's model, rules, files and share code
@@ -64,21 +64,6 @@ set(game_floors
 # Each is work left: one that is mended must leave this list (a stale entry
 # fails too), and none may join it.
 set(game_upward
-  # The match's screens sit in match/ until they leave it for screens/.
-  "game/match/GameOver.cpp|game/ads/InterstitialAdShow.h"
-  "game/match/GameOver.cpp|game/frontend/InitializeMenu.h"
-  "game/match/GameOver.cpp|game/map/Block.h"
-  "game/match/GameOver.cpp|game/map/Loader.h"
-  "game/match/GameOver.h|game/map/Grid.h"
-  "game/match/GameOver.h|game/map/Loader.h"
-  "game/match/GameStart.cpp|game/map/Map.h"
-  "game/match/HiScore.cpp|game/frontend/InitializeMenu.h"
-  "game/match/HiScore.cpp|game/map/Loader.h"
-  "game/match/HiScore.h|game/map/Grid.h"
-  "game/match/HiScore.h|game/map/Loader.h"
-  "game/match/InterfaceLevelsNDLifes.cpp|game/menu/MenuNavigate.h"
-  # The world's name in the level title reads the match's world.
-  "game/localisation/GameLocalisation.cpp|game/match/GameLevelProgress.h"
   # The map builder fills the base ring's list, a static of BaseManager.
   "game/map/Map.cpp|game/bonuses/BaseManager.h"
   # A wall tells a bullet from a tank by the bullet's component.

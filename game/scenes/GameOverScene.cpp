@@ -8,9 +8,9 @@
 #include "game/localisation/Localisation.h"
 #include "game/screens/LevelEnd.h"
 #include "game/map/Loader.h"
-#include "game/match/GameOver.h"
-#include "game/match/GameOverSprite.h"
-#include "game/match/HiScore.h"
+#include "game/screens/GameOver.h"
+#include "game/screens/GameOverSprite.h"
+#include "game/screens/HiScore.h"
 #include "game/screens/ScreenScore.h"
 #include "game/scenes/GameSceneRoots.h"
 

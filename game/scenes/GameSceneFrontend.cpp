@@ -25,7 +25,7 @@
 #include "game/match/GameLevelProgress.h"
 #include "game/menu/MenuNavigate.h"
 #include "game/menu/Pause.h"
-#include "game/match/GameStart.h"
+#include "game/screens/GameStart.h"
 #include "game/names/Find.h"
 #include "game/scenes/GameSceneRoots.h"
 #include "game/scenes/Scenes.h"

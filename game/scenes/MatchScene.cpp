@@ -10,7 +10,7 @@
 #include "engine/render/Textures.h"
 #include "engine/render/Animator.h"
 #include "game/match/GameLevelProgress.h"
-#include "game/match/InterfaceLevelsNDLifes.h"
+#include "game/screens/InterfaceLevelsNDLifes.h"
 #include "game/screens/LevelEnd.h"
 #include "game/screens/ScreenScore.h"
 #include "game/menu/DisableMenuPause.h"

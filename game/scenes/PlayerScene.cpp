@@ -15,7 +15,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIText.h"
-#include "game/match/GameStart.h"
+#include "game/screens/GameStart.h"
 #include "game/names/Tags.h"
 #include "game/player/ControlSize.h"
 #include "game/player/FireButton.h"

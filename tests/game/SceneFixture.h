@@ -22,7 +22,7 @@
 #include "game/enemies/SpawnManager.h"
 #include "game/map/Map.h"
 #include "game/match/GameLevelProgress.h"
-#include "game/match/GameStart.h"
+#include "game/screens/GameStart.h"
 #include "game/match/LevelScope.h"
 #include "game/scenes/FieldTemplates.h"
 #include "game/scenes/Scenes.h"

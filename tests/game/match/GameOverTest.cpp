@@ -9,9 +9,9 @@
 #include "engine/prefs/PrefStore.h"
 #include "engine/render/Sprite.h"
 #include "game/frontend/InitializeMenu.h"
-#include "game/match/GameOver.h"
-#include "game/match/GameOverSprite.h"
-#include "game/match/HiScore.h"
+#include "game/screens/GameOver.h"
+#include "game/screens/GameOverSprite.h"
+#include "game/screens/HiScore.h"
 
 using namespace engine;
 using namespace game;

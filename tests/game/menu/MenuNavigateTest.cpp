@@ -8,7 +8,7 @@
 #include "engine/render/Sprite.h"
 #include "game/match/GameLevelProgress.h"
 #include "engine/ui/FocusNavigation.h"
-#include "game/match/InterfaceLevelsNDLifes.h"
+#include "game/screens/InterfaceLevelsNDLifes.h"
 #include "game/menu/DisableMenuPause.h"
 #include "game/localisation/Localisation.h"
 #include "engine/ui/UIImage.h"

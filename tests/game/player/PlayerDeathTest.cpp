@@ -5,7 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/UIText.h"
 #include "game/bonuses/KorablikBonus.h"
-#include "game/match/GameStart.h"
+#include "game/screens/GameStart.h"
 #include "game/player/PlayerTrigger.h"
 #include "game/screens/LevelEnd.h"
 #include "tests/game/WorldText.h"

@@ -26,7 +26,7 @@
 #include "game/enemies/AITrigger.h"
 #include "game/map/Map.h"
 #include "game/match/GameLevelProgress.h"
-#include "game/match/GameStart.h"
+#include "game/screens/GameStart.h"
 #include "game/match/LevelScope.h"
 #include "game/player/BulletController.h"
 #include "game/player/PlayerController.h"

@@ -1,11 +1,11 @@
-#include "game/match/HiScore.h"
+#include "game/screens/HiScore.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/Sprite.h"
 #include "game/frontend/InitializeMenu.h"
 #include "game/map/Loader.h"
-#include "game/match/GameOver.h"
+#include "game/screens/GameOver.h"
 
 namespace game {
 

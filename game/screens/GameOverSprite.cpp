@@ -1,4 +1,4 @@
-#include "game/match/GameOverSprite.h"
+#include "game/screens/GameOverSprite.h"
 
 #include "engine/core/World.h"
 #include "game/match/GameLevelProgress.h"

@@ -1,4 +1,4 @@
-#include "game/match/GameOver.h"
+#include "game/screens/GameOver.h"
 
 #include "engine/app/App.h"
 #include "engine/core/Log.h"
@@ -77,7 +77,7 @@ engine::Sequence GameOver::showScore() {
 }
 
 engine::Sequence GameOver::WaitAndLoadMenu() {
-    InitializeMenu::currScore = G::match().scoreTaken();
+    InitializeMenu::keepGameScore(G::match().scoreTaken());
     co_await engine::seconds(3.0);
     G::match().gameOverLeft();
     show(Loading, true);

@@ -1,4 +1,4 @@
-#include "game/match/InterfaceLevelsNDLifes.h"
+#include "game/screens/InterfaceLevelsNDLifes.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "game/match/GameStart.h"
+#include "game/screens/GameStart.h"
 
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
