@@ -24,6 +24,10 @@ int inputScript(const uint8_t* data, size_t size);
 int runnerFlags(const uint8_t* data, size_t size);
 // A number as scripts and flags write it: the same double as the C library's.
 int decimal(const uint8_t* data, size_t size);
+// A level file for the editor: a level or a refusal, and a level written again reads back as itself.
+int levelFile(const uint8_t* data, size_t size);
+// A level's share code, pasted: a whole playable level or a refusal.
+int shareCode(const uint8_t* data, size_t size);
 
 struct NamedTarget {
     const char* name; // also the folder of its corpus under fuzz/corpus/

@@ -9,6 +9,7 @@ const std::vector<NamedTarget>& targets() {
     static const std::vector<NamedTarget> list = {
         {"level_picture", levelPicture}, {"string_table", stringTable}, {"pref_store", prefStore},
         {"input_script", inputScript},   {"runner_flags", runnerFlags},   {"decimal", decimal},
+        {"level_file", levelFile},       {"share_code", shareCode},
     };
     return list;
 }

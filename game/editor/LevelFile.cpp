@@ -11,7 +11,6 @@
 #include "engine/core/Log.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/prefs/SafeWrite.h"
-#include "engine/render/PngWriter.h"
 
 namespace game::editor {
 
@@ -196,36 +195,59 @@ LevelRead readLevelFile(const std::filesystem::path& path) {
 }
 
 std::vector<uint8_t> encodeLevelFile(const EditorLevel& level, bool won) {
-    engine::Image img = engine::Image::filled(kSide, kSide, {0, 0, 0, 255});
-    for (int r = 0; r < kSide; ++r)
+    // The picture's rows, top first, each behind its filter byte (0, none):
+    // a field's rows are runs of a few colours that deflate packs well as they are.
+    std::vector<uint8_t> raw;
+    raw.reserve(static_cast<size_t>(kSide) * (1 + kSide * 4));
+    for (int r = kSide - 1; r >= 0; --r) {
+        raw.push_back(0);
         for (int c = 0; c < kSide; ++c) {
             const engine::Color32 k = colourOf(level.code({r, c}));
-            uint8_t* p = &img.rgba[(static_cast<size_t>(kSide - 1 - r) * kSide + static_cast<size_t>(c)) * 4];
-            p[0] = k.r;
-            p[1] = k.g;
-            p[2] = k.b;
-            p[3] = 255;
+            raw.insert(raw.end(), {k.r, k.g, k.b, 255});
         }
-    std::vector<uint8_t> png = engine::encodePng(img, engine::PngSettings::smallest());
-    if (png.size() < 33) return png;
+    }
+    // A window of 1 KB is plenty for 2.7 KB of rows, and keeps zlib from
+    // allocating (and the system from mapping) the 256 KB of its default,
+    // which cost ten times the packing itself.
+    std::vector<uint8_t> packed(compressBound(static_cast<uLong>(raw.size())) + 64);
+    z_stream z{};
+    if (deflateInit2(&z, 9, Z_DEFLATED, 10, 2, Z_DEFAULT_STRATEGY) != Z_OK) return {};
+    z.next_in = raw.data();
+    z.avail_in = static_cast<uInt>(raw.size());
+    z.next_out = packed.data();
+    z.avail_out = static_cast<uInt>(packed.size());
+    const int rc = deflate(&z, Z_FINISH);
+    packed.resize(z.total_out);
+    deflateEnd(&z);
+    if (rc != Z_STREAM_END) return {};
 
     std::string text = "version " + std::to_string(kFormatVersion) + "\nroster " + level.roster().digits() + "\n";
     if (level.roster().fromShipped())
         text += "from " + std::to_string(level.roster().world) + " " + std::to_string(level.roster().line) + "\n";
     if (won) text += "won 1\n";
     text += "name " + level.name() + "\n";
-    std::vector<uint8_t> chunk;
-    put32(chunk, static_cast<uint32_t>(kKeyword.size() + 5 + text.size()));
-    for (char ch : std::string_view("iTXt")) chunk.push_back(static_cast<uint8_t>(ch));
-    chunk.insert(chunk.end(), kKeyword.begin(), kKeyword.end());
-    for (uint8_t b : {0, 0, 0, 0, 0}) chunk.push_back(b); // \0, not compressed, method, no language, no translation
-    chunk.insert(chunk.end(), text.begin(), text.end());
-    put32(chunk, static_cast<uint32_t>(crc32(crc32(0L, Z_NULL, 0), chunk.data() + 4,
-                                             static_cast<uInt>(chunk.size() - 4))));
-    // Right after IHDR (8 + 25 bytes): before the picture, so a reader that
-    // stops at the picture data has seen it, and the decoder checks its sum.
-    png.insert(png.begin() + 33, chunk.begin(), chunk.end());
-    return png;
+
+    std::vector<uint8_t> out(kSignature, kSignature + 8);
+    auto chunk = [&out](const char* type, const std::vector<uint8_t>& body) {
+        put32(out, static_cast<uint32_t>(body.size()));
+        const size_t from = out.size();
+        out.insert(out.end(), type, type + 4);
+        out.insert(out.end(), body.begin(), body.end());
+        put32(out, static_cast<uint32_t>(crc32(crc32(0L, Z_NULL, 0), out.data() + from,
+                                               static_cast<uInt>(out.size() - from))));
+    };
+    // 26 x 26, 8 bits, RGBA, no interlace.
+    chunk("IHDR", {0, 0, 0, kSide, 0, 0, 0, kSide, 8, 6, 0, 0, 0});
+    // Before the picture, so a reader that stops at the picture data has seen
+    // it, and the decoder checks its sum: keyword, \0, not compressed,
+    // method, no language \0, no translation \0, the text.
+    std::vector<uint8_t> itxt(kKeyword.begin(), kKeyword.end());
+    itxt.insert(itxt.end(), {0, 0, 0, 0, 0});
+    itxt.insert(itxt.end(), text.begin(), text.end());
+    chunk("iTXt", itxt);
+    chunk("IDAT", packed);
+    chunk("IEND", {});
+    return out;
 }
 
 LevelWrite writeLevelFile(const std::filesystem::path& path, const EditorLevel& level, bool won) {
