@@ -23,6 +23,7 @@
 #include "game/scenes/FieldTemplates.h"
 #include "game/scenes/Scenes.h"
 #include "game/scenes/UiParts.h"
+#include "game/workshop/EditorChoosers.h"
 #include "game/workshop/EditorField.h"
 #include "game/workshop/EditorScreen.h"
 #include "game/workshop/FieldPointer.h"
@@ -54,6 +55,94 @@ Button* smallButton(World& w, GameObject* parent, const std::string& name, const
     t->wrap = false;
     t->shrinkToFit = true;
     return b;
+}
+
+// A value between two arrow buttons, under its name: a chooser's stepper.
+struct Stepper {
+    Button* prev;
+    Button* next;
+    UIText* value;
+};
+Stepper stepper(World& w, GameObject* parent, const std::string& name, const std::string& key, Vec2 at) {
+    UIText* label = keyLabel(w, name + "Label", parent, key, {at.x, at.y + 62}, {300, 44}, 28);
+    label->wrap = false;
+    label->shrinkToFit = true;
+    Stepper s{uiButton(w, name + "Prev", parent, {at.x - 100, at.y}, {84, 84}, "button_small"),
+              uiButton(w, name + "Next", parent, {at.x + 100, at.y}, {84, 84}, "button_small"), nullptr};
+    for (auto [b, art] : {std::pair{s.prev, "icon_arrow_left"}, std::pair{s.next, "icon_arrow_right"}}) {
+        auto* img = uiBox(w, b->gameObject()->name() + "Icon", b->gameObject(), {0, 0}, {48, 48})
+                        ->addComponent<UIImage>(std::string("sprites/ui/") + art);
+        img->raycastTarget = false;
+    }
+    s.value = uiLabel(w, name + "Value", parent, "1", at, {110, 84}, 44);
+    s.value->font = kPixelFont;
+    s.value->color = kGold;
+    return s;
+}
+
+// A panel over the whole screen (dimmed), built hidden.
+GameObject* chooserPanel(World& w, GameObject* canvas, const std::string& name, const std::string& titleKey, Vec2 size) {
+    GameObject* root = uiFill(w, name, canvas, {0, 0, 0, 0.7f}, true);
+    auto* img = uiBox(w, name + "Box", root, {0, 0}, size)->addComponent<UIImage>("sprites/ui/panel_small");
+    img->border = {8, 8, 8, 8};
+    UIText* title = keyLabel(w, name + "Title", root, titleKey, {0, size.y / 2 - 60}, {size.x - 80, 64}, 40);
+    title->color = kGold;
+    title->wrap = false;
+    title->shrinkToFit = true;
+    return root;
+}
+
+RosterChooser* buildRosterChooser(World& w, GameObject* canvas, EditorScreen* editor) {
+    GameObject* root = chooserPanel(w, canvas, "RosterChooser", "EditorEnemies", {1160, 760});
+    auto* c = root->addComponent<RosterChooser>();
+    c->editor = editor;
+    Ref<RosterChooser> self = c;
+    const Stepper world = stepper(w, root, "RosterWorld", "EditorWorld", {-260, 170});
+    const Stepper line = stepper(w, root, "RosterLine", "EditorRosterLine", {260, 170});
+    world.prev->onClick([self] { if (self) self->StepWorld(-1); });
+    world.next->onClick([self] { if (self) self->StepWorld(1); });
+    line.prev->onClick([self] { if (self) self->StepLine(-1); });
+    line.next->onClick([self] { if (self) self->StepLine(1); });
+    c->worldText = world.value;
+    c->lineText = line.value;
+    c->caption = uiLabel(w, "RosterCaption", root, "", {0, 66}, {1040, 50}, 30);
+    // The twenty tanks in the order they come, ten a row; a press sets the next grade.
+    for (int i = 0; i < editor::kEnemies; ++i) {
+        const float x = -450.f + static_cast<float>(i % 10) * 100.f, y = i < 10 ? -40.f : -140.f;
+        Button* b = uiButton(w, "RosterSlot" + std::to_string(i + 1), root, {x, y}, {92, 92}, "button_small");
+        auto* icon = uiBox(w, "RosterSlotIcon" + std::to_string(i + 1), b->gameObject(), {0, 2}, {64, 64})
+                         ->addComponent<UIImage>("sprites/ui/tally_enemy_1");
+        icon->raycastTarget = false;
+        b->onClick([self, i] { if (self) self->CycleSlot(i); });
+        c->slotIcons.push_back(icon);
+    }
+    Button* done = smallButton(w, root, "RosterDone", "EditorDone", {0, -290}, {320, 90});
+    done->onClick([self] { if (self) self->Close(); });
+    uiFocusPanel(w, root)->focus(done);
+    root->setActive(false);
+    return c;
+}
+
+LevelChooser* buildLevelChooser(World& w, GameObject* canvas, EditorScreen* editor) {
+    GameObject* root = chooserPanel(w, canvas, "LevelChooser", "EditorFromLevel", {900, 560});
+    auto* c = root->addComponent<LevelChooser>();
+    c->editor = editor;
+    Ref<LevelChooser> self = c;
+    const Stepper world = stepper(w, root, "FromWorld", "EditorWorld", {-200, 60});
+    const Stepper level = stepper(w, root, "FromLevel", "EditorLevel", {200, 60});
+    world.prev->onClick([self] { if (self) self->StepWorld(-1); });
+    world.next->onClick([self] { if (self) self->StepWorld(1); });
+    level.prev->onClick([self] { if (self) self->StepLevel(-1); });
+    level.next->onClick([self] { if (self) self->StepLevel(1); });
+    c->worldText = world.value;
+    c->levelText = level.value;
+    Button* take = smallButton(w, root, "FromTake", "EditorStartFrom", {-170, -170}, {360, 90});
+    Button* back = smallButton(w, root, "FromBack", "EditorBack", {210, -170}, {280, 90});
+    take->onClick([self] { if (self) self->Take(); });
+    back->onClick([self] { if (self) self->Close(); });
+    uiFocusPanel(w, root)->focus(take);
+    root->setActive(false);
+    return c;
 }
 
 } // namespace
@@ -142,6 +231,7 @@ void buildEditorScene(World& w) {
         {{"ToolFill", "EditorFill"}, {"ToolMirror", "EditorMirror"}},
         {{"ToolUndo", "EditorUndo"}, {"ToolRedo", "EditorRedo"}},
         {{"ToolClear", "EditorClear"}, {"ToolBack", "EditorBack"}},
+        {{"ToolFromLevel", "EditorFromLevel"}, {"ToolEnemies", "EditorEnemies"}},
     };
     const float colX[2] = {-(kToolWidth + 8) / 2, (kToolWidth + 8) / 2};
     int r = 0;
@@ -171,6 +261,11 @@ void buildEditorScene(World& w) {
     button(4, 1)->onClick([ed] { if (ed) ed->Back(); });
 
     editor->onLeave = [] { loadScene(SceneId::Menu); };
+
+    RosterChooser* roster = buildRosterChooser(w, canvas, editor);
+    LevelChooser* from = buildLevelChooser(w, canvas, editor);
+    button(5, 0)->onClick([r = Ref<LevelChooser>(from)] { if (r) r->Open(); });
+    button(5, 1)->onClick([r = Ref<RosterChooser>(roster)] { if (r) r->Open(); });
 
     // --- leaving with unsaved changes --------------------------------------
     GameObject* leave = uiFill(w, "EditorLeave", canvas, {0, 0, 0, 0.65f}, true);

@@ -132,6 +132,17 @@ void EditorScreen::Clear() {
     changed();
 }
 
+void EditorScreen::SetRoster(const editor::Roster& r) {
+    doc_.setRoster(r);
+    changed();
+}
+
+void EditorScreen::StartFrom(const editor::EditorLevel& level) {
+    keyStroke_ = false;
+    doc_.replaceLevel(level);
+    changed();
+}
+
 void EditorScreen::Back() {
     if (doc_.unsaved()) {
         if (engine::GameObject* p = leavePanel.get()) {

@@ -57,6 +57,9 @@ public:
     void Undo();
     void Redo();
     void Clear();
+    // A new roster, a level to start from: each one undo step.
+    void SetRoster(const editor::Roster& r);
+    void StartFrom(const editor::EditorLevel& level);
     // Back, Escape: asks first while there are unsaved changes.
     void Back();
     void LeaveConfirmed();

@@ -3,7 +3,7 @@
 # build in build/release (made first if missing or old): the game scene's
 # sheets in docs/menus/ and the level sheet docs/levels.png (which a test
 # compares with the committed files), then the headless game's screenshots of
-# the front end, the controls panel and the ads. Run it from anywhere after a
+# the front end, the controls panel, the ads and the level editor. Run it from anywhere after a
 # screen change and commit what it redraws with the change.
 # Usage: tools/shots/all.sh [BUILD_DIR]
 set -eu
@@ -21,6 +21,7 @@ export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 sh tools/shots/frontend.sh "$build/steel-bastion" &
 sh tools/shots/controls.sh "$build/steel-bastion" &
 sh tools/shots/ads.sh "$build/steel-bastion" &
+sh tools/shots/editor.sh "$build/steel-bastion" &
 wait
 # A picture whose pixels are as they were keeps its committed bytes: the
 # scripts' encoder is not the one that made it, and a new file for the same

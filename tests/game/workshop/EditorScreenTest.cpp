@@ -2,6 +2,9 @@
 // the keys and the pad on the real scene, at every screen shape.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -22,6 +25,8 @@
 #include "game/match/GameLevelProgress.h"
 #include "game/match/LevelScope.h"
 #include "game/scenes/Scenes.h"
+#include "engine/prefs/PrefStore.h"
+#include "game/workshop/EditorChoosers.h"
 #include "game/workshop/EditorField.h"
 #include "game/workshop/EditorScreen.h"
 #include "game/editor/EditorLevel.h"
@@ -41,6 +46,7 @@ namespace cell = game::cell;
 class EditorTest : public ::testing::Test {
 public:
     std::unique_ptr<engine::World> w;
+    std::filesystem::path prefsDir;
 
     void SetUp() override {
         std::string err;
@@ -49,6 +55,10 @@ public:
         engine::Assets::setDecoder(engine::sdl::makeImageDecoder());
         engine::Log::clearRing();
         Input::clearAll();
+        static int runs = 0;
+        prefsDir = std::filesystem::path(::testing::TempDir()) / ("editor_" + std::to_string(getpid()) + "_" + std::to_string(++runs));
+        std::filesystem::remove_all(prefsDir);
+        engine::PrefStore::instance().open(prefsDir);
         game::GameLevelProgress::resetToProcessStart();
         game::LevelScope::resetProcess();
     }
@@ -104,6 +114,22 @@ public:
         Input::padEvent(b, true);
         frames(1);
         Input::padEvent(b, false);
+        frames(1);
+    }
+    // A tap on the named object's centre, as a finger makes it.
+    void press(const std::string& name) {
+        engine::GameObject* o = nullptr;
+        for (engine::GameObject* g : w->allObjects())
+            if (g->name() == name && g->activeInHierarchy()) o = g;
+        ASSERT_NE(o, nullptr) << name;
+        const engine::Rect r = o->getComponent<engine::RectTransform>()->screenRect();
+        PointerEvent p;
+        p.pointerId = 5;
+        p.screen = {r.x + r.w / 2, r.y + r.h / 2};
+        Input::pointerEvent(p);
+        frames(1);
+        p.phase = PointerEvent::Phase::Up;
+        Input::pointerEvent(p);
         frames(1);
     }
     void stick(float x, float y) {
@@ -370,6 +396,66 @@ TEST_F(EditorTest, TheDumpHasAnEditorSectionInTheEditorOnly) {
     EXPECT_EQ(e["undoDepth"], 1);
     EXPECT_EQ(e["unsaved"], true);
     EXPECT_EQ(e["cells"][25 - 13].get<std::string>()[13], '6');
+}
+
+} // namespace
+
+namespace {
+
+// The enemies: a shipped line by its steppers, or the tanks one by one; each
+// choice one undo step, the back key closing the panel.
+TEST_F(EditorTest, TheRosterChooserTakesAShippedLineOrTheTanksOneByOne) {
+    open();
+    press("ToolEnemies");
+    auto* chooser = w->findObjectOfType<game::RosterChooser>();
+    ASSERT_NE(chooser, nullptr);
+    ASSERT_TRUE(chooser->gameObject()->activeInHierarchy());
+    press("RosterWorldNext");
+    press("RosterLineNext");
+    press("RosterLineNext");
+    const auto& roster = [this]() -> const game::editor::Roster& { return ed().document().level().roster(); };
+    EXPECT_EQ(roster(), *game::editor::Roster::shipped(2, 3));
+    press("RosterSlot5");
+    press("RosterSlot5");
+    const auto shipped = *game::editor::Roster::shipped(2, 3);
+    EXPECT_FALSE(roster().fromShipped());
+    EXPECT_EQ(roster().grades[4], (shipped.grades[4] + 1) % 4 + 1) << "two grades on, round from 4 to 1";
+    EXPECT_EQ(ed().document().undoDepth(), 5u);
+    key(Key::Escape);
+    EXPECT_FALSE(chooser->gameObject()->activeInHierarchy());
+    EXPECT_EQ(w->sceneIndex(), 3) << "the back key closed the panel only";
+    ed().Undo();
+    ed().Undo();
+    EXPECT_EQ(roster(), shipped);
+}
+
+// Only the levels the player has opened on a world's grid are offered; the
+// one taken replaces the field in one undo step.
+TEST_F(EditorTest, TheLevelChooserOffersTheOpenedLevelsOnly) {
+    using game::LevelChooser;
+    for (int n = 1; n <= 3; ++n)
+        engine::PrefStore::instance().setInt(game::GameLevelProgress::levelKey(n, *game::WorldNo::shipped(2)), 1);
+    EXPECT_TRUE(LevelChooser::opened(2, 4));
+    EXPECT_FALSE(LevelChooser::opened(2, 5));
+    EXPECT_TRUE(LevelChooser::opened(3, 1));
+    EXPECT_FALSE(LevelChooser::opened(3, 2));
+    EXPECT_FALSE(LevelChooser::opened(6, 1));
+    open();
+    press("ToolFromLevel");
+    press("FromWorldNext");
+    for (int i = 0; i < 3; ++i) press("FromLevelNext");
+    auto* chooser = w->findObjectOfType<LevelChooser>();
+    ASSERT_NE(chooser, nullptr);
+    press("FromLevelNext"); // level 5 is locked: round to 1
+    press("FromLevelPrev"); // and back to 4, the last opened
+    press("FromTake");
+    const auto level = game::editor::EditorLevel::shipped(2, 4);
+    ASSERT_TRUE(level);
+    EXPECT_EQ(cells(), level->grid());
+    EXPECT_EQ(ed().document().level().roster(), level->roster());
+    EXPECT_EQ(ed().document().undoDepth(), 1u);
+    ed().Undo();
+    EXPECT_EQ(cells(), game::editor::EditorLevel::blank().grid());
 }
 
 } // namespace
