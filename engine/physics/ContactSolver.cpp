@@ -629,10 +629,43 @@ void ContactSolver::sweepMoving() {
     }
     for (size_t i = 1; i < sweep_.size(); ++i)
         for (size_t j = i; j > 0 && sweep_[j].minX < sweep_[j - 1].minX; --j) std::swap(sweep_[j], sweep_[j - 1]);
-    for (size_t i = 0; i < sweep_.size(); ++i) {
-        const Aabb& bi = boxes_[sweep_[i].slot];
-        for (size_t j = i + 1; j < sweep_.size() && sweep_[j].minX < bi.maxX; ++j)
-            if (bi.overlaps(boxes_[sweep_[j].slot])) addPair(sweep_[i].slot, sweep_[j].slot);
+    // The boxes in that order, one array per edge, so a box is tested against
+    // the next four at once straight from memory rather than through its
+    // slot; four empty boxes after the last (min +inf) end every scan. min x
+    // is the order's own (NaN there as +inf, which overlaps nothing either).
+    const size_t n = sweep_.size(), stride = n + 4;
+    sweepEdges_.resize(4 * stride);
+    float* const x0 = sweepEdges_.data();
+    float* const y0 = x0 + stride;
+    float* const x1 = y0 + stride;
+    float* const y1 = x1 + stride;
+    for (size_t i = 0; i < n; ++i) {
+        const Aabb& b = boxes_[sweep_[i].slot];
+        x0[i] = sweep_[i].minX;
+        y0[i] = b.minY;
+        x1[i] = b.maxX;
+        y1[i] = b.maxY;
+    }
+    for (size_t i = n; i < stride; ++i) {
+        x0[i] = y0[i] = kEmptyBox.minX;
+        x1[i] = y1[i] = kEmptyBox.maxX;
+    }
+    auto load = [](const float* p) {
+        Lanes v;
+        std::memcpy(&v, p, sizeof v);
+        return v;
+    };
+    for (size_t i = 0; i + 1 < n; ++i) {
+        const float ax1 = x1[i];
+        const Lanes ax0v = {x0[i], x0[i], x0[i], x0[i]}, ax1v = {ax1, ax1, ax1, ax1};
+        const Lanes ay0v = {y0[i], y0[i], y0[i], y0[i]}, ay1v = {y1[i], y1[i], y1[i], y1[i]};
+        // Lanes past the boxes that start before ax1 fail the test anyway.
+        for (size_t j = i + 1; x0[j] < ax1; j += 4) {
+            const LaneMask m = (ax0v < load(x1 + j)) & (load(x0 + j) < ax1v) & (ay0v < load(y1 + j)) &
+                               (load(y0 + j) < ay1v);
+            for (uint32_t bits = laneBits(m); bits != 0; bits &= bits - 1)
+                addPair(sweep_[i].slot, sweep_[j + static_cast<size_t>(std::countr_zero(bits))].slot);
+        }
     }
 }
 

@@ -206,6 +206,7 @@ private:
         uint32_t slot;
     };
     std::vector<SweepItem> sweep_; // moving boxes by min x, kept between steps
+    std::vector<float> sweepEdges_; // their edges in that order, four arrays
     // Up to this many moving boxes are tested against each other directly.
     static constexpr size_t kFewMoving = 64;
     std::vector<Block> few_; // their boxes, four to a block
