@@ -64,36 +64,61 @@ ComponentCache<AIMovement> enemyMoves;
 ComponentCache<BulletController> bulletControllers;
 ComponentCache<WeaponController> guns;
 ComponentCache<PlayerController> drivers;
+
+// Process-wide, not match state: whoever holds the controls (the run's
+// --autoplay player, or the demonstration's) drives the whole run across
+// scene loads, which destroy every behaviour, so it cannot live in a scene.
+struct Controls {
+    AutoplaySkill skill = AutoplaySkill::Off;
+    std::unique_ptr<ComputerPlayer> player;
+    // The run's own player, set aside while a demonstration has the controls
+    // and handed back when it ends.
+    AutoplaySkill keptSkill = AutoplaySkill::Off;
+    std::unique_ptr<ComputerPlayer> kept;
+    FieldView view; // the frame's view, its lists' room kept
+    bool fireHeld = false;
+    bool holding = false;
+    uint64_t serialAfterFeed = 0;
+    bool othersInput = false;
+    bool demo = false;
+    int readFrames = 0;     // frames the panel now up has been looked at
+    bool tookOffer = false; // the reward's pause is still to be let go
+    int pageTapWait = 0;    // frames before it taps an ended page's close again
+};
+Controls controls;
 } // namespace
 
+AutoplaySkill Autopilot::skill() { return controls.skill; }
+bool Autopilot::othersInput() { return controls.othersInput; }
+
 void Autopilot::engage(AutoplaySkill skill, uint64_t seed, bool demo) {
-    if (skill_ != AutoplaySkill::Off && skill == AutoplaySkill::Off) {
+    if (controls.skill != AutoplaySkill::Off && skill == AutoplaySkill::Off) {
         std::optional<engine::Input::Unobserved> unrecorded;
-        if (demo_) unrecorded.emplace();
+        if (controls.demo) unrecorded.emplace();
         letGo();
     }
     // A demonstration borrows the controls: the run's own computer player
     // (--autoplay) waits aside, as it was, and has them back when it ends.
-    const bool demoEnds = demo_ && !demo;
-    if (demo && !demo_) {
-        keptSkill_ = skill_;
-        kept_ = std::move(player_);
+    const bool demoEnds = controls.demo && !demo;
+    if (demo && !controls.demo) {
+        controls.keptSkill = controls.skill;
+        controls.kept = std::move(controls.player);
     }
-    demo_ = demo;
-    readFrames_ = 0;
-    pageTapWait_ = 0;
-    tookOffer_ = false;
-    if (demoEnds && skill == AutoplaySkill::Off && kept_) {
-        skill_ = keptSkill_;
-        player_ = std::move(kept_);
+    controls.demo = demo;
+    controls.readFrames = 0;
+    controls.pageTapWait = 0;
+    controls.tookOffer = false;
+    if (demoEnds && skill == AutoplaySkill::Off && controls.kept) {
+        controls.skill = controls.keptSkill;
+        controls.player = std::move(controls.kept);
     } else {
-        skill_ = skill;
-        player_ = skill == AutoplaySkill::Off ? nullptr : std::make_unique<ComputerPlayer>(skill, seed);
+        controls.skill = skill;
+        controls.player = skill == AutoplaySkill::Off ? nullptr : std::make_unique<ComputerPlayer>(skill, seed);
     }
-    if (!demo_) kept_.reset();
-    fireHeld_ = holding_ = false;
-    serialAfterFeed_ = engine::Input::serial();
-    othersInput_ = false;
+    if (!controls.demo) controls.kept.reset();
+    controls.fireHeld = controls.holding = false;
+    controls.serialAfterFeed = engine::Input::serial();
+    controls.othersInput = false;
     enemyTriggers.slots.clear();
     enemyMoves.slots.clear();
     bulletControllers.slots.clear();
@@ -179,11 +204,11 @@ const std::string kVertical = "Vertical";
 
 void Autopilot::letGo() {
     using engine::Input;
-    if (!holding_ && !fireHeld_) return;
+    if (!controls.holding && !controls.fireHeld) return;
     if (Input::getAxis(kHorizontal) != 0) Input::setAxis(kHorizontal, 0);
     if (Input::getAxis(kVertical) != 0) Input::setAxis(kVertical, 0);
-    if (fireHeld_) Input::keyEvent(engine::Key::Space, false);
-    fireHeld_ = holding_ = false;
+    if (controls.fireHeld) Input::keyEvent(engine::Key::Space, false);
+    controls.fireHeld = controls.holding = false;
 }
 
 void Autopilot::feed(const AutoplayDecision& d) {
@@ -191,14 +216,14 @@ void Autopilot::feed(const AutoplayDecision& d) {
     // Only changes are fed, as a hand on a stick would: a recording stays short.
     if (Input::getAxis(kHorizontal) != d.horizontal) Input::setAxis(kHorizontal, d.horizontal);
     if (Input::getAxis(kVertical) != d.vertical) Input::setAxis(kVertical, d.vertical);
-    holding_ = d.horizontal != 0 || d.vertical != 0;
+    controls.holding = d.horizontal != 0 || d.vertical != 0;
     // The fire key acts on its press: down one frame, up the next.
-    if (fireHeld_) {
+    if (controls.fireHeld) {
         Input::keyEvent(engine::Key::Space, false);
-        fireHeld_ = false;
+        controls.fireHeld = false;
     } else if (d.fire) {
         Input::keyEvent(engine::Key::Space, true);
-        fireHeld_ = true;
+        controls.fireHeld = true;
     }
 }
 
@@ -222,19 +247,19 @@ void Autopilot::answerPanels(engine::World& world) {
     auto* progress = findOne<GameLevelProgress>(world, "computer player: no GameLevelProgress for the offer of a life");
     const auto* menu = findOne<MenuNavigate>(world, "computer player: no in-game menu to see its pause");
     const bool offer = progress && progress->offerShown();
-    const bool rewardPause = !offer && tookOffer_ && menu && menu->paused();
+    const bool rewardPause = !offer && controls.tookOffer && menu && menu->paused();
     if (!offer && !rewardPause) {
-        readFrames_ = 0;
+        controls.readFrames = 0;
         return;
     }
-    if (++readFrames_ < kReadFrames) return;
-    readFrames_ = 0; // looked at again if the tap did not take
+    if (++controls.readFrames < kReadFrames) return;
+    controls.readFrames = 0; // looked at again if the tap did not take
     if (offer) {
-        const bool take = player_->takesOffer() && !demo_;
-        tookOffer_ = take;
+        const bool take = controls.player->takesOffer() && !controls.demo;
+        controls.tookOffer = take;
         tap(world, take ? "adsYes" : "adsNo");
     } else {
-        tookOffer_ = false;
+        controls.tookOffer = false;
         tap(world, "PauseButton");
     }
 }
@@ -242,49 +267,49 @@ void Autopilot::answerPanels(engine::World& world) {
 void Autopilot::closeEndedPage(engine::World& world) {
     // Cheap while no page is up, as nearly always.
     if (!engine::ads::Ads::fullScreenShowing()) {
-        pageTapWait_ = 0;
+        controls.pageTapWait = 0;
         return;
     }
     const auto* net = dynamic_cast<const engine::ads::SimulatedAdNetwork*>(&engine::ads::Ads::network());
     if (!net) return; // a real SDK's page is its own to close
     const engine::ads::SimPage& page = net->page();
     if (!page.open || page.elapsed < page.length + kPageOverSeconds) {
-        pageTapWait_ = 0;
+        controls.pageTapWait = 0;
         return;
     }
-    if (pageTapWait_ > 0) {
-        --pageTapWait_; // tapped already: a moment for it to take
+    if (controls.pageTapWait > 0) {
+        --controls.pageTapWait; // tapped already: a moment for it to take
         return;
     }
-    pageTapWait_ = kReadFrames;
+    controls.pageTapWait = kReadFrames;
     tap(world, "AdClose");
 }
 
 void Autopilot::frame(engine::World& world) {
-    if (!player_) return;
+    if (!controls.player) return;
     // A demonstration's input is the game's own, not a person's: a recording
     // leaves it out, and its replay plays the demonstration again by itself.
     std::optional<engine::Input::Unobserved> unrecorded;
-    if (demo_) unrecorded.emplace();
-    othersInput_ = engine::Input::serial() != serialAfterFeed_;
+    if (controls.demo) unrecorded.emplace();
+    controls.othersInput = engine::Input::serial() != controls.serialAfterFeed;
     closeEndedPage(world);
     if (!isScene(world, SceneId::Game)) {
         letGo();
-        tookOffer_ = false;
-        readFrames_ = 0;
-        serialAfterFeed_ = engine::Input::serial();
+        controls.tookOffer = false;
+        controls.readFrames = 0;
+        controls.serialAfterFeed = engine::Input::serial();
         return;
     }
     if (engine::Time::timeScale() == 0) {
         // Time stopped: a panel may be waiting for an answer.
         letGo();
         answerPanels(world);
-        serialAfterFeed_ = engine::Input::serial();
+        controls.serialAfterFeed = engine::Input::serial();
         return;
     }
-    lookInto(world, view_, player_->looksNextFrame());
-    feed(player_->decide(view_));
-    serialAfterFeed_ = engine::Input::serial();
+    lookInto(world, controls.view, controls.player->looksNextFrame());
+    feed(controls.player->decide(controls.view));
+    controls.serialAfterFeed = engine::Input::serial();
 }
 
 } // namespace game

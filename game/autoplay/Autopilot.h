@@ -25,7 +25,7 @@ public:
     // demonstration gives the controls back to the computer player that had
     // them before it, if any, as it was left.
     static void engage(AutoplaySkill skill, uint64_t seed, bool demo = false);
-    static AutoplaySkill skill() { return skill_; }
+    static AutoplaySkill skill();
     // The runner's hook, before each frame: a decision in the game scene,
     // nothing held elsewhere.
     static void frame(engine::World& world);
@@ -37,7 +37,7 @@ public:
     static void lookInto(engine::World& world, FieldView& v, bool whole = true);
     // Somebody else's input (a key, a button, the stick, a touch) came in
     // since its own feeding of the frame before.
-    static bool othersInput() { return othersInput_; }
+    static bool othersInput();
 
     // Frames it looks at the rewarded offer (or the pause the reward leaves)
     // before it taps its answer, as a person reads before a tap.
@@ -58,24 +58,6 @@ private:
     // A full-screen ad's page that is over: closed with a tap on its control.
     static void closeEndedPage(engine::World& world);
     static void letGo();
-    // Process-wide, not match state: whoever holds the controls (the run's
-    // --autoplay player, or the demonstration's) drives the whole run across
-    // scene loads, which destroy every behaviour, so it cannot live in a scene.
-    static inline AutoplaySkill skill_ = AutoplaySkill::Off;
-    static inline std::unique_ptr<ComputerPlayer> player_;
-    // The run's own player, set aside while a demonstration has the controls
-    // and handed back when it ends (process-wide for the same reason).
-    static inline AutoplaySkill keptSkill_ = AutoplaySkill::Off;
-    static inline std::unique_ptr<ComputerPlayer> kept_;
-    static inline FieldView view_;          // the frame's view, its lists' room kept
-    static inline bool fireHeld_ = false;
-    static inline bool holding_ = false;
-    static inline uint64_t serialAfterFeed_ = 0;
-    static inline bool othersInput_ = false;
-    static inline bool demo_ = false;
-    static inline int readFrames_ = 0;     // frames the panel now up has been looked at
-    static inline bool tookOffer_ = false; // the reward's pause is still to be let go
-    static inline int pageTapWait_ = 0;    // frames before it taps an ended page's close again
 };
 
 } // namespace game
