@@ -1,6 +1,10 @@
 // The hunters' plans: the wave planner against the literal flood on the same
 // requests (outputs checked equal before timing), and the planner's worst case.
 // Compare the pairs within one run; the machine is shared.
+// The game's own plans come from bench/plans/game_plans.txt (made by
+// bench/plan_fixture.py from autoplay runs of every level); the worst plan is
+// found by a search over shapes (bench/PlanShapes.h), the game's plans and
+// the synthetic sets below, not picked from a list.
 // Timed in every benchmark: planning each request of its set once, into a
 // grid kept between plans (as a hunter keeps its own). Not timed: loading the
 // levels, making the requests and checking both planners agree on them.
@@ -9,8 +13,11 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/Instructions.h"
+#include "bench/PlanFixture.h"
+#include "bench/PlanShapes.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -262,6 +269,47 @@ const std::vector<Plan>& unreachable() {
     return p;
 }
 
+// The plans the game asked for (the committed fixture), split by outcome as
+// the mid-game set is.
+const std::vector<Plan>& gamePlans() {
+    static const std::vector<Plan> p = [] {
+        std::vector<bench::GamePlan> read;
+        std::string error;
+        if (!bench::readPlans(bench::gamePlansPath(), read, error)) {
+            std::fprintf(stderr, "the game's plans: %s\n", error.c_str());
+            std::abort();
+        }
+        std::vector<Plan> v;
+        for (auto& g : read)
+            v.push_back({std::move(g.live), g.startX, g.startY, g.targetX, g.targetY,
+                         "game plan, world " + g.world + " level " + std::to_string(g.level) + ", #" +
+                             std::to_string(v.size() + 1)});
+        requireSameOutput(v, "the game's plans");
+        return v;
+    }();
+    return p;
+}
+
+std::vector<Plan> gamePlansWhere(bool reached) {
+    std::vector<Plan> out;
+    Grid w;
+    for (const Plan& p : gamePlans()) {
+        referenceFlood(p.live, p.startX, p.startY, p.targetX, p.targetY, w);
+        if ((w(p.startY, p.startX) >= 0) == reached) out.push_back(p);
+    }
+    return out;
+}
+
+const std::vector<Plan>& gameReachable() {
+    static const std::vector<Plan> p = gamePlansWhere(true);
+    return p;
+}
+
+const std::vector<Plan>& gameUnreachable() {
+    static const std::vector<Plan> p = gamePlansWhere(false);
+    return p;
+}
+
 // The planner's costliest request among open floors, every level with the
 // hunter walled in, and a corridor winding across the whole field: its cost
 // grows with the waves run times the rows each of them spans, so the
@@ -292,43 +340,95 @@ std::vector<Plan> worstCandidates() {
     return c;
 }
 
-// The costliest request, by instructions: bench/plan_costs.sh counts each
-// candidate's plan under callgrind (the mid-game plans and those above) and
-// names the dearest; its name stands here. Times are too noisy on a shared
-// machine to pick one by.
-constexpr const char* kWorstPlan = "winding corridor, unreachable pocket";
-
+// Every request the search for the worst plan looks at: the shapes of
+// bench/PlanShapes.h (open floors to every target column, spirals, winding
+// corridors, combs, random walls), the fixed candidates above, every
+// mid-game plan and every plan the game asked for.
 std::vector<Plan> allCandidates() {
     std::vector<Plan> c = worstCandidates();
+    for (auto& s : bench::searchShapes()) c.push_back({std::move(s.live), s.startX, s.startY, s.targetX, s.targetY, s.name});
     const auto& mid = midGamePlans();
     c.insert(c.end(), mid.begin(), mid.end());
+    c.insert(c.end(), gamePlans().begin(), gamePlans().end());
     return c;
 }
 
+// One plan's time: the fastest of `runs` timings of `reps` plans each (the
+// fastest is the one the machine's other work disturbed least).
+template <void (*PlanFn)(const Grid&, int, int, int, int, Grid&)>
+double fastestNs(const Plan& p, Grid& w, int runs, int reps) {
+    double best = 1e30;
+    for (int k = 0; k < runs; ++k) {
+        const auto t0 = std::chrono::steady_clock::now();
+        for (int i = 0; i < reps; ++i) {
+            PlanFn(p.live, p.startX, p.startY, p.targetX, p.targetY, w);
+            benchmark::DoNotOptimize(w.cells.data());
+        }
+        const double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count() / reps;
+        best = std::min(best, ns);
+    }
+    return best;
+}
+
+// The search: every candidate timed briefly, the dearest 40 again more
+// closely; the dearest of those is the worst plan. Times, not instruction
+// counts, decide (a plan's time is what the frame pays; bench/plan_costs.sh
+// gives the counts of the candidates it lists).
+template <void (*PlanFn)(const Grid&, int, int, int, int, Grid&)>
+Plan searchWorst(const char* what) {
+    std::vector<Plan> c = allCandidates();
+    requireSameOutput(c, "the search's candidates");
+    Grid w;
+    std::vector<std::pair<double, size_t>> cost;
+    for (size_t i = 0; i < c.size(); ++i) cost.push_back({fastestNs<PlanFn>(c[i], w, 5, 4), i});
+    std::sort(cost.begin(), cost.end(), std::greater<>());
+    cost.resize(std::min<size_t>(cost.size(), 40));
+    for (auto& [ns, i] : cost) ns = fastestNs<PlanFn>(c[i], w, 40, 20);
+    std::sort(cost.begin(), cost.end(), std::greater<>());
+    std::fprintf(stderr, "the search for the worst plan (%s), of %zu candidates, the dearest:\n", what, c.size());
+    for (size_t k = 0; k < std::min<size_t>(cost.size(), 5); ++k)
+        std::fprintf(stderr, "  %7.0f ns  %s\n", cost[k].first, c[cost[k].second].name.c_str());
+    return c[cost.front().second];
+}
+
 const Plan& worst() {
-    static const Plan p = [] {
-        for (Plan& c : allCandidates())
-            if (c.name == kWorstPlan) {
-                requireSameOutput({c}, "worst case");
-                return c;
-            }
-        std::fprintf(stderr, "no candidate plan is named \"%s\": run bench/plan_costs.sh\n", kWorstPlan);
-        std::abort();
-    }();
+    static const Plan p = searchWorst<planWeights>("planner");
+    return p;
+}
+
+const Plan& worstPortable() {
+    static const Plan p = searchWorst<planWeightsPortable>("portable planner");
     return p;
 }
 
 // With STEEL_PLAN_COSTS set (bench/plan_costs.sh sets it, under callgrind),
 // plans every candidate once with the instruction count on and dumps the
-// count under the plan's name, then exits before any benchmark runs.
+// count under the plan's name, then exits before any benchmark runs. Of the
+// mid-game and the game's plans (thousands), only the 100 whose floods run
+// the most waves are counted. STEEL_PLAN_COSTS=portable counts the portable
+// planner.
 const bool kCostsOnly = [] {
-    if (!std::getenv("STEEL_PLAN_COSTS")) return false;
+    const char* mode = std::getenv("STEEL_PLAN_COSTS");
+    if (!mode) return false;
+    const auto plan = std::string(mode) == "portable" ? planWeightsPortable : planWeights;
+    std::vector<Plan> counted = worstCandidates();
+    for (auto& s : bench::searchShapes())
+        counted.push_back({std::move(s.live), s.startX, s.startY, s.targetX, s.targetY, s.name});
+    std::vector<Plan> many = midGamePlans();
+    many.insert(many.end(), gamePlans().begin(), gamePlans().end());
+    std::vector<std::pair<int, size_t>> waves;
     Grid w;
-    for (const Plan& c : allCandidates()) {
-        planWeights(c.live, c.startX, c.startY, c.targetX, c.targetY, w); // warm: scratch grown
+    for (size_t i = 0; i < many.size(); ++i) {
+        referenceFlood(many[i].live, many[i].startX, many[i].startY, many[i].targetX, many[i].targetY, w);
+        waves.push_back({*std::max_element(w.cells.begin(), w.cells.end()), i});
+    }
+    std::sort(waves.begin(), waves.end(), std::greater<>());
+    for (size_t k = 0; k < std::min<size_t>(100, waves.size()); ++k) counted.push_back(many[waves[k].second]);
+    for (const Plan& c : counted) {
+        plan(c.live, c.startX, c.startY, c.targetX, c.targetY, w); // warm: scratch grown
         CALLGRIND_ZERO_STATS;
         CALLGRIND_TOGGLE_COLLECT;
-        planWeights(c.live, c.startX, c.startY, c.targetX, c.targetY, w);
+        plan(c.live, c.startX, c.startY, c.targetX, c.targetY, w);
         CALLGRIND_TOGGLE_COLLECT;
         CALLGRIND_DUMP_STATS_AT(c.name.c_str());
     }
@@ -353,7 +453,7 @@ static void BM_MidGameUnreachable_Planner(benchmark::State& s) { runPlans<planWe
 static void BM_Unreachable_LiteralFlood(benchmark::State& s) { runPlans<referenceFlood>(s, unreachable()); }
 static void BM_Unreachable_Planner(benchmark::State& s) { runPlans<planWeights>(s, unreachable()); }
 // The costliest single request among the candidates, by instruction count
-// (see kWorstPlan).
+// (found by the search above, each time the program runs).
 static void BM_WorstCase_LiteralFlood(benchmark::State& s) {
     runPlans<referenceFlood>(s, {worst()});
     s.SetLabel(worst().name);
@@ -363,6 +463,28 @@ static void BM_WorstCase_Planner(benchmark::State& s) {
     s.SetLabel(worst().name);
 }
 
+// The plans the game asked for in autoplay runs of every level (the fixture):
+// those whose hunter the flood reaches, and those it does not.
+static void BM_GameReachable_LiteralFlood(benchmark::State& s) { runPlans<referenceFlood>(s, gameReachable()); }
+static void BM_GameReachable_Planner(benchmark::State& s) { runPlans<planWeights>(s, gameReachable()); }
+static void BM_GameReachable_PlannerPortable(benchmark::State& s) { runPlans<planWeightsPortable>(s, gameReachable()); }
+static void BM_GameUnreachable_LiteralFlood(benchmark::State& s) { runPlans<referenceFlood>(s, gameUnreachable()); }
+static void BM_GameUnreachable_Planner(benchmark::State& s) { runPlans<planWeights>(s, gameUnreachable()); }
+static void BM_GameUnreachable_PlannerPortable(benchmark::State& s) {
+    runPlans<planWeightsPortable>(s, gameUnreachable());
+}
+// The portable planner's own worst plan (its search run with it).
+static void BM_WorstCase_PlannerPortable(benchmark::State& s) {
+    runPlans<planWeightsPortable>(s, {worstPortable()});
+    s.SetLabel(worstPortable().name);
+}
+
+BENCHMARK(BM_GameReachable_LiteralFlood)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameReachable_Planner)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameReachable_PlannerPortable)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameUnreachable_LiteralFlood)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameUnreachable_Planner)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameUnreachable_PlannerPortable)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MidGame_LiteralFlood)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MidGame_Planner)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MidGameReachable_LiteralFlood)->Unit(benchmark::kMicrosecond);
@@ -373,3 +495,4 @@ BENCHMARK(BM_Unreachable_LiteralFlood)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Unreachable_Planner)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WorstCase_LiteralFlood)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WorstCase_Planner)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WorstCase_PlannerPortable)->Unit(benchmark::kMicrosecond);

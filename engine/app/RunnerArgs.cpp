@@ -52,6 +52,9 @@ const std::vector<FlagHelp>& flagTable() {
         {"--record", "FILE", "Write the run's input to FILE as a script that --input replays."},
         {"--play-clock", "FILE",
          "At the end, write to FILE the game clock spent in play and the processor time it took (JSON)."},
+        {"--dump-plans", "FILE",
+         "Write every plan an enemy tank asks for (the field, its cell and the target) to FILE, for the "
+         "planner's benchmark."},
         {"--ads", "fill|nofill|slow|failopen|noreward", "How the simulated ad network answers."},
         {"--validate-level", "PATH",
          "Check the level picture PATH against the layout rules, print each problem on its own line and "
@@ -68,7 +71,7 @@ std::string usageSynopsis() {
            "                     [--screenshot T:FILE.png]...\n"
            "                     [--prefs-dir DIR] [--assets DIR] [--lang NAME] [--scene I|demo]\n"
            "                     [--world W --level N] [--fullscreen] [--window WxH]\n"
-           "                     [--autoplay [easy|middle|hard]] [--record FILE]\n"
+           "                     [--autoplay [easy|middle|hard]] [--record FILE] [--dump-plans FILE]\n"
            "                     [--ads fill|nofill|slow|failopen|noreward]\n"
            "                     [--validate-level PATH] [--help] [--version]\n";
 }
@@ -252,6 +255,8 @@ bool parseArguments(int argc, const char* const* argv, RunOptions& o, std::strin
         } else if (flag == "--validate-level") {
             if (!value(o.validateLevel)) return false;
             if (o.validateLevel.empty()) { error = "--validate-level: needs the path of a level picture"; return false; }
+        } else if (flag == "--dump-plans") {
+            if (!value(o.planDumpFile)) return false;
         } else if (flag == "--ads") {
             if (!value(v)) return false;
             ads::SimMode m;

@@ -33,6 +33,7 @@ struct RunOptions {
     int autoplay = 0;            // --autoplay [SKILL]: 0 off, 1 easy, 2 middle, 3 hard
     std::string recordFile;      // --record FILE
     std::string playClockFile;   // --play-clock FILE
+    std::string planDumpFile;    // --dump-plans FILE: every plan the enemies ask for
     // The simulated ad network's behaviour: fill nofill slow failopen noreward.
     std::string ads = "fill";
     bool adsGiven = false;       // else the desktop's stored setting ("AdsMode") decides

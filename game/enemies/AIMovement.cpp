@@ -11,6 +11,7 @@
 #include "engine/render/Sprite.h"
 #include "game/enemies/AITrigger.h"
 #include "game/enemies/PathFinding.h"
+#include "game/enemies/PlanDump.h"
 #include "game/map/CellCode.h"
 #include "game/map/Map.h"
 #include "game/map/Wall.h"
@@ -290,6 +291,7 @@ void AIMovement::clearMarkers() {
 
 engine::Sequence AIMovement::SetWeight(int startX, int startY, int targetX, int targetY) {
     if (G::match().timeStop) co_await engine::seconds(1.0);
+    plandump::record(Map::map, startX, startY, targetX, targetY, G::match().at.currWorld.text(), G::match().at.currLevel);
     planWeights(Map::map, startX, startY, targetX, targetY, cMap);
     if (check) {
         // The overlay shows the map before the flood: blocked, open, target

@@ -15,8 +15,11 @@
 // machine shared, load about 10; bench/instructions.sh and
 // bench/plan_costs.sh give the exact instruction counts; docs/performance.md
 // has the whole table):
-//   worst request found (BM_WorstCase_Planner: the winding corridor with an
-//   unreachable pocket, 23,769 instructions)   1.8 us
+//   worst request found (BM_WorstCase_Planner, a search over shapes: a
+//   winding corridor 3 wide running up and down; 2 wide, 28,895
+//   instructions, by instructions)             3.0-3.2 us at a load of 45
+//   the plans the game asks for (bench/plans/game_plans.txt), reachable
+//                                              1.5 us a plan (literal 13 us)
 //   a hunter walled in, every level (BM_Unreachable_Planner)
 //                                              0.8-0.9 us a plan (literal 320-345 us)
 //   mid-game plans the flood reaches (BM_MidGameReachable_Planner)

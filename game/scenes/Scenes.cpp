@@ -13,6 +13,7 @@
 #include "game/autoplay/Autopilot.h"
 #include "game/match/GameLevelProgress.h"
 #include "game/localisation/Localisation.h"
+#include "game/enemies/PlanDump.h"
 #include "game/map/Map.h"
 
 namespace game {
@@ -46,6 +47,7 @@ void applyOptions(engine::World&, const engine::RunOptions& o) {
     // still reads the table the splash would have chosen.
     if (!o.lang.empty()) Localisation::CurrentLanguage = Localisation::languageForDevice(o.lang);
     if (o.autoplay > 0) Autopilot::engage(static_cast<AutoplaySkill>(o.autoplay), o.seed);
+    if (!o.planDumpFile.empty()) plandump::open(o.planDumpFile);
     if (o.world > 0 && o.level > 0) {
         const std::optional<WorldNo> world = WorldNo::shipped(o.world);
         if (!world) engine::Log::error("--world " + std::to_string(o.world) + " names no world; none is chosen");

@@ -7,10 +7,13 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "bench/PlanFixture.h"
+#include "bench/PlanShapes.h"
 #include "engine/assets/Assets.h"
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/core/Log.h"
@@ -685,3 +688,35 @@ TEST_F(PathFindingLevels, MatchReferenceMidGame) {
 }
 
 } // namespace
+
+// The plans the game itself asked for in autoplay runs of every level (the
+// benchmark's fixture), and the shapes the benchmark searches for the worst
+// plan: both planners give the literal flood's map on each.
+TEST(PathFindingDifferential, TheGamesOwnPlansAndTheSearchedShapes) {
+    std::vector<bench::GamePlan> game;
+    std::string error;
+    ASSERT_TRUE(bench::readPlans(bench::gamePlansPath(), game, error)) << error;
+    std::set<int> levels;
+    for (const auto& p : game) levels.insert((std::stoi(p.world) - 1) * 35 + p.level);
+    EXPECT_EQ(levels.size(), 175u) << "the fixture covers every level";
+    Grid fast, ref;
+    int reached = 0;
+    for (const auto& p : game) {
+        expectSameAsReference(p.live, {p.startX, p.startY, p.targetX, p.targetY}, fast, ref);
+        if (HasFailure()) {
+            ADD_FAILURE() << "world " << p.world << " level " << p.level;
+            return;
+        }
+        reached += ref(p.startY, p.startX) >= 0;
+    }
+    // Both kinds, in numbers that time something.
+    EXPECT_GT(reached, 1000);
+    EXPECT_GT(static_cast<int>(game.size()) - reached, 200);
+    for (const auto& s : bench::searchShapes()) {
+        expectSameAsReference(s.live, {s.startX, s.startY, s.targetX, s.targetY}, fast, ref);
+        if (HasFailure()) {
+            ADD_FAILURE() << s.name;
+            return;
+        }
+    }
+}
