@@ -81,8 +81,11 @@ bool initCore(std::string& error);
 void shutdown();
 std::unique_ptr<DesktopPlatform> makeDesktopPlatform(const WindowOptions& opt, std::string& error);
 // Null (and a log line) when SDL cannot make it. `atlas.pageSize` 0: a
-// texture per picture, as the window drew before it packed them.
-std::unique_ptr<OffscreenDrawer> makeSoftwareDrawer(int width, int height, TextureAtlas::Options atlas = {});
+// texture per picture, as the window drew before it packed them;
+// `opaqueCopies` false: every picture blended, as it drew before it copied
+// the opaque ones.
+std::unique_ptr<OffscreenDrawer> makeSoftwareDrawer(int width, int height, TextureAtlas::Options atlas = {},
+                                                    bool opaqueCopies = true);
 std::shared_ptr<AssetReader> makeAssetReader(const std::string& root);
 // The PNG decoder (PngDecoder, libspng): the same on every platform.
 std::shared_ptr<ImageDecoder> makeImageDecoder();

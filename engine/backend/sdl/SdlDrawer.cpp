@@ -34,8 +34,33 @@ TextureAtlas::Options fitted(SDL_Renderer* r, TextureAtlas::Options o) {
 }
 } // namespace
 
-SdlDrawer::SdlDrawer(SDL_Renderer* renderer, TextureAtlas::Options atlas)
-    : renderer_(renderer), atlas_(fitted(renderer, atlas)) {}
+SdlDrawer::SdlDrawer(SDL_Renderer* renderer, TextureAtlas::Options atlas, bool opaqueCopies)
+    : renderer_(renderer), atlas_(fitted(renderer, atlas)), opaqueCopies_(opaqueCopies) {}
+
+bool SdlDrawer::opaque(Textures& tex, int id) {
+    const Image* img = tex.image(id);
+    if (!img || id < 0) return false;
+    if (static_cast<size_t>(id) >= opacity_.size()) opacity_.resize(static_cast<size_t>(id) + 1);
+    Opacity& o = opacity_[static_cast<size_t>(id)];
+    const uint64_t version = tex.version(id);
+    if (o.version != version) {
+        o.version = version;
+        o.opaque = true;
+        for (size_t i = 3; i < img->rgba.size(); i += 4)
+            if (img->rgba[i] != 255) {
+                o.opaque = false;
+                break;
+            }
+    }
+    return o.opaque;
+}
+
+void SdlDrawer::setBlend(SDL_Texture* t, SDL_BlendMode mode) {
+    auto it = blend_.find(t);
+    if (it != blend_.end() && it->second == mode) return;
+    SDL_SetTextureBlendMode(t, mode);
+    blend_[t] = mode;
+}
 
 SdlDrawer::~SdlDrawer() {
     for (SDL_Texture* t : pages_)
@@ -50,6 +75,7 @@ int SdlDrawer::textureCount() const {
 }
 
 void SdlDrawer::dropTextures() {
+    blend_.clear();
     for (SDL_Texture* t : pages_)
         if (t) SDL_DestroyTexture(t);
     pages_.clear();
@@ -67,6 +93,7 @@ SDL_Texture* SdlDrawer::ownTexture(Textures& tex, int id) {
         int w = 0, h = 0;
         SDL_QueryTexture(g.tex, nullptr, nullptr, &w, &h);
         if (w != img->width || h != img->height) {
+            blend_.erase(g.tex);
             SDL_DestroyTexture(g.tex);
             g.tex = nullptr;
         }
@@ -127,6 +154,8 @@ void SdlDrawer::draw(const DrawList& list) {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_RenderClear(renderer_);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    fillBlend_ = SDL_BLENDMODE_BLEND;
     const SDL_Texture* bound = nullptr;
     bool batchOpen = false;
     std::unordered_set<const SDL_Texture*> seen;
@@ -138,6 +167,8 @@ void SdlDrawer::draw(const DrawList& list) {
             if (!t) break;
             SDL_SetTextureColorMod(t, channel(c.color.r), channel(c.color.g), channel(c.color.b));
             SDL_SetTextureAlphaMod(t, channel(c.color.a));
+            setBlend(t, opaqueCopies_ && channel(c.color.a) == 255 && opaque(tex, c.texture) ? SDL_BLENDMODE_NONE
+                                                                                           : SDL_BLENDMODE_BLEND);
             const int ox = s.page >= 0 ? s.x : 0, oy = s.page >= 0 ? s.y : 0;
             const SDL_Rect src{static_cast<int>(c.src.x) + ox, static_cast<int>(c.src.y) + oy,
                                static_cast<int>(c.src.w), static_cast<int>(c.src.h)};
@@ -161,6 +192,14 @@ void SdlDrawer::draw(const DrawList& list) {
         case DrawCmd::Kind::Fill: {
             SDL_SetRenderDrawColor(renderer_, channel(c.color.r), channel(c.color.g), channel(c.color.b),
                                    channel(c.color.a));
+            // An opaque fill (a camera's background) is the same written as
+            // blended over what is there.
+            const SDL_BlendMode mode =
+                opaqueCopies_ && channel(c.color.a) == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+            if (mode != fillBlend_) {
+                SDL_SetRenderDrawBlendMode(renderer_, mode);
+                fillBlend_ = mode;
+            }
             const SDL_FRect r{c.dst.x, c.dst.y, c.dst.w, c.dst.h};
             SDL_RenderFillRectF(renderer_, &r);
             ++stats_.calls;
@@ -195,8 +234,9 @@ namespace engine {
 namespace {
 class SoftwareDrawer : public OffscreenDrawer {
 public:
-    SoftwareDrawer(SDL_Surface* surface, SDL_Renderer* renderer, TextureAtlas::Options atlas)
-        : surface_(surface), renderer_(renderer), drawer_(std::make_unique<SdlDrawer>(renderer, atlas)) {
+    SoftwareDrawer(SDL_Surface* surface, SDL_Renderer* renderer, TextureAtlas::Options atlas, bool opaqueCopies)
+        : surface_(surface), renderer_(renderer),
+          drawer_(std::make_unique<SdlDrawer>(renderer, atlas, opaqueCopies)) {
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     }
     ~SoftwareDrawer() override {
@@ -229,7 +269,8 @@ private:
 };
 } // namespace
 
-std::unique_ptr<OffscreenDrawer> sdl::makeSoftwareDrawer(int width, int height, TextureAtlas::Options atlas) {
+std::unique_ptr<OffscreenDrawer> sdl::makeSoftwareDrawer(int width, int height, TextureAtlas::Options atlas,
+                                                         bool opaqueCopies) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
     SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
     if (!renderer) {
@@ -238,7 +279,7 @@ std::unique_ptr<OffscreenDrawer> sdl::makeSoftwareDrawer(int width, int height, 
         if (surface) SDL_FreeSurface(surface);
         return nullptr;
     }
-    return std::make_unique<SoftwareDrawer>(surface, renderer, atlas);
+    return std::make_unique<SoftwareDrawer>(surface, renderer, atlas, opaqueCopies);
 }
 
 } // namespace engine

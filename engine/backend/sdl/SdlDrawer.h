@@ -19,8 +19,10 @@ class Textures;
 class SdlDrawer {
 public:
     // `atlas.pageSize` 0: a texture per picture. The page is made no larger
-    // than the renderer allows.
-    SdlDrawer(SDL_Renderer* renderer, TextureAtlas::Options atlas = {});
+    // than the renderer allows. `opaqueCopies`: a picture with no
+    // see-through texel, drawn untinted in alpha, is copied, not blended (the
+    // same pixels; SDL's software renderer then takes its plain scaled copy).
+    SdlDrawer(SDL_Renderer* renderer, TextureAtlas::Options atlas = {}, bool opaqueCopies = true);
     ~SdlDrawer();
     SdlDrawer(const SdlDrawer&) = delete;
     SdlDrawer& operator=(const SdlDrawer&) = delete;
@@ -38,6 +40,14 @@ private:
         SDL_Texture* tex = nullptr;
         uint64_t version = 0;
     };
+    // Whether a picture (by texture id, for its version) has no see-through
+    // texel.
+    struct Opacity {
+        uint64_t version = 0;
+        bool opaque = false;
+    };
+    bool opaque(Textures& tex, int id);
+    void setBlend(SDL_Texture* t, SDL_BlendMode mode);
     SDL_Texture* ownTexture(Textures& tex, int id);
     SDL_Texture* page(int index);
     void upload(Textures& tex, int id, const TextureAtlas::Slot& slot);
@@ -49,6 +59,10 @@ private:
     TextureAtlas atlas_;
     std::vector<SDL_Texture*> pages_;
     std::unordered_map<int, Own> own_;
+    std::vector<Opacity> opacity_;
+    std::unordered_map<SDL_Texture*, SDL_BlendMode> blend_;
+    bool opaqueCopies_;
+    SDL_BlendMode fillBlend_ = SDL_BLENDMODE_BLEND;
     DrawStats stats_;
 };
 

@@ -87,6 +87,13 @@ bool initCore(std::string& error) {
     // We route touches and the mouse ourselves; no synthetic duplicates.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // The software renderer draws into the window's own framebuffer. Left to
+    // itself, SDL first opens a hidden OpenGL window and context to see
+    // whether a GL texture would present it faster, which on a machine
+    // without a graphics processor loads the whole GL driver (over 100 ms
+    // of a cold start) to draw nothing. The SDL_FRAMEBUFFER_ACCELERATION
+    // environment variable still decides when set.
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     if (SDL_Init(0) != 0) {
         error = SDL_GetError();
         return false;

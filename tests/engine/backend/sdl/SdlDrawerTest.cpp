@@ -15,8 +15,9 @@ using namespace engine;
 namespace {
 
 // A picture whose every texel differs from its neighbours, and whose edges
-// differ from anything a neighbour on the page could hold.
-Image pattern(int w, int h, uint8_t seed) {
+// differ from anything a neighbour on the page could hold; `opaque` leaves
+// out its half-transparent texels.
+Image pattern(int w, int h, uint8_t seed, bool opaque = false) {
     Image img = Image::filled(w, h, {});
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
@@ -24,7 +25,7 @@ Image pattern(int w, int h, uint8_t seed) {
             p[0] = static_cast<uint8_t>(seed + x * 37);
             p[1] = static_cast<uint8_t>(seed * 3 + y * 53);
             p[2] = static_cast<uint8_t>(x == 0 || y == 0 || x == w - 1 || y == h - 1 ? 255 : 40);
-            p[3] = static_cast<uint8_t>((x + y) % 5 == 0 ? 128 : 255);
+            p[3] = static_cast<uint8_t>((x + y) % 5 == 0 && !opaque ? 128 : 255);
         }
     return img;
 }
@@ -43,7 +44,7 @@ DrawCmd quad(int texture, Rect src, Rect dst, float angle = 0, bool flipX = fals
     return c;
 }
 
-TEST(SdlDrawer, AtlasPagesDrawTheSamePictureAsATexturePerPictureWithFewerSwitches) {
+TEST(SdlDrawer, AtlasPagesAndOpaqueCopiesDrawTheSamePictureAsATexturePerPictureBlendedWithFewerSwitches) {
     Textures& tex = Textures::instance();
     tex.clear();
     const int tile = tex.add(pattern(16, 16, 1), "drawer tile");
@@ -51,6 +52,8 @@ TEST(SdlDrawer, AtlasPagesDrawTheSamePictureAsATexturePerPictureWithFewerSwitche
     const int text = tex.add(pattern(57, 13, 3), "drawer text");
     const int dot = tex.add(pattern(1, 1, 4), "drawer dot");
     const int big = tex.add(pattern(700, 20, 5), "drawer too big for a page's share");
+    const int ground = tex.add(pattern(48, 27, 6, true), "drawer opaque ground");
+    const int splash = tex.add(pattern(600, 40, 7, true), "drawer opaque and too big for a page's share");
     DrawList list;
     list.width = 320;
     list.height = 200;
@@ -70,27 +73,40 @@ TEST(SdlDrawer, AtlasPagesDrawTheSamePictureAsATexturePerPictureWithFewerSwitche
     list.cmds.push_back(quad(text, {0, 0, 57, 13}, {10, 160, 114, 26}, 0, false, false, {1, 0.8f, 0.2f, 0.75f}));
     list.cmds.push_back(quad(dot, {0, 0, 1, 1}, {200, 150, 30, 30}));
     list.cmds.push_back(quad(big, {0, 0, 700, 20}, {0, 180, 320, 9}));
+    // Opaque pictures: scaled up and down, tinted, see-through by the tint's
+    // alpha, turned, a part of one; and one of their own texture.
+    list.cmds.push_back(quad(ground, {0, 0, 48, 27}, {150, 20, 173, 97}));
+    list.cmds.push_back(quad(ground, {0, 0, 48, 27}, {240, 120, 31, 17}, 0, false, false, {0.5f, 0.9f, 0.3f, 1}));
+    list.cmds.push_back(quad(ground, {0, 0, 48, 27}, {200, 60, 96, 54}, 0, false, false, {1, 1, 1, 0.5f}));
+    list.cmds.push_back(quad(ground, {8, 4, 16, 16}, {260, 10, 40, 40}, 45, true));
+    list.cmds.push_back(quad(splash, {0, 0, 600, 40}, {-20, 130, 360, 24}));
     list.cmds.push_back({DrawCmd::Kind::ClipReset, -1, {}, {}, 0, false, false, {}});
     list.cmds.push_back(quad(tile, {4, 4, 8, 8}, {301, 150, 16, 40}, 0, true));
 
+    // As the window drew before: a texture per picture, every one blended.
+    auto before = sdl::makeSoftwareDrawer(320, 200, {.pageSize = 0}, false);
     auto plain = sdl::makeSoftwareDrawer(320, 200, {.pageSize = 0});
     auto paged = sdl::makeSoftwareDrawer(320, 200, {.pageSize = 256, .maxPages = 2, .maxSide = 128});
-    ASSERT_TRUE(plain && paged);
-    plain->draw(list);
-    paged->draw(list);
-    const Image a = plain->picture(), b = paged->picture();
-    ASSERT_EQ(a.rgba.size(), b.rgba.size());
-    size_t differ = 0, first = a.rgba.size();
-    for (size_t i = 0; i < a.rgba.size(); ++i)
-        if (a.rgba[i] != b.rgba[i] && differ++ == 0) first = i;
-    EXPECT_EQ(differ, 0u) << "first at pixel " << first / 4 % 320 << "," << first / 4 / 320;
+    ASSERT_TRUE(before && plain && paged);
+    before->draw(list);
+    const Image want = before->picture();
+    for (auto* drawer : {plain.get(), paged.get()}) {
+        drawer->draw(list);
+        const Image got = drawer->picture();
+        ASSERT_EQ(got.rgba.size(), want.rgba.size());
+        size_t differ = 0, first = got.rgba.size();
+        for (size_t i = 0; i < got.rgba.size(); ++i)
+            if (got.rgba[i] != want.rgba[i] && differ++ == 0) first = i;
+        EXPECT_EQ(differ, 0u) << (drawer == plain.get() ? "opaque copies" : "pages") << ": first at pixel "
+                              << first / 4 % 320 << "," << first / 4 / 320;
+    }
     // The same calls; the switches: every change of picture before, the
-    // page and the big picture's own texture (and back) after.
-    EXPECT_EQ(plain->stats().calls, paged->stats().calls);
-    EXPECT_EQ(plain->stats().texSwitches, 6);
-    EXPECT_EQ(paged->stats().texSwitches, 3);
-    EXPECT_EQ(paged->stats().textures, 2);
-    EXPECT_EQ(paged->stats().uploads, 5);
+    // page and the big pictures' own textures (and back) after.
+    EXPECT_EQ(before->stats().calls, paged->stats().calls);
+    EXPECT_EQ(before->stats().texSwitches, 8);
+    EXPECT_EQ(paged->stats().texSwitches, 5);
+    EXPECT_EQ(paged->stats().textures, 3);
+    EXPECT_EQ(paged->stats().uploads, 7);
     // Drawn again: nothing new goes to the device.
     paged->draw(list);
     EXPECT_EQ(paged->stats().uploads, 0);
