@@ -171,7 +171,7 @@ bool Runner::init(int& status) {
     nextDumpAt_ = options_.dumpEvery;
 
     int scene = options_.scene >= 0 ? options_.scene : hooks_.firstScene;
-    if (options_.scene < 0 && options_.world > 0) scene = hooks_.levelScene;
+    if (options_.scene < 0 && (options_.world > 0 || !options_.levelFile.empty())) scene = hooks_.levelScene;
     if (!world_->hasScene(scene)) {
         std::fprintf(stderr, "--scene: this build has no scene %d\n", scene);
         status = 2;
@@ -249,6 +249,7 @@ std::string Runner::recordHeader() const {
         flags += std::string(" --until ") + until;
     }
     if (o.world > 0) flags += " --world " + std::to_string(o.world) + " --level " + std::to_string(o.level);
+    if (!o.levelFile.empty()) flags += " --level-file " + o.levelFile;
     if (o.scene >= 0) flags += " --scene " + (o.scene == World::kDemoScene ? std::string("demo") : std::to_string(o.scene));
     if (!o.lang.empty()) flags += " --lang " + o.lang;
     if (o.adsGiven) flags += " --ads " + o.ads;

@@ -56,6 +56,9 @@ const std::vector<FlagHelp>& flagTable() {
          "Write every plan an enemy tank asks for (the field, its cell and the target) to FILE, for the "
          "planner's benchmark."},
         {"--ads", "fill|nofill|slow|failopen|noreward", "How the simulated ad network answers."},
+        {"--level-file", "PATH",
+         "Play the level picture PATH, such as one made in the level editor, with its roster (or the first "
+         "roster line when it has none); a level that breaks the layout rules is refused (exit status 2)."},
         {"--validate-level", "PATH",
          "Check the level picture PATH against the layout rules, print each problem on its own line and "
          "exit: 0 when the level is sound, 2 otherwise."},
@@ -73,7 +76,7 @@ std::string usageSynopsis() {
            "                     [--world W --level N] [--fullscreen] [--window WxH]\n"
            "                     [--autoplay [easy|middle|hard]] [--record FILE] [--dump-plans FILE]\n"
            "                     [--ads fill|nofill|slow|failopen|noreward]\n"
-           "                     [--validate-level PATH] [--help] [--version]\n";
+           "                     [--level-file PATH] [--validate-level PATH] [--help] [--version]\n";
 }
 
 std::string usageText() {
@@ -252,6 +255,9 @@ bool parseArguments(int argc, const char* const* argv, RunOptions& o, std::strin
             if (!value(o.recordFile)) return false;
         } else if (flag == "--play-clock") {
             if (!value(o.playClockFile)) return false;
+        } else if (flag == "--level-file") {
+            if (!value(o.levelFile)) return false;
+            if (o.levelFile.empty()) { error = "--level-file: needs the path of a level picture"; return false; }
         } else if (flag == "--validate-level") {
             if (!value(o.validateLevel)) return false;
             if (o.validateLevel.empty()) { error = "--validate-level: needs the path of a level picture"; return false; }
@@ -281,6 +287,11 @@ bool parseArguments(int argc, const char* const* argv, RunOptions& o, std::strin
     }
     if ((o.world < 0) != (o.level < 0)) {
         error = o.world < 0 ? "--level needs --world" : "--world needs --level";
+        return false;
+    }
+    // One level is played: a shipped one or a picture, not both.
+    if (!o.levelFile.empty() && o.world >= 0) {
+        error = "--level-file and --world/--level both name the level to play; give one";
         return false;
     }
     return true;

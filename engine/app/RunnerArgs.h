@@ -37,6 +37,8 @@ struct RunOptions {
     // The simulated ad network's behaviour: fill nofill slow failopen noreward.
     std::string ads = "fill";
     bool adsGiven = false;       // else the desktop's stored setting ("AdsMode") decides
+    // --level-file PATH: play the level picture PATH (a level made in the editor).
+    std::string levelFile;
     // --validate-level PATH: check the level picture PATH, print its problems and exit.
     std::string validateLevel;
 };

@@ -5,6 +5,7 @@
 #include "game/bonuses/BaseManager.h"
 #include "game/map/Block.h"
 #include "game/map/CellCode.h"
+#include "game/map/CustomField.h"
 #include "game/map/Loader.h"
 #include "game/map/Wall.h"
 #include "game/match/GameLevelProgress.h"
@@ -22,8 +23,16 @@ namespace {
 
 void Map::awake() {
     GameLevelProgress::match().levelBuilt();
-    std::optional<Grid> first = loader ? loader->GetLevelMap(GameLevelProgress::match().at.currLevel) : std::nullopt;
-    std::optional<Grid> second = loader ? loader->GetLevelMap(GameLevelProgress::match().at.currLevel) : std::nullopt;
+    // A level the player made has its field set (checked by the rules then);
+    // a shipped one is read from its picture.
+    const bool custom = GameLevelProgress::match().at.currWorld.isCustom();
+    if (custom && !customField()) engine::Log::error("map: a custom level is played but none was set");
+    auto read = [this, custom]() -> std::optional<Grid> {
+        if (custom) return customField() ? std::optional<Grid>(customField()->cells) : std::nullopt;
+        return loader ? loader->GetLevelMap(GameLevelProgress::match().at.currLevel) : std::nullopt;
+    };
+    std::optional<Grid> first = read();
+    std::optional<Grid> second = read();
     if (!first || !second) {
         // A missing or broken level picture must not take the game down: the
         // player gets an empty field inside its border and can leave by the menu.

@@ -4,6 +4,7 @@ namespace game {
 
 std::optional<WorldNo> WorldNo::fromText(std::string_view text) {
     if (text.empty()) return none();
+    if (text == "custom") return custom();
     if (text.size() != 1) return std::nullopt;
     if (text[0] == '0') return afterGameOver();
     return shipped(text[0] - '0');
@@ -11,6 +12,7 @@ std::optional<WorldNo> WorldNo::fromText(std::string_view text) {
 
 std::string WorldNo::text() const {
     if (isNone()) return {};
+    if (isCustom()) return "custom";
     return std::string(1, static_cast<char>('0' + n_));
 }
 
@@ -123,7 +125,8 @@ int32_t Match::scoreTaken() {
 }
 
 void Match::worldLeftAfterLoss() {
-    lastWorld = at.currWorld;
+    // A lost custom game leaves the cartridges where the last shipped world was.
+    if (!at.currWorld.isCustom()) lastWorld = at.currWorld;
     at.currWorld = WorldNo::afterGameOver();
 }
 

@@ -13,8 +13,10 @@ namespace game {
 // The world of the match: one of the shipped worlds, or one of two marks that
 // name none: nothing chosen yet (a fresh run, a game scene opened on its level
 // grid), or the mark a lost game leaves until the menu puts the last world back
-// or a cartridge chooses one. Its text, "1".."5", "0" after a game over and ""
-// for none, is what the dumps show and the suffix of the passed-level keys.
+// or a cartridge chooses one; or the custom world of a level the player made.
+// Its text, "1".."5", "0" after a game over, "" for none and "custom", is what
+// the dumps show and the suffix of the passed-level keys (which a custom
+// level never writes).
 class WorldNo {
 public:
     static constexpr int32_t kWorlds = 5;
@@ -22,18 +24,22 @@ public:
     constexpr WorldNo() = default; // none chosen
     static constexpr WorldNo none() { return {}; }
     static constexpr WorldNo afterGameOver() { return WorldNo(kAfterGameOver); }
+    // A level the player made (the level editor, --level-file): no world of
+    // the five, so no shipped world's progress, grid or passed levels.
+    static constexpr WorldNo custom() { return WorldNo(kCustom); }
     // World n of 1..kWorlds; nothing for any other number.
     static constexpr std::optional<WorldNo> shipped(int32_t n) {
         if (n < 1 || n > kWorlds) return std::nullopt;
         return WorldNo(static_cast<int8_t>(n));
     }
-    // Back from its text; nothing for a text that is none of the seven.
+    // Back from its text; nothing for a text that is none of the eight.
     static std::optional<WorldNo> fromText(std::string_view text);
 
     constexpr bool isShipped() const { return n_ >= 1; }
     constexpr bool isNone() const { return n_ == kNone; }
     constexpr bool isAfterGameOver() const { return n_ == kAfterGameOver; }
-    // 1..kWorlds for a shipped world, 0 for either mark.
+    constexpr bool isCustom() const { return n_ == kCustom; }
+    // 1..kWorlds for a shipped world, 0 for a mark or a custom level.
     constexpr int32_t number() const { return n_ >= 1 ? n_ : 0; }
     std::string text() const;
 
@@ -42,6 +48,7 @@ public:
 private:
     static constexpr int8_t kNone = -1;
     static constexpr int8_t kAfterGameOver = 0;
+    static constexpr int8_t kCustom = -2;
     constexpr explicit WorldNo(int8_t n) : n_(n) {}
     int8_t n_ = kNone;
 };
@@ -98,6 +105,9 @@ struct Match {
     // The runner's --world/--level or the demonstration: a level opened
     // without the main menu, which the game scene starts as a new game.
     void levelOpenedDirectly(WorldNo world, int32_t level);
+    // A level the player made is played (--level-file, the editor's Play):
+    // a new game of its own on the custom world, as a direct opening.
+    void customLevelOpened() { levelOpenedDirectly(WorldNo::custom(), 1); }
     // The game scene has taken the direct opening (dropped the carried bonuses).
     void directOpeningTaken() { newGameWithoutMenu = false; }
     // After a lost game the world is its mark: the world that was played again.

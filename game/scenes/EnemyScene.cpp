@@ -3,7 +3,9 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/World.h"
 #include "game/enemies/InterfaceAI.h"
+#include "game/enemies/LevelData.h"
 #include "game/enemies/SpawnManager.h"
+#include "game/map/CustomField.h"
 #include "game/match/GameLevelProgress.h"
 #include "game/names/Tags.h"
 #include "game/scenes/EnemyTemplates.h"
@@ -22,7 +24,15 @@ void buildEnemyScene(World& w, const GameSceneRoots& roots) {
     die->addComponent<SoundSource>("sounds/enemy_explosion");
 
     GameObject* spawner = w.createObject("SpawnManager", roots.scripts);
-    spawner->addComponent<SpawnManager>()->levels = loadRosters(GameLevelProgress::match().at.currWorld.text());
+    auto* spawns = spawner->addComponent<SpawnManager>();
+    if (GameLevelProgress::match().at.currWorld.isCustom() && customField()) {
+        // A custom level is level 1 of its own world, with its own roster.
+        LevelData roster;
+        for (uint8_t g : customField()->grades) roster.tankTemplates.push_back(enemyTemplateName(g));
+        spawns->levels.assign(1, roster);
+    } else {
+        spawns->levels = loadRosters(GameLevelProgress::match().at.currWorld.text());
+    }
     GameObject* reserve = w.createObject("InterfaceAI", roots.scripts);
     reserve->addComponent<InterfaceAI>();
 }

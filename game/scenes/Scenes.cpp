@@ -4,6 +4,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "game/dumps/Dumps.h"
+#include "game/editor/CustomPlay.h"
+#include "game/editor/LevelFile.h"
 #include "game/names/SceneId.h"
 #include "game/scenes/BonusTemplates.h"
 #include "game/scenes/EnemyTemplates.h"
@@ -52,6 +54,12 @@ void applyOptions(engine::World&, const engine::RunOptions& o) {
         const std::optional<WorldNo> world = WorldNo::shipped(o.world);
         if (!world) engine::Log::error("--world " + std::to_string(o.world) + " names no world; none is chosen");
         GameLevelProgress::match().levelOpenedDirectly(world.value_or(WorldNo{}), o.level);
+    }
+    // --level-file: the runner's command has read and checked it already.
+    if (!o.levelFile.empty()) {
+        const editor::LevelRead read = editor::readLevelFile(o.levelFile);
+        if (!read.ok() || !editor::playCustomLevel(*read.level, o.levelFile))
+            engine::Log::error("--level-file " + o.levelFile + " cannot be played");
     }
 }
 

@@ -9,6 +9,7 @@
 #include "engine/ui/Button.h"
 #include "game/ads/InterstitialAdShow.h"
 #include "game/ads/RewAd.h"
+#include "game/editor/CustomPlay.h"
 #include "game/enemies/AIMovement.h"
 #include "game/match/LevelScope.h"
 #include "game/names/Find.h"
@@ -158,9 +159,17 @@ engine::Sequence LevelEnd::goOn() {
     Match& m = match();
     m.timeRuns();
     auto& prefs = engine::PrefStore::instance();
+    const bool custom = m.at.currWorld.isCustom();
     if (m.livesShown() < 1) {
         m.gameEnded();
         co_await engine::seconds(5.0);
+        // A lost custom game goes where the editor's screen says, if it says.
+        if (custom && editor::hasAfterCustomLevel()) {
+            m.scoreTaken();
+            m.gameOverLeft();
+            editor::customLevelEnded(false);
+            co_return;
+        }
         if (GameOverScreen) {
             GameOverScreen->setActive(true);
         } else {
@@ -170,6 +179,21 @@ engine::Sequence LevelEnd::goOn() {
             m.gameOverLeft();
             loadScene(SceneId::Menu);
         }
+        co_return;
+    }
+    if (custom) {
+        // A custom level is a game of its own: no shipped world's passed
+        // levels or share of them; marked won in the Workshop, then the
+        // editor's way on, or the main menu.
+        m.levelWon();
+        co_await engine::seconds(5.0);
+        PlayerController::permissionActions = true;
+        m.worldEnded();
+        m.gameEnded();
+        if (editor::customLevelEnded(true)) co_return;
+        if (Loading) Loading->setActive(true);
+        co_await engine::seconds(1.0);
+        loadScene(SceneId::Menu);
         co_return;
     }
     const std::string key = levelKey(m.at.currLevel, m.at.currWorld);
