@@ -90,7 +90,7 @@ static void BM_AutoplayDecision(benchmark::State& state) {
         state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
         w->runFrame(1.0 / 60);
         // A lost game leaves nothing to decide: start the level again.
-        if (G::match().gameOverState || w->sceneIndex() != 2) {
+        if (G::match().gameOverState() || w->sceneIndex() != 2) {
             w = openDensest(static_cast<int>(state.range(1)), static_cast<int>(state.range(2)));
             Autopilot::engage(static_cast<AutoplaySkill>(state.range(0)), 7);
             playInto(*w, 12);
@@ -118,7 +118,7 @@ static void BM_FrameWithAutoplay(benchmark::State& state) {
             Autopilot::frame(*w);
             w->runFrame(1.0 / 60);
         }
-        if (G::match().gameOverState || w->sceneIndex() != 2) {
+        if (G::match().gameOverState() || w->sceneIndex() != 2) {
             state.PauseTiming();
             w = openDensest(static_cast<int>(state.range(1)), static_cast<int>(state.range(2)));
             Autopilot::engage(skill, 7);

@@ -145,7 +145,7 @@ static void BM_WholeLevelAutoplay(benchmark::State& state) {
         double t = 0;
         {
             bench::CountedRegion counted;
-            while (!G::match().gameOverState && t < 240) {
+            while (!G::match().gameOverState() && t < 240) {
                 Autopilot::frame(*w);
                 w->runFrame(1.0 / 60);
                 t += 1.0 / 60;
@@ -232,12 +232,12 @@ static void BM_FrameFourHunters(benchmark::State& state) {
         for (auto _ : state) {
             frame();
             ++frames;
-            if (G::match().AIAlive != 4 || !allHunting() || G::match().gameOverState ||
+            if (G::match().AIAlive != 4 || !allHunting() || G::match().gameOverState() ||
                 G::match().livesShown() != lives) {
                 const std::string why = "the hunt changed inside the measurement, frame " + std::to_string(frames) +
                                         ": tanks " + std::to_string(G::match().AIAlive) + ", hunting " +
                                         std::to_string(hunters()) + ", lives " + std::to_string(G::match().livesShown()) +
-                                        (G::match().gameOverState ? ", game over" : "");
+                                        (G::match().gameOverState() ? ", game over" : "");
                 state.SkipWithError(why.c_str());
                 break;
             }
@@ -270,11 +270,11 @@ static void BM_GameOverWorstFrame(benchmark::State& state) {
         state.PauseTiming();
         auto w = openLevel("3", 35);
         double t = 0;
-        while (!G::match().gameOverState && t < 240) {
+        while (!G::match().gameOverState() && t < 240) {
             w->runFrame(1.0 / 60);
             t += 1.0 / 60;
         }
-        if (!G::match().gameOverState) {
+        if (!G::match().gameOverState()) {
             state.SkipWithError("the game did not end");
             break;
         }
@@ -306,7 +306,7 @@ static void BM_GameOverClearFrame(benchmark::State& state) {
     setUp();
     auto toGameOver = [] {
         auto w = openLevel("3", 35);
-        for (double t = 0; !G::match().gameOverState && t < 240; t += 1.0 / 60) w->runFrame(1.0 / 60);
+        for (double t = 0; !G::match().gameOverState() && t < 240; t += 1.0 / 60) w->runFrame(1.0 / 60);
         return w;
     };
     // The clearing frame, found once as the one that frees the most objects:
@@ -315,7 +315,7 @@ static void BM_GameOverClearFrame(benchmark::State& state) {
         auto w = toGameOver();
         size_t before = w->allObjects().size(), most = 0;
         int at = -1;
-        for (int i = 0; i < 8 * 60 && G::match().gameOverState; ++i) {
+        for (int i = 0; i < 8 * 60 && G::match().gameOverState(); ++i) {
             w->runFrame(1.0 / 60);
             const size_t now = w->allObjects().size();
             if (now < before && before - now > most) {

@@ -152,7 +152,7 @@ static void BM_LevelPeakMemory(benchmark::State& state) {
             for (GameObject* o : w->allObjects())
                 if (o->name() == "Scripts") o->setActive(true);
             double t = 0;
-            while (!G::match().gameOverState && t < 240) {
+            while (!G::match().gameOverState() && t < 240) {
                 w->runFrame(1.0 / 60);
                 t += 1.0 / 60;
             }

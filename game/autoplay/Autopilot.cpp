@@ -154,7 +154,7 @@ void Autopilot::lookInto(engine::World& world, FieldView& v, bool whole) {
     v.ax = PlayerController::playerX;
     v.ay = PlayerController::playerY;
     if (engine::GameObject* hull = part(tank, PlayerTankPart::Hull)) v.facing = facingOf(hull->rotation());
-    const bool running = engine::Time::timeScale() > 0 && !GameLevelProgress::match().gameOverState;
+    const bool running = engine::Time::timeScale() > 0 && !GameLevelProgress::match().gameOverState();
     v.playing = PlayerController::permissionActions && running;
     if (const auto* driver = drivers.at(0, engine::Ref<engine::GameObject>(tank), *tank))
         v.sliding = driver->escalator && running;

@@ -31,7 +31,7 @@ void registerGameDumpSections() {
     engine::Dump::registerSection("match", [](engine::World&) {
         using G = GameLevelProgress;
         J j;
-        j["gameOverState"] = G::match().gameOverState;
+        j["gameOverState"] = G::match().gameOverState();
         j["currWorld"] = G::match().at.currWorld.text();
         j["lastWorld"] = G::match().lastWorld.text();
         j["playerLifes"] = G::match().livesShown();

@@ -26,7 +26,7 @@ void SpawnManager::start() {
 
 void SpawnManager::fixedUpdate() {
     // At game over the spawner stops at once, also in the middle of a wait.
-    if (G::match().gameOverState) gameObject()->setActive(false);
+    if (G::match().gameOverState()) gameObject()->setActive(false);
 }
 
 engine::Sequence SpawnManager::WaitSec() {

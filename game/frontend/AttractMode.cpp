@@ -121,7 +121,7 @@ void DemoWatch::update() {
     const double dt = static_cast<double>(engine::Time::unscaledDeltaTime());
     shown_ += dt;
     // The level over (won, lost or the base gone), a short look at the end, then the menu.
-    if (G::match().gameOverState || G::match().livesShown() < 1) overFor_ += dt;
+    if (G::match().gameOverState() || G::match().livesShown() < 1) overFor_ += dt;
     if (overFor_ >= AttractMode::kAfterEnd || shown_ >= AttractMode::kLongest) AttractMode::endDemo();
 }
 

@@ -18,7 +18,7 @@ std::string WorldNo::text() const {
 
 void Match::newGame() {
     over_ = false;
-    gameOverState = false;
+    ending_ = Ending::None;
     playerLifes = kLives;
     playerTankLevel = 1;
     score = 0;
@@ -34,7 +34,7 @@ void Match::levelWon() {
 
 void Match::gameOver() {
     over_ = true;
-    gameOverState = true;
+    ending_ = Ending::Lost;
     offersRenewed();
 }
 
@@ -136,7 +136,7 @@ void Match::levelPassed(bool firstTime, int32_t maxPassed) {
 }
 
 void Match::worldEnded() {
-    gameOverState = false;
+    ending_ = Ending::None;
     LevelSelected = false;
 }
 

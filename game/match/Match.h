@@ -86,7 +86,6 @@ struct Match {
     int32_t passedLevels = 0;
     int32_t passedLevelsPrefs = 0;
     int32_t adsCount = kAdOffers;
-    bool gameOverState = false;
     bool sounds = true;
     bool LevelSelected = false;
     bool RandomPermission = true;
@@ -147,12 +146,21 @@ struct Match {
     void offerMade() { adsPermission = false; }
     void offerDeclined();
 
-    // The level is over: the last enemy is gone (the tally follows), or the
-    // game is lost (gameOver()). A new level's field clears it.
-    void levelCleared() { gameOverState = true; }
-    void levelBuilt() { gameOverState = false; }
+    // The level's end: won (the last enemy gone, the tally follows) or lost
+    // (gameOver()); none while it is played.
+    enum class Ending : uint8_t { None, Won, Lost };
+    Ending ending() const { return ending_; }
+    // The level is over, won or lost: what the dump shows under this name,
+    // and what the spawner, the menus and the computer player stop on.
+    bool gameOverState() const { return ending_ != Ending::None; }
+    // The last enemy is gone (a lost game stays lost). A new level's field
+    // clears the ending.
+    void levelCleared() {
+        if (ending_ == Ending::None) ending_ = Ending::Won;
+    }
+    void levelBuilt() { ending_ = Ending::None; }
     // The game-over screens are done: the main menu comes.
-    void gameOverLeft() { gameOverState = false; }
+    void gameOverLeft() { ending_ = Ending::None; }
     // The score beats the record: both records take it.
     void recordBeaten();
     // The score leaves the match for the main menu's record: it is returned
@@ -197,6 +205,7 @@ struct Match {
 
 private:
     bool over_ = false;
+    Ending ending_ = Ending::None;
 };
 
 } // namespace game

@@ -289,7 +289,7 @@ void MenuNavigate::update() {
     }
     if (resumedUnderStartScreen_ && !isShown(StartLevel)) {
         resumedUnderStartScreen_ = false;
-        if (!paused() && !G::match().gameOverState)
+        if (!paused() && !G::match().gameOverState())
             if (Pause* p = scriptPause.get()) p->PauseMethod();
     }
     // Desktop keys for the two corner buttons, as a finger would press them:
@@ -329,7 +329,7 @@ void MenuNavigate::lateUpdate() {
     // pause then: the scene is leaving, and a pause would stop the waits that
     // load the next one (after a game over the pause button is locked, so the
     // game could not be resumed at all).
-    if (back && !G::match().gameOverState && !isShown(menuADS) && !isShown(Loading) && !ControlsPanel::takesKeys() &&
+    if (back && !G::match().gameOverState() && !isShown(menuADS) && !isShown(Loading) && !ControlsPanel::takesKeys() &&
         !engine::ads::Ads::fullScreenShowing()) {
         if (!paused())
             if (Pause* p = scriptPause.get()) p->PauseMethod();
@@ -343,7 +343,7 @@ void MenuNavigate::lateUpdate() {
 
 void MenuNavigate::focusChanged(bool away) {
     if (Joystick* j = scriptJoystick.get()) j->Zero();
-    if (paused() || G::match().gameOverState || isShown(Loading)) return;
+    if (paused() || G::match().gameOverState() || isShown(Loading)) return;
     // Nor under a full-screen ad: the game is held already, and a pause made
     // now would be undone when the ad lets the game's sound go.
     if (engine::ads::Ads::fullScreenShowing()) return;

@@ -40,7 +40,7 @@ void registerContent(engine::World& world) {
 }
 
 bool inPlay(const engine::World& world) {
-    return world.sceneIndex() == 2 && world.time().timeScale == 1.0 && !GameLevelProgress::match().gameOverState &&
+    return world.sceneIndex() == 2 && world.time().timeScale == 1.0 && !GameLevelProgress::match().gameOverState() &&
            !Map::allObject.empty();
 }
 

@@ -136,7 +136,7 @@ TEST_F(Enemies, GameOverStopsTheSpawnerInTheMiddleOfAWait) {
     frames(1);
     begin();
     seconds(2.5); // tanks built, first entry still 1 s away
-    G::match().gameOverState = true;
+    G::match().gameOver();
     seconds(10);
     EXPECT_EQ(G::match().AIalreadySpawned, 0);
     EXPECT_EQ(spawner(), nullptr) << "the spawner switched itself off";

@@ -82,7 +82,7 @@ TEST_F(GameOverScreen, TheRecordTestAndTheWayToTheMenu) {
         EXPECT_FALSE(findAny("HighScore")->activeSelf() && !c.record);
         seconds(4.4);
         EXPECT_EQ(loaded, -1);
-        EXPECT_FALSE(G::match().gameOverState);
+        EXPECT_FALSE(G::match().gameOverState());
         seconds(0.2);
         EXPECT_EQ(loaded, 1) << "3 + 1 + 0.5 s after the last screen";
     }
@@ -199,7 +199,7 @@ TEST_F(GameOverScreen, TheBackKeyOnTheWayToTheMenuStopsNothing) {
     int loaded = -1;
     w->registerScene(1, [&loaded](World&) { loaded = 1; });
     seconds(3.1); // the game is over no more; the loading overlay is up
-    ASSERT_FALSE(G::match().gameOverState);
+    ASSERT_FALSE(G::match().gameOverState());
     ASSERT_TRUE(findAny("Loading")->activeSelf());
     Input::beginFrame();
     Input::keyEvent(Key::Escape, true);

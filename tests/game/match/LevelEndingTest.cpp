@@ -106,7 +106,7 @@ TEST_F(LevelEnding, GameOverClearsTheFieldAndLeadsToTheMainMenu) {
     EXPECT_EQ(G::match().at.currWorld.text(), "0");
     EXPECT_EQ(G::match().lastWorld.text(), "3");
     EXPECT_FALSE(G::match().LevelSelected);
-    EXPECT_TRUE(G::match().gameOverState);
+    EXPECT_TRUE(G::match().gameOverState());
     seconds(3.1);
     EXPECT_TRUE(Map::allObject.empty());
     EXPECT_TRUE(tally()->activeSelf());

@@ -38,7 +38,7 @@ TEST(MatchValue, GameOverIsAStateTheLivesShowAsMinusOne) {
         EXPECT_EQ(m.livesShown(), c.shown);
         EXPECT_EQ(m.over(), c.over);
         EXPECT_EQ(m.livesLeft(), c.shown >= 1);
-        EXPECT_EQ(m.gameOverState, c.gameOverState);
+        EXPECT_EQ(m.gameOverState(), c.gameOverState);
     }
 }
 
@@ -180,4 +180,22 @@ TEST(MatchValue, TheNamedTransitionsKeepTheirRules) {
     m.score = 4100;
     EXPECT_EQ(m.scoreTaken(), 4100);
     EXPECT_EQ(m.score, 0);
+}
+
+// A won level and a lost game are two endings; the dump's gameOverState reads
+// either as the level being over, as the field did when both set it.
+TEST(MatchValue, TheLevelsEndingIsWonOrLostAndTheDumpReadsEitherAsOver) {
+    Match m;
+    EXPECT_EQ(m.ending(), Match::Ending::None);
+    m.levelCleared();
+    EXPECT_EQ(m.ending(), Match::Ending::Won);
+    EXPECT_TRUE(m.gameOverState());
+    EXPECT_FALSE(m.over()) << "a won level is no lost game";
+    m.levelBuilt();
+    EXPECT_FALSE(m.gameOverState());
+    m.gameOver();
+    m.levelCleared(); // the last enemy gone while the lost game clears
+    EXPECT_EQ(m.ending(), Match::Ending::Lost);
+    m.gameOverLeft();
+    EXPECT_FALSE(m.gameOverState());
 }

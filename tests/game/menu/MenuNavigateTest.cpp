@@ -153,7 +153,7 @@ TEST_F(MenuNavigation, ReplayResetsTheMatchAndReloadsTheLevel) {
     G::match().aiCount = 12;
     G::match().FirstAIDead = 5;
     G::match().AIalreadySpawned = 9;
-    G::match().gameOverState = true;
+    G::match().gameOver();
     G::match().adsCount = 0;
     ASSERT_FALSE(Map::allObject.empty());
     menu()->MenuClicked();
@@ -165,7 +165,7 @@ TEST_F(MenuNavigation, ReplayResetsTheMatchAndReloadsTheLevel) {
     EXPECT_EQ(G::match().aiCount, 20);
     EXPECT_EQ(G::match().FirstAIDead, 0);
     EXPECT_EQ(G::match().AIalreadySpawned, 0);
-    EXPECT_FALSE(G::match().gameOverState);
+    EXPECT_FALSE(G::match().gameOverState());
     EXPECT_EQ(G::match().adsCount, 3);
     EXPECT_TRUE(G::match().adsPermission);
     EXPECT_EQ(Time::timeScale(), 1.f) << "the reset unpauses";
@@ -284,7 +284,7 @@ TEST_F(MenuNavigation, BackKeyLeadsToTheExitConfirmationUnlessTheGameIsOver) {
     };
     const std::vector<Case> cases = {
         {"while playing", [](MenuNavigate&, World&) {}, true},
-        {"after game over", [](MenuNavigate&, World&) { G::match().gameOverState = true; }, false},
+        {"after game over", [](MenuNavigate&, World&) { G::match().gameOver(); }, false},
         {"under the rewarded offer", [](MenuNavigate& m, World& world) { m.menuADS = world.createObject("Offer"); },
          false},
         {"while the loading overlay is up", [](MenuNavigate& m, World&) { m.Loading->setActive(true); }, false},
@@ -465,7 +465,7 @@ TEST_F(MenuNavigation, FocusOrBackgroundPausesOnlyAPlayingGame) {
     const std::vector<Case> cases = {
         {"focus lost while playing", [] {}, false, true},
         {"sent to the background while playing", [] {}, true, true},
-        {"after game over", [] { G::match().gameOverState = true; }, false, false},
+        {"after game over", [] { G::match().gameOver(); }, false, false},
         {"while the loading overlay is up", [this] { findAny("Loading")->setActive(true); }, false, false},
         {"while the pause button is locked (the rewarded offer)", [this] { button("PauseButton")->interactable = false; },
          false, false},
