@@ -34,8 +34,18 @@ TextureAtlas::Options fitted(SDL_Renderer* r, TextureAtlas::Options o) {
 }
 } // namespace
 
+namespace {
+// Only SDL's software renderer gains by copying: it rasterises every texel
+// itself. A graphics processor blends at no cost worth a change of state
+// between neighbouring quads, which would split its batches.
+bool isSoftware(SDL_Renderer* r) {
+    SDL_RendererInfo info{};
+    return r && SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+} // namespace
+
 SdlDrawer::SdlDrawer(SDL_Renderer* renderer, TextureAtlas::Options atlas, bool opaqueCopies)
-    : renderer_(renderer), atlas_(fitted(renderer, atlas)), opaqueCopies_(opaqueCopies) {}
+    : renderer_(renderer), atlas_(fitted(renderer, atlas)), opaqueCopies_(opaqueCopies && isSoftware(renderer)) {}
 
 bool SdlDrawer::opaque(Textures& tex, int id) {
     const Image* img = tex.image(id);

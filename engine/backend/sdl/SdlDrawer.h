@@ -19,9 +19,10 @@ class Textures;
 class SdlDrawer {
 public:
     // `atlas.pageSize` 0: a texture per picture. The page is made no larger
-    // than the renderer allows. `opaqueCopies`: a picture with no
-    // see-through texel, drawn untinted in alpha, is copied, not blended (the
-    // same pixels; SDL's software renderer then takes its plain scaled copy).
+    // than the renderer allows. `opaqueCopies`: on SDL's software renderer a
+    // picture with no see-through texel, drawn untinted in alpha, is copied,
+    // not blended, and so is an opaque fill (the same pixels, by the
+    // renderer's plain copy).
     SdlDrawer(SDL_Renderer* renderer, TextureAtlas::Options atlas = {}, bool opaqueCopies = true);
     ~SdlDrawer();
     SdlDrawer(const SdlDrawer&) = delete;
