@@ -14,7 +14,7 @@
 
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
-#include "game/map/Grid.h"
+#include "game/names/Grid.h"
 #include "game/scenes/FieldTemplates.h"
 
 namespace bench {

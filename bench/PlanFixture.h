@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "game/map/Grid.h"
+#include "game/names/Grid.h"
 
 namespace bench {
 

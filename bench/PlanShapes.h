@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/map/Grid.h"
+#include "game/names/Grid.h"
 
 namespace bench {
 

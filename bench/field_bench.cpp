@@ -70,8 +70,8 @@ static void BM_LoadConvertBuild(benchmark::State& state) {
         map->loader = loader;
         state.ResumeTiming();
         w.endConstruction(); // awake: load twice, convert, build
-        benchmark::DoNotOptimize(Map::allObject.size());
+        benchmark::DoNotOptimize(LevelScope::level().field.allObject.size());
     }
-    state.counters["objects"] = static_cast<double>(Map::allObject.size());
+    state.counters["objects"] = static_cast<double>(LevelScope::level().field.allObject.size());
 }
 BENCHMARK(BM_LoadConvertBuild)->Apply(onDensest)->Unit(benchmark::kMicrosecond);

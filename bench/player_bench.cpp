@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "game/map/Map.h"
+#include "game/match/LevelScope.h"
 #include "game/player/PlayerController.h"
 
 using namespace game;
@@ -17,10 +18,10 @@ using namespace game;
 // A field with walls every few cells and the player's tank in its middle.
 static PlayerController* fieldWithTank(engine::World& w) {
     engine::Log::setQuiet(true);
-    Map::map = Grid(26, 26);
-    Map::mapFPlayer = Grid(26, 26);
+    LevelScope::level().field.map = Grid(26, 26);
+    LevelScope::level().field.mapFPlayer = Grid(26, 26);
     for (int r = 0; r < 26; r += 3)
-        for (int c = 0; c < 26; c += 2) Map::map(r, c) = 1 + (r + c) % 9;
+        for (int c = 0; c < 26; c += 2) LevelScope::level().field.map(r, c) = 1 + (r + c) % 9;
     engine::GameObject* tank = w.createObject("Tank");
     auto* pc = tank->addComponent<PlayerController>();
     PlayerController::weightMapPlayer = Grid(26, 26);
@@ -39,7 +40,7 @@ static void BM_PlayerFrameGridWork(benchmark::State& state) {
         const bool open = PlayerController::weightMapPlayer(13, 12) != PlayerController::kBlocked &&
                           PlayerController::weightMapPlayer(13, 13) != PlayerController::kBlocked;
         benchmark::DoNotOptimize(open);
-        benchmark::DoNotOptimize(Map::map.cells.data());
+        benchmark::DoNotOptimize(LevelScope::level().field.map.cells.data());
     }
 }
 BENCHMARK(BM_PlayerFrameGridWork);
@@ -49,10 +50,10 @@ static void BM_PlayerFrameGridWorkBusy(benchmark::State& state) {
     PlayerController* pc = fieldWithTank(w);
     int frame = 0;
     auto enemy = [](int r, int c, int32_t anchor, int32_t rest) {
-        Map::map(r, c) = anchor;
-        Map::map(r, c + 1) = rest;
-        Map::map(r - 1, c) = rest;
-        Map::map(r - 1, c + 1) = rest;
+        LevelScope::level().field.map(r, c) = anchor;
+        LevelScope::level().field.map(r, c + 1) = rest;
+        LevelScope::level().field.map(r - 1, c) = rest;
+        LevelScope::level().field.map(r - 1, c + 1) = rest;
     };
     bench::CountedRegion counted(state);
     for (auto _ : state) {
@@ -68,7 +69,7 @@ static void BM_PlayerFrameGridWorkBusy(benchmark::State& state) {
         const bool open = PlayerController::weightMapPlayer(13, 12) != PlayerController::kBlocked &&
                           PlayerController::weightMapPlayer(13, 13) != PlayerController::kBlocked;
         benchmark::DoNotOptimize(open);
-        benchmark::DoNotOptimize(Map::map.cells.data());
+        benchmark::DoNotOptimize(LevelScope::level().field.map.cells.data());
     }
 }
 BENCHMARK(BM_PlayerFrameGridWorkBusy);

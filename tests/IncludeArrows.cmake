@@ -45,8 +45,8 @@ endforeach()
 # and the line. A new folder in game/ fails until it is given a floor here.
 # docs/architecture.md says what each floor owns and why it stands where it does.
 set(game_floors
-  "names"                   # tags, scene numbers, template parts
-  "match"                   # the match's state, the level's registry
+  "names"                   # tags, scene numbers, template parts, the grid
+  "match"                   # the match's state, the level's value
   "localisation"            # the string tables; the level title reads the match
   "map"                     # the field: cells, walls, the loader
   "player enemies bonuses"  # the pieces on the field; their triggers meet
@@ -64,8 +64,6 @@ set(game_floors
 # Each is work left: one that is mended must leave this list (a stale entry
 # fails too), and none may join it.
 set(game_upward
-  # The map builder fills the base ring's list, a static of BaseManager.
-  "game/map/Map.cpp|game/bonuses/BaseManager.h"
   # A wall tells a bullet from a tank by the bullet's component.
   "game/map/Wall.cpp|game/player/BulletController.h"
 )

@@ -11,7 +11,7 @@
 
 #include "game/map/CellCode.h"
 #include "game/map/Facing.h"
-#include "game/map/Grid.h"
+#include "game/names/Grid.h"
 
 namespace game {
 

@@ -18,6 +18,7 @@
 #include "game/enemies/SpawnManager.h"
 #include "game/map/Map.h"
 #include "game/match/GameLevelProgress.h"
+#include "game/match/LevelScope.h"
 #include "game/menu/MenuNavigate.h"
 #include "game/names/Find.h"
 #include "game/names/SceneId.h"
@@ -141,8 +142,8 @@ void Autopilot::lookInto(engine::World& world, FieldView& v, bool whole) {
     v.enemies.clear();
     v.enemyBullets.clear();
     v.bonusXY.clear();
-    v.map = &Map::map;
-    v.floor = &Map::mapFPlayer;
+    v.map = &LevelScope::level().field.map;
+    v.floor = &LevelScope::level().field.mapFPlayer;
     v.frameTime = engine::Time::deltaTime() > 0 ? engine::Time::deltaTime() : 1.f / 60.f;
     PlayerTrigger* pt = GameLevelProgress::playerObject.get();
     engine::GameObject* tank = pt ? pt->gameObject() : nullptr;

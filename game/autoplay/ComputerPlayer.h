@@ -25,7 +25,7 @@
 
 #include "game/autoplay/AnchorSearch.h"
 #include "game/map/Facing.h"
-#include "game/map/Grid.h"
+#include "game/names/Grid.h"
 
 namespace game {
 
@@ -60,8 +60,8 @@ struct FieldBullet {
 // The field as one frame shows it. World units: a cell is 32 wide, cell
 // (row r, column c) covers x in [32c, 32c + 32), y in [32r, 32r + 32).
 struct FieldView {
-    const Grid* map = nullptr;    // the live grid (Map::map)
-    const Grid* floor = nullptr;  // the level as loaded (Map::mapFPlayer): where the ice is; null: the live grid
+    const Grid* map = nullptr;    // the live grid (the level's field.map)
+    const Grid* floor = nullptr;  // the level as loaded (field.mapFPlayer): where the ice is; null: the live grid
     bool playing = false;         // the tank is on the field and may be steered
     bool sliding = false;         // on its way across ice: no steering, but the gun works
     float px = 0, py = 0;         // the player's tank position

@@ -7,9 +7,13 @@
 namespace game {
 
 namespace {
-// The ring's walls are field objects: the field's list destroys them.
-[[maybe_unused]] const bool kScoped =
-    (LevelScope::add(LevelScope::List::BaseRing, LevelScope::objectList(BaseManager::baseTexture, false)), true);
+// The ring's walls still standing as objects, in build order.
+template <class F>
+void forEachWall(F f) {
+    for (auto& ref : LevelScope::level().field.baseTexture)
+        if (engine::GameObject* o = ref.get())
+            if (Wall* wall = o->getComponent<Wall>()) f(wall);
+}
 } // namespace
 
 void BaseManager::awake() { listen(BonusesTrigger::OnBonusPickedUp, [this](BonusesTrigger::Types t) { ToogleState(t); }); }
@@ -27,9 +31,7 @@ void BaseManager::showChildren(bool on) {
 }
 
 void BaseManager::standRing() {
-    for (auto& ref : baseTexture) {
-        Wall* wall = ref.get();
-        if (!wall) continue;
+    forEachWall([](Wall* wall) {
         wall->gameObject()->setActive(true);
         // A block that comes back counts four parts, so all four must show:
         // a hidden part can never be hit, and the block would stay in the
@@ -39,26 +41,23 @@ void BaseManager::standRing() {
             c->wallsAlive = 4;
             c->SetPositionOnMatrix();
         }
-    }
+    });
     showChildren(true);
 }
 
 void BaseManager::clearRing() {
-    for (auto& ref : baseTexture) {
-        Wall* wall = ref.get();
-        if (!wall) continue;
+    forEachWall([](Wall* wall) {
         wall->gameObject()->setActive(true);
         if (auto* c = wall->gameObject()->getComponent<WallCleanse>()) {
             c->wallsAlive = 4;
             c->Cleanse();
         }
-    }
+    });
     showChildren(false);
 }
 
 void BaseManager::ToggleBaseFortifications(bool isInvulnarable) {
-    for (auto& ref : baseTexture)
-        if (Wall* wall = ref.get()) wall->SetState(isInvulnarable);
+    forEachWall([isInvulnarable](Wall* wall) { wall->SetState(isInvulnarable); });
 }
 
 engine::Sequence BaseManager::Fortify() {

@@ -2,21 +2,15 @@
 // The ring of base walls and the base-defence bonus: taken by the player, the
 // ring stands again as steel for a while; taken by an enemy, it is torn down
 // for a while and comes back.
-#include <vector>
-
 #include "engine/core/Behaviour.h"
 #include "game/bonuses/BonusesTrigger.h"
 
 namespace game {
 
-class Wall;
-
+// The ring's blocks are the level's (LevelScope::level().field.baseTexture):
+// the map builder lists them, the level clear empties the list.
 class BaseManager : public engine::Behaviour {
 public:
-    // The ring's walls in build order; the map builder fills it, the level
-    // clear empties it.
-    static inline std::vector<engine::Ref<Wall>> baseTexture;
-
     void awake() override;
 
     void ToogleState(BonusesTrigger::Types type);

@@ -7,6 +7,7 @@
 #include "game/map/Block.h"
 #include "game/map/Map.h"
 #include "game/map/Wall.h"
+#include "game/match/LevelScope.h"
 #include "game/names/Tags.h"
 #include "game/player/PlayerController.h"
 
@@ -31,7 +32,7 @@ void KorablikBonus::writeWater(engine::GameObject* water, int code) {
     for (WaterClear* wc : water->getComponents<WaterClear>()) {
         (void)wc;
         if (const auto* b = water->getComponent<Block>())
-            if (Map::map.inside(b->blockY, b->blockX)) Map::map(b->blockY, b->blockX) = code;
+            if (Grid& map = LevelScope::level().field.map; map.inside(b->blockY, b->blockX)) map(b->blockY, b->blockX) = code;
     }
 }
 

@@ -3,6 +3,7 @@
 #include "game/dumps/Dumps.h"
 #include "game/map/Map.h"
 #include "game/match/GameLevelProgress.h"
+#include "game/match/LevelScope.h"
 
 namespace game {
 
@@ -60,13 +61,13 @@ void registerGameDumpSections() {
     });
     engine::Dump::registerSection("map", [](engine::World&) {
         J j;
-        j["mapWidth"] = Map::mapWidth;
-        j["mapHeight"] = Map::mapHeight;
-        j["map"] = gridRows(Map::map);
-        j["mapFPlayer"] = gridRows(Map::mapFPlayer);
-        j["allObject"] = liveCount(Map::allObject);
-        j["spawnObjects"] = liveCount(Map::spawnObjects);
-        j["baseTexture"] = liveCount(BaseManager::baseTexture);
+        j["mapWidth"] = LevelScope::level().field.mapWidth;
+        j["mapHeight"] = LevelScope::level().field.mapHeight;
+        j["map"] = gridRows(LevelScope::level().field.map);
+        j["mapFPlayer"] = gridRows(LevelScope::level().field.mapFPlayer);
+        j["allObject"] = liveCount(LevelScope::level().field.allObject);
+        j["spawnObjects"] = liveCount(LevelScope::level().field.spawnObjects);
+        j["baseTexture"] = liveCount(LevelScope::level().field.baseTexture);
         return j;
     });
 }

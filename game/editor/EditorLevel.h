@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "game/editor/Layout.h"
-#include "game/map/Grid.h"
+#include "game/names/Grid.h"
 
 namespace game::editor {
 

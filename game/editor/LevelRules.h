@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "game/editor/Layout.h"
-#include "game/map/Grid.h"
+#include "game/names/Grid.h"
 
 namespace game::editor {
 

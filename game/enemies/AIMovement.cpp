@@ -81,7 +81,7 @@ bool AIMovement::footprintFree(int x, int y, const AIMovement* self) {
         if (overlaps(x, y, o->fromX, o->fromY) || overlaps(x, y, o->claimX, o->claimY)) return false;
     }
     for (auto [dr, dc] : {std::pair{0, 0}, {0, 1}, {-1, 0}, {-1, 1}})
-        if (Map::map.at(y + dr, x + dc, cell::kFree) == cell::kPlayer) return false;
+        if (LevelScope::level().field.map.at(y + dr, x + dc, cell::kFree) == cell::kPlayer) return false;
     return true;
 }
 
@@ -198,7 +198,7 @@ void AIMovement::RandomMovement() {
     const int x = anchorX(), y = anchorY();
     if (randomCounter == 0) randomInt();
     G::match().roamAllowed();
-    const Grid& m = Map::map;
+    const Grid& m = LevelScope::level().field.map;
     auto drivable = [&](int r1, int c1, int r2, int c2) {
         const int a = m.at(r1, c1, -1), b = m.at(r2, c2, -1);
         return a == b && isDrivable(a);
@@ -262,8 +262,8 @@ engine::Sequence AIMovement::MoveRandom(bool permission, Vec3 move, int lastPosX
         tX = cellOf(pl->position().x);
         tY = cellOf(pl->position().y);
     }
-    writeFootprint(Map::map, lastPosX, lastPosY, cell::kFree, cell::kFree);
-    writeFootprint(Map::map, startPosX, startPosY, cell::kSpawn, cell::kEnemy);
+    writeFootprint(LevelScope::level().field.map, lastPosX, lastPosY, cell::kFree, cell::kFree);
+    writeFootprint(LevelScope::level().field.map, startPosX, startPosY, cell::kSpawn, cell::kEnemy);
     --randomCounter;
     ++changeState;
     if (AIState == targetBase && changeState >= 11) {
@@ -291,8 +291,9 @@ void AIMovement::clearMarkers() {
 
 engine::Sequence AIMovement::SetWeight(int startX, int startY, int targetX, int targetY) {
     if (G::match().timeStop) co_await engine::seconds(1.0);
-    plandump::record(Map::map, startX, startY, targetX, targetY, G::match().at.currWorld.text(), G::match().at.currLevel);
-    planWeights(Map::map, startX, startY, targetX, targetY, cMap);
+    const Grid& live = LevelScope::level().field.map;
+    plandump::record(live, startX, startY, targetX, targetY, G::match().at.currWorld.text(), G::match().at.currLevel);
+    planWeights(live, startX, startY, targetX, targetY, cMap);
     if (check) {
         // The overlay shows the map before the flood: blocked, open, target
         // (a reached cell was open before the flood).
@@ -316,7 +317,7 @@ engine::Sequence AIMovement::MoveAI(int myPosX, int myPosY) {
     ctx.attackingBase = AIState == targetBase;
     const Vec3 p = gameObject()->position();
     ctx.atBaseApproachPoint = isBaseApproachPoint(p.x, p.y, p.z);
-    ctx.baseCell = Map::map.at(kBaseTargetY, kBaseTargetX, kWeightBlocked);
+    ctx.baseCell = LevelScope::level().field.map.at(kBaseTargetY, kBaseTargetX, kWeightBlocked);
     WalkStep s = chooseWalkStep(cMap, myPosX, myPosY, changeState, ctx);
     changeState = s.changeState;
     // The same guard as a random step: never onto another tank.

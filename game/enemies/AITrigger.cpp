@@ -46,7 +46,7 @@ void AITrigger::start() {
 void AITrigger::awake() { listen(BonusesTrigger::OnBonusPickedUp, [this](BonusesTrigger::Types t) { DieAI(t); }); }
 
 void AITrigger::fixedUpdate() {
-    writeFootprint(Map::map, thisX, thisY, cell::kFree, cell::kFree);
+    writeFootprint(LevelScope::level().field.map, thisX, thisY, cell::kFree, cell::kFree);
     if (dead) {
         startSequence(ClearAllMapFromAI());
         return;
@@ -59,7 +59,7 @@ void AITrigger::fixedUpdate() {
     if (static_cast<int>(std::ceil(cx)) < thisX) --thisX;
     if (static_cast<int>(cy) > thisY) ++thisY;
     if (static_cast<int>(std::ceil(cy)) < thisY) --thisY;
-    writeFootprint(Map::map, thisX, thisY, cell::kSpawn, cell::kEnemy);
+    writeFootprint(LevelScope::level().field.map, thisX, thisY, cell::kSpawn, cell::kEnemy);
 }
 
 bool AITrigger::shipOn() const {
@@ -131,13 +131,13 @@ engine::Sequence AITrigger::AISpriteDisable() {
 }
 
 engine::Sequence AITrigger::ClearFromArray() {
-    writeFootprint(Map::map, thisX, thisY, cell::kFree, cell::kFree);
+    writeFootprint(LevelScope::level().field.map, thisX, thisY, cell::kFree, cell::kFree);
     co_await engine::nextFrame();
 }
 
 engine::Sequence AITrigger::ClearAllMapFromAI() {
     co_await engine::seconds(0.25);
-    clearEnemyCells(Map::map.cells);
+    clearEnemyCells(LevelScope::level().field.map.cells);
 }
 
 // A dead tank asks for this sweep on every fixed step until it goes (some

@@ -8,16 +8,16 @@
 //
 //   SetWeight(startX, startY, targetX, targetY):
 //     if GameLevelProgress::match().timeStop: co_await seconds(1.f);   // caller's job
-//     planWeights(Map::map, startX, startY, targetX, targetY, cMap);
+//     planWeights(field.map, startX, startY, targetX, targetY, cMap);
 //     co_await nextFrame(); then either SetWeight again (timeStop) or
 //     MoveAI(cMap, startX, startY).
 //   cMap is a Grid member of the tank, reused plan after plan (no allocation
-//   once it has the field's size). Its size is Map::map's, which is
-//   Map::mapHeight x Map::mapWidth.
+//   once it has the field's size). Its size is the live grid's (the level's
+//   field.map), field.mapHeight x field.mapWidth.
 //
 //   MoveAI(cMap, myPosX, myPosY):
 //     WalkStep s = chooseWalkStep(cMap, myPosX, myPosY, changeState,
-//         {AIState == targetBase, isBaseApproachPoint(position), Map::map.at(1, 8, -2)});
+//         {AIState == targetBase, isBaseApproachPoint(position), field.map.at(1, 8, -2)});
 //     changeState = s.changeState; if s.turns: face s.facing;
 //     drive to (s.newX * 32, s.newY * 32, 0); on arrival: face right at
 //     (kBaseTargetX, kBaseTargetY); changeState += s.staysPut(myPosX, myPosY);
@@ -32,7 +32,7 @@
 
 #include "game/enemies/WavePlanner.h"
 #include "game/map/Facing.h"
-#include "game/map/Grid.h"
+#include "game/names/Grid.h"
 
 namespace game {
 
@@ -51,7 +51,7 @@ bool isBaseApproachPoint(float x, float y, float z);
 struct WalkContext {
     bool attackingBase = false;         // AIState == targetBase
     bool atBaseApproachPoint = false;   // isBaseApproachPoint(tank position)
-    int32_t baseCell = kWeightBlocked;  // Map::map[1, 8]
+    int32_t baseCell = kWeightBlocked;  // field.map[1, 8]
 };
 
 // One walk step, decided before the drive.

@@ -6,7 +6,7 @@
 // Process-wide, as the run's dump is: one file for the whole run.
 #include <string>
 
-#include "game/map/Grid.h"
+#include "game/names/Grid.h"
 
 namespace game::plandump {
 

@@ -43,7 +43,7 @@ void SpawnManager::spawnTanks() {
     // Three spawn points are needed; a level with fewer brings nobody in
     // rather than indexing past the list.
     std::vector<engine::GameObject*> points;
-    for (auto& r : Map::spawnObjects)
+    for (auto& r : LevelScope::level().field.spawnObjects)
         if (r) points.push_back(r.get());
     if (points.size() < 3) {
         engine::Log::error("level has " + std::to_string(points.size()) + " spawn points, needs 3: no enemies");
@@ -77,10 +77,10 @@ bool SpawnManager::spawnFree(engine::Vec3 at) {
 }
 
 engine::GameObject* SpawnManager::nextFreeSpawnPoint(int rosterIndex) {
-    if (Map::spawnObjects.size() < 3) return nullptr;
+    if (LevelScope::level().field.spawnObjects.size() < 3) return nullptr;
     const int own = (rosterIndex + 1) % 3; // tank k was placed at point (k + 1) mod 3
     for (int step = 1; step <= 2; ++step) {
-        engine::GameObject* p = Map::spawnObjects[static_cast<size_t>((own + step) % 3)].get();
+        engine::GameObject* p = LevelScope::level().field.spawnObjects[static_cast<size_t>((own + step) % 3)].get();
         if (p && spawnFree(p->position())) return p;
     }
     return nullptr;

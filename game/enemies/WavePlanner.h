@@ -2,7 +2,8 @@
 // The hunters' planner: the weight map flooded from a target over the live
 // grid, which the walk (PathFinding.h) goes down one cell at a time. Pure: no
 // game state read or written (only its own scratch, per thread, and what the
-// processor offers, asked once), the caller passes Map::map in.
+// processor offers, asked once), the caller passes the level's
+// field.map in.
 //
 // What a plan costs. The flood runs until it reaches the hunter or a wave
 // writes nothing, at most W*H+1 waves; a wave works on the vectors of rows
@@ -32,7 +33,7 @@
 // benchmark and updates these figures.
 #include <cstdint>
 
-#include "game/map/Grid.h"
+#include "game/names/Grid.h"
 
 namespace game {
 
@@ -46,8 +47,8 @@ constexpr int32_t kWeightTarget = 0;  // n >= 1: reached in wave n
 // it are written). Every anchor of a 2 x 2 tank and the base target qualify.
 bool planInputsValid(const Grid& live, int startX, int startY, int targetX, int targetY);
 
-// The weight map of one plan, from the live grid (Map::map). Both functions
-// give the same map for every input; the reference walks the flood literally,
+// The weight map of one plan, from the live grid (the level's field.map). Both
+// functions give the same map for every input; the reference walks the flood literally,
 // wave by wave over the whole grid, and exists so tests and benchmarks can
 // hold the fast one to it. `cMap` is resized to the live grid's shape,
 // keeping its storage; the fast one's own scratch is per thread and kept too,

@@ -1,6 +1,6 @@
 #include "game/map/Block.h"
 
-#include "game/map/Grid.h"
+#include "game/names/Grid.h"
 
 namespace game {
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "game/map/Grid.h"
+#include "game/names/Grid.h"
 
 namespace game {
 

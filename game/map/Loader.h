@@ -7,7 +7,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/render/Image.h"
-#include "game/map/Grid.h"
+#include "game/names/Grid.h"
 
 namespace game {
 

@@ -2,7 +2,6 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "game/bonuses/BaseManager.h"
 #include "game/map/Block.h"
 #include "game/map/CellCode.h"
 #include "game/map/CustomField.h"
@@ -13,13 +12,6 @@
 #include "game/match/Usable.h"
 
 namespace game {
-
-namespace {
-// The field's objects and its spawn points last for one level.
-[[maybe_unused]] const bool kScoped =
-    (LevelScope::add(LevelScope::List::FieldObjects, LevelScope::objectList(Map::allObject)),
-     LevelScope::add(LevelScope::List::SpawnPoints, LevelScope::objectList(Map::spawnObjects)), true);
-} // namespace
 
 void Map::awake() {
     GameLevelProgress::match().levelBuilt();
@@ -41,18 +33,20 @@ void Map::awake() {
         first = Grid(kFieldSize, kFieldSize);
         second = first;
     }
-    map = std::move(*first);
-    mapFPlayer = std::move(*second);
-    mapWidth = map.cols;
-    mapHeight = map.rows;
+    Level::Field& f = LevelScope::level().field;
+    f.map = std::move(*first);
+    f.mapFPlayer = std::move(*second);
+    f.mapWidth = f.map.cols;
+    f.mapHeight = f.map.rows;
     startSequence(CreateMap());
 }
 
 engine::Sequence Map::CreateMap() {
     engine::World& w = world();
-    for (int r = 0; r < mapHeight; ++r) {
-        for (int c = 0; c < mapWidth; ++c) {
-            engine::GameObject* tpl = loader ? loader->GetSpawnableObjectByMapId(map(r, c)) : nullptr;
+    Level::Field& f = LevelScope::level().field;
+    for (int r = 0; r < f.mapHeight; ++r) {
+        for (int c = 0; c < f.mapWidth; ++c) {
+            engine::GameObject* tpl = loader ? loader->GetSpawnableObjectByMapId(f.map(r, c)) : nullptr;
             if (!tpl) continue;
             const Block* tb = tpl->getComponent<Block>();
             const float xOffset = tb ? tb->xOffset : 0.f;
@@ -60,13 +54,13 @@ engine::Sequence Map::CreateMap() {
                 w.instantiate(tpl, {static_cast<float>(c) * kCell + xOffset, static_cast<float>(r) * kCell, 0}, 0);
             if (!copy) continue;
             const Block* b = copy->getComponent<Block>();
-            if (b && b->mapId == cell::kBaseWall)
-                if (Wall* wall = copy->getComponent<Wall>()) BaseManager::baseTexture.push_back(wall);
+            // The base ring's blocks, for the base-defence bonus.
+            if (b && b->mapId == cell::kBaseWall && copy->getComponent<Wall>()) f.baseTexture.push_back(copy);
             if (b && b->mapId == cell::kSpawn) {
-                spawnObjects.push_back(copy);
-                map(r, c) = cell::kFree;
+                f.spawnObjects.push_back(copy);
+                f.map(r, c) = cell::kFree;
             }
-            allObject.push_back(copy);
+            f.allObject.push_back(copy);
         }
     }
     startSequence(CorPauseInter());

@@ -5,8 +5,8 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/Sprite.h"
 #include "game/map/CellCode.h"
-#include "game/map/Grid.h"
-#include "game/map/Map.h"
+#include "game/match/LevelScope.h"
+#include "game/names/Grid.h"
 #include "game/match/GameLevelProgress.h"
 #include "game/names/Tags.h"
 #include "game/player/BulletController.h"
@@ -37,8 +37,9 @@ void Wall::SetState(bool invulnerable) {
 }
 
 void WallTrigger::start() {
-    brickHitted = soundByTag(Tag::BrickHitted);
-    InvulbrickHitted = soundByTag(Tag::InvulBrickHitted);
+    Level::Sounds& s = LevelScope::level().sounds;
+    s.brickHitted = soundByTag(Tag::BrickHitted);
+    s.InvulbrickHitted = soundByTag(Tag::InvulBrickHitted);
 }
 
 void WallTrigger::ChangeState(bool invulnerable) {
@@ -58,37 +59,39 @@ void WallTrigger::onTriggerEnter(engine::Collider& other) {
     engine::GameObject* block = gameObject()->parent();
     WallCleanse* cleanse = block ? block->getComponent<WallCleanse>() : nullptr;
     if (!isInvulnarable) {
-        play(brickHitted);
+        play(LevelScope::level().sounds.brickHitted);
         gameObject()->setActive(false);
         if (cleanse && --cleanse->wallsAlive == 0) cleanse->Cleanse();
         return;
     }
     const auto* bullet = other.gameObject()->getComponent<BulletController>();
     if (GameLevelProgress::match().playerTankLevel == 4 && bullet && bullet->playerOwner) {
-        play(InvulbrickHitted);
+        play(LevelScope::level().sounds.InvulbrickHitted);
         if (cleanse) cleanse->Cleanse();
         return;
     }
-    play(InvulbrickHitted);
+    play(LevelScope::level().sounds.InvulbrickHitted);
 }
 
 void WallCleanse::Cleanse() {
     const engine::Vec3 p = gameObject()->position();
     const int c = cellOf(p.x), r = cellOf(p.y);
-    if (Map::map.inside(r, c)) Map::map(r, c) = cell::kFree;
+    Grid& map = LevelScope::level().field.map;
+    if (map.inside(r, c)) map(r, c) = cell::kFree;
     gameObject()->setActive(false);
 }
 
 void WallCleanse::SetPositionOnMatrix() {
     const engine::Vec3 p = gameObject()->position();
     const int c = cellOf(p.x), r = cellOf(p.y);
-    if (Map::map.inside(r, c)) Map::map(r, c) = cell::kBaseWall;
+    Grid& map = LevelScope::level().field.map;
+    if (map.inside(r, c)) map(r, c) = cell::kBaseWall;
 }
 
-void BorderTrigger::start() { bulletHitted = soundByTag(Tag::InvulBrickHitted); }
+void BorderTrigger::start() { LevelScope::level().sounds.bulletHitted = soundByTag(Tag::InvulBrickHitted); }
 
 void BorderTrigger::onTriggerEnter(engine::Collider& other) {
-    if (hasTag(other, Tag::Bullet)) play(bulletHitted);
+    if (hasTag(other, Tag::Bullet)) play(LevelScope::level().sounds.bulletHitted);
 }
 
 } // namespace game

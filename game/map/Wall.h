@@ -25,8 +25,6 @@ public:
     int brickSprite = -1; // texture ids of the part's two looks
     int steelSprite = -1;
     bool isInvulnarable = false;
-    static inline engine::Ref<engine::SoundSource> brickHitted;
-    static inline engine::Ref<engine::SoundSource> InvulbrickHitted;
 
     void start() override;
     void ChangeState(bool invulnerable);
@@ -48,7 +46,6 @@ class WaterClear : public engine::Behaviour {};
 
 class BorderTrigger : public engine::Behaviour {
 public:
-    static inline engine::Ref<engine::SoundSource> bulletHitted;
     void start() override;
     void onTriggerEnter(engine::Collider& other) override;
 };

@@ -1,39 +1,80 @@
 #pragma once
-// Everything that lives for one level and outlives the scene it was built in:
-// the lists of field blocks, spawn points, tanks, bullets, explosions, reserve
-// icons, bonus items, debug labels and base walls. Each owner registers its
-// list here, next to the list itself; one clear serves both level endings, the
-// menu's replay and exit, a fresh game scene and the tests, so a list added
-// later cannot be forgotten by one of them.
+// The level's scope: one value, game::Level, holding everything that lives for
+// one level and outlives the scene it was built in (the grids, the lists of
+// field blocks, spawn points, tanks, bullets, explosions, reserve icons, bonus
+// items and base walls, the level's sound handles), and its one owner,
+// LevelScope. Every floor from the map up reaches it as LevelScope::level(),
+// as the match is reached through GameLevelProgress::match(); its lists are
+// emptied in one place at every level end (clear) and the whole value goes
+// back to its defaults in one place at a process reset (resetProcess).
+//
+// Lists not yet moved into the value still register an owner here (add).
 #include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "game/names/Grid.h"
 
 namespace engine {
+class SoundSource;
 class World;
-}
+} // namespace engine
 
 namespace game {
 
+// Plain data: the rules that read and write it live with their pieces.
+struct Level {
+    using Objects = std::vector<engine::Ref<engine::GameObject>>;
+
+    // The field, as the map builder made it from the level's picture.
+    struct Field {
+        // The live picture of the field; every moving or destroying rule edits it.
+        Grid map;
+        // The level as loaded; nothing writes it after the load.
+        Grid mapFPlayer;
+        int mapWidth = 0;
+        int mapHeight = 0;
+        // Everything the build placed, and the spawn points, in build order.
+        Objects allObject;
+        Objects spawnObjects;
+        // The base ring's blocks (each with a Wall) in build order; they are
+        // field objects too, which the field's list destroys.
+        Objects baseTexture;
+    };
+    Field field;
+
+    // The shared sound sources of the game scene, found by tag as the pieces
+    // start; a handle to a source of a scene that is gone reads as null.
+    struct Sounds {
+        engine::Ref<engine::SoundSource> brickHitted;      // a brick part falls
+        engine::Ref<engine::SoundSource> InvulbrickHitted; // steel rings
+        engine::Ref<engine::SoundSource> bulletHitted;     // a bullet meets the border
+    };
+    Sounds sounds;
+};
+
 class LevelScope {
 public:
+    // The level's value; the one place it lives for the run. Inline and without
+    // a lookup: the path planner and the player's grid step read it every frame.
+    static Level& level() { return level_; }
+
     // The order of the clear: every list's objects are destroyed in this order,
     // then every list is emptied. It is the order the level endings and the
     // menu's restarts have always used, so their destruction callbacks run in
     // the same order.
     enum class List : int {
-        FieldObjects,  // Map::allObject: every object the map build placed
+        FieldObjects,  // field.allObject: every object the map build placed
         DebugLabels,   // AIMovement::sadasd: the path-finding overlay markers
         Explosions,    // AITrigger::blowList
         EnemyTanks,    // SpawnManager::tanks
-        SpawnPoints,   // Map::spawnObjects
+        SpawnPoints,   // field.spawnObjects
         ReserveIcons,  // InterfaceAI::InterfaceAIList
         Bullets,       // AIMovement::bullets: every bullet of the level
         BonusItems,    // BonusesManager::bonusSpawned
-        BaseRing,      // BaseManager::baseTexture: the ring's walls (their objects are field objects)
+        BaseRing,      // field.baseTexture: the ring's walls (their objects are field objects)
         Count
     };
     static const char* name(List l);
@@ -51,20 +92,23 @@ public:
         // Back to the value at process start, beyond emptying (tests, a fresh run).
         std::function<void()> processReset;
     };
-    // Called once per list, by its owner. A second registration is an error.
+    // Called once per list not in the value, by its owner. A second
+    // registration, or one for a list of the value, is an error.
     static void add(List l, Owner owner);
 
-    // Destroys every registered list's objects in order, then empties them all.
-    // A list nobody registered is a logged error (a joint no compiler checks).
+    // Destroys every list's objects in order, then empties them all. The rest
+    // of the value (the grids, the sounds) stays until the next level's build
+    // writes it. A list that is neither in the value nor registered is a
+    // logged error (a joint no compiler checks).
     static void clear(engine::World& w);
-    // The lists as at process start: emptied without destroying anything (their
-    // objects belong to a world that is gone) and each owner's own reset.
+    // The value as at process start, without destroying anything (its objects
+    // belong to a world that is gone), and each registered owner's own reset.
     static void resetProcess();
 
     // Entries still held over all lists, and the live objects among them.
     static size_t entries();
     static std::vector<engine::GameObject*> aliveObjects();
-    // Lists nobody registered, by name.
+    // Lists with neither a member in the value nor a registered owner, by name.
     static std::vector<std::string> missing();
 
     // An owner for a plain list of object handles; `destroyObjects` false for a
@@ -72,6 +116,10 @@ public:
     template <class T>
     static Owner objectList(std::vector<engine::Ref<T>>& v, bool destroyObjects = true,
                             std::function<void()> processReset = {});
+
+private:
+    // The level's one home, for the whole run (LevelScope.cpp).
+    static Level level_;
 };
 
 } // namespace game

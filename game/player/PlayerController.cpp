@@ -18,6 +18,7 @@
 #include "game/map/Facing.h"
 #include "game/map/Map.h"
 #include "game/match/GameLevelProgress.h"
+#include "game/match/LevelScope.h"
 #include "game/names/Find.h"
 #include "game/names/Tags.h"
 #include "game/names/TankParts.h"
@@ -36,8 +37,9 @@ constexpr float kUp = uprightDegrees(Facing::Up), kLeft = uprightDegrees(Facing:
                 kDown = uprightDegrees(Facing::Down), kRight = uprightDegrees(Facing::Right);
 
 bool fieldReady() {
-    return Map::map.rows >= Map::kFieldSize && Map::map.cols >= Map::kFieldSize &&
-           Map::mapFPlayer.rows >= Map::kFieldSize && Map::mapFPlayer.cols >= Map::kFieldSize;
+    const Level::Field& f = LevelScope::level().field;
+    return f.map.rows >= Map::kFieldSize && f.map.cols >= Map::kFieldSize && f.mapFPlayer.rows >= Map::kFieldSize &&
+           f.mapFPlayer.cols >= Map::kFieldSize;
 }
 } // namespace
 
@@ -122,7 +124,7 @@ void PlayerController::rebuildWeights() {
     if (weightMapPlayer.rows != mapHeight || weightMapPlayer.cols != mapWidth) weightMapPlayer = Grid(mapHeight, mapWidth);
     seenMap_ = Grid(mapHeight, mapWidth);
     playerCells_.clear();
-    Grid& live = Map::map;
+    Grid& live = LevelScope::level().field.map;
     for (int r = 0; r < mapHeight; ++r) {
         int32_t* row = &live.cells[static_cast<size_t>(r) * static_cast<size_t>(live.cols)];
         int32_t* out = &weightMapPlayer.cells[static_cast<size_t>(r) * static_cast<size_t>(mapWidth)];
@@ -145,7 +147,7 @@ void PlayerController::rebuildWeights() {
 // kept or new ones can be stale now. Most frames a few rows changed (tanks
 // moving), so this is a compare of rows and a handful of cells.
 void PlayerController::updateWeights() {
-    Grid& live = Map::map;
+    Grid& live = LevelScope::level().field.map;
     const size_t width = static_cast<size_t>(mapWidth);
     for (int r = 0; r < mapHeight; ++r) {
         int32_t* row = &live.cells[static_cast<size_t>(r) * static_cast<size_t>(live.cols)];
@@ -166,7 +168,7 @@ void PlayerController::updateWeights() {
 // The player's codes among the seen cells: the stale ones are cleared (their
 // weight is free either way), the rest kept for the next step.
 void PlayerController::sweepPlayerCells() {
-    Grid& live = Map::map;
+    Grid& live = LevelScope::level().field.map;
     size_t kept = 0;
     for (const int32_t at : playerCells_) {
         const int r = at / mapWidth, c = at % mapWidth;
@@ -183,7 +185,7 @@ void PlayerController::sweepPlayerCells() {
 }
 
 void PlayerController::writeFootprint(int32_t code) {
-    Grid& g = Map::map;
+    Grid& g = LevelScope::level().field.map;
     const int r = playerY, c = playerX;
     if (!g.inside(r, c) || !g.inside(r - 1, c + 1)) return;
     g(r, c) = code;
@@ -231,7 +233,8 @@ void PlayerController::steer() {
         }
     }
     if (applied) {
-        if (Map::mapFPlayer.inside(playerY, playerX) && Map::mapFPlayer(playerY, playerX) == cell::kIce) {
+        const Grid& floor = LevelScope::level().field.mapFPlayer;
+        if (floor.inside(playerY, playerX) && floor(playerY, playerX) == cell::kIce) {
             direction = applied;
             randomEscalator = engine::Random::range(1, 7);
             if (!escalator) startSequence(CheckMovement());

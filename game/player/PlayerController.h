@@ -10,7 +10,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
 #include "game/map/CellCode.h"
-#include "game/map/Grid.h"
+#include "game/names/Grid.h"
 
 namespace engine {
 class Animator;

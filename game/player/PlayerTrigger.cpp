@@ -16,6 +16,7 @@
 #include "game/map/Map.h"
 #include "game/map/Wall.h"
 #include "game/match/GameLevelProgress.h"
+#include "game/match/LevelScope.h"
 #include "game/names/Tags.h"
 #include "game/names/TankParts.h"
 #include "game/player/BulletController.h"
@@ -61,7 +62,8 @@ void PlayerTrigger::onTriggerEnter(engine::Collider& other) {
             // Without the ship the water is water again.
             for (WaterClear* wc : world().findObjectsOfType<WaterClear>())
                 if (const auto* b = wc->gameObject()->getComponent<Block>())
-                    if (Map::map.inside(b->blockY, b->blockX)) Map::map(b->blockY, b->blockX) = cell::kWater;
+                    if (Grid& map = LevelScope::level().field.map; map.inside(b->blockY, b->blockX))
+                        map(b->blockY, b->blockX) = cell::kWater;
         }
         return;
     }

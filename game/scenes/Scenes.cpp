@@ -6,6 +6,7 @@
 #include "game/dumps/Dumps.h"
 #include "game/editor/CustomPlay.h"
 #include "game/editor/LevelFile.h"
+#include "game/match/LevelScope.h"
 #include "game/names/SceneId.h"
 #include "game/scenes/BonusTemplates.h"
 #include "game/scenes/EnemyTemplates.h"
@@ -41,7 +42,7 @@ void registerContent(engine::World& world) {
 
 bool inPlay(const engine::World& world) {
     return world.sceneIndex() == 2 && world.time().timeScale == 1.0 && !GameLevelProgress::match().gameOverState() &&
-           !Map::allObject.empty();
+           !LevelScope::level().field.allObject.empty();
 }
 
 void applyOptions(engine::World&, const engine::RunOptions& o) {

@@ -7,7 +7,7 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Behaviour.h"
-#include "game/map/Grid.h"
+#include "game/names/Grid.h"
 #include "game/map/Loader.h"
 
 namespace game {

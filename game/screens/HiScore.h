@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
-#include "game/map/Grid.h"
+#include "game/names/Grid.h"
 #include "game/map/Loader.h"
 
 namespace engine {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
-#include "game/map/Grid.h"
+#include "game/names/Grid.h"
 
 namespace engine {
 class Sprite;

@@ -2,6 +2,7 @@
 #include "BonusFixture.h"
 #include "engine/ui/Button.h"
 #include "game/bonuses/BaseManager.h"
+#include "game/match/LevelScope.h"
 #include "game/player/PlayerTrigger.h"
 #include "game/screens/LevelEnd.h"
 
@@ -14,10 +15,10 @@ struct Ring : BonusScene {
         BonusScene::SetUp();
         build(ringRows(), "1", 1, false); // the field alone, no player
         frames(2);
-        ASSERT_EQ(BaseManager::baseTexture.size(), 8u);
+        ASSERT_EQ(LevelScope::level().field.baseTexture.size(), 8u);
     }
-    GameObject* block(int i) const { return BaseManager::baseTexture[static_cast<size_t>(i)]->gameObject(); }
-    static int cell(int i) { return Map::map(kRing[i][0], kRing[i][1]); }
+    GameObject* block(int i) const { return LevelScope::level().field.baseTexture[static_cast<size_t>(i)].get(); }
+    static int cell(int i) { return LevelScope::level().field.map(kRing[i][0], kRing[i][1]); }
     // The ring is steel / brick / gone, as a tank or a bullet meets it.
     std::string look() const {
         int steel = 0, brick = 0, gone = 0;

@@ -6,6 +6,7 @@
 #include "game/bonuses/PistoletBonus.h"
 #include "game/bonuses/ResetBonuses.h"
 #include "game/enemies/AITrigger.h"
+#include "game/match/LevelScope.h"
 
 using namespace bonus_test;
 using G = GameLevelProgress;
@@ -147,7 +148,7 @@ TEST_F(Carried, TheShipCrossesWaterAndLeavesItWater) {
         EXPECT_EQ(crossedFree, withShip);
         EXPECT_EQ(PlayerController::playerY >= 18, withShip) << PlayerController::playerY;
         for (int c = 8; c <= 16; ++c)
-            for (int r = 14; r <= 15; ++r) EXPECT_EQ(Map::map(r, c), 7) << r << "," << c;
+            for (int r = 14; r <= 15; ++r) EXPECT_EQ(LevelScope::level().field.map(r, c), 7) << r << "," << c;
     }
 }
 

@@ -15,6 +15,7 @@
 #include "game/enemies/InterfaceAI.h"
 #include "game/enemies/LevelData.h"
 #include "game/enemies/SpawnManager.h"
+#include "game/match/LevelScope.h"
 #include "game/player/BulletController.h"
 #include "game/player/PlayerController.h"
 
@@ -61,9 +62,9 @@ protected:
                 EXPECT_FALSE(std::abs(a.x - b.x) < 64 - 1e-3f && std::abs(a.y - b.y) < 64 - 1e-3f)
                     << when << ": tanks overlap at (" << a.x << "," << a.y << ") and (" << b.x << "," << b.y << ")";
             }
-        for (int r = 0; r < Map::map.rows; ++r)
-            for (int c = 0; c < Map::map.cols; ++c) {
-                const int v = Map::map(r, c);
+        for (int r = 0; r < LevelScope::level().field.map.rows; ++r)
+            for (int c = 0; c < LevelScope::level().field.map.cols; ++c) {
+                const int v = LevelScope::level().field.map(r, c);
                 if (v == 3) {
                     EXPECT_TRUE(anchors.count({r, c})) << when << ": stray 3 at " << r << "," << c;
                 }
@@ -83,9 +84,9 @@ TEST_F(Enemies, TanksEnterAtSpawnPointsOneTwoZeroAndCarriersAreMarked) {
     begin();
     seconds(1.1);
     ASSERT_EQ(SpawnManager::tanks.size(), 20u);
-    ASSERT_EQ(Map::spawnObjects.size(), 3u);
+    ASSERT_EQ(LevelScope::level().field.spawnObjects.size(), 3u);
     for (size_t k = 0; k < 20; ++k) {
-        const Vec3 want = Map::spawnObjects[(k + 1) % 3]->position();
+        const Vec3 want = LevelScope::level().field.spawnObjects[(k + 1) % 3]->position();
         EXPECT_EQ(SpawnManager::tanks[k]->position(), want) << k;
         EXPECT_FALSE(SpawnManager::tanks[k]->activeSelf());
     }
@@ -392,7 +393,7 @@ TEST_F(Enemies, ABoxedInSpawnPointSendsTheWaitingTankToTheNextFreeOne) {
     // come in (time stands still, so it stays).
     G::match().timeStop = true;
     G::match().RandomPermission = false;
-    const Vec3 blocked = Map::spawnObjects[1]->position();
+    const Vec3 blocked = LevelScope::level().field.spawnObjects[1]->position();
     tankAt(1, cellOf(blocked.x), cellOf(blocked.y));
     double t = 0;
     while (G::match().AIalreadySpawned == 0 && t < 12) {
@@ -400,13 +401,13 @@ TEST_F(Enemies, ABoxedInSpawnPointSendsTheWaitingTankToTheNextFreeOne) {
         t += 0.1;
     }
     ASSERT_EQ(G::match().AIalreadySpawned, 1) << "the level must not stall behind a parked tank";
-    EXPECT_EQ(SpawnManager::tanks[0]->position(), Map::spawnObjects[2]->position()) << "the next point in turn";
+    EXPECT_EQ(SpawnManager::tanks[0]->position(), LevelScope::level().field.spawnObjects[2]->position()) << "the next point in turn";
     EXPECT_GT(t, 2.0) << "it waited its round at its own point first";
     // Time still stands: tank 0 now holds point 2, so tank 1 (of point 2) goes
     // on to point 0; with all three held, tank 2 waits until one comes free.
     seconds(20);
     EXPECT_EQ(G::match().AIalreadySpawned, 2);
-    EXPECT_EQ(SpawnManager::tanks[1]->position(), Map::spawnObjects[0]->position());
+    EXPECT_EQ(SpawnManager::tanks[1]->position(), LevelScope::level().field.spawnObjects[0]->position());
     expectMarksConsistent("after the detours");
 }
 

@@ -14,6 +14,7 @@
 #include "game/enemies/AITrigger.h"
 #include "game/enemies/InterfaceAI.h"
 #include "game/enemies/SpawnManager.h"
+#include "game/match/LevelScope.h"
 
 using namespace engine;
 using namespace game;
@@ -67,7 +68,7 @@ TEST_F(LevelScenario, TwentyTanksFromFirstToLastAndTheCountersAgree) {
     EXPECT_EQ(kills[1] + kills[2] + kills[3] + kills[4], 20);
     EXPECT_EQ(line["spawner"]["iconsLeft"], 0);
     EXPECT_TRUE(line["enemies"].empty());
-    for (int32_t c : Map::map.cells) EXPECT_TRUE(c != 3 && c != 11) << "no enemy marks are left";
+    for (int32_t c : LevelScope::level().field.map.cells) EXPECT_TRUE(c != 3 && c != 11) << "no enemy marks are left";
 }
 
 TEST(LevelScenarioBinary, EnemiesComeInAndStayOnTheField) {

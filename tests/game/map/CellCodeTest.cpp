@@ -7,6 +7,7 @@
 
 #include "../SceneFixture.h"
 #include "game/map/CellCode.h"
+#include "game/match/LevelScope.h"
 
 using namespace game;
 
@@ -69,5 +70,5 @@ TEST_F(UnknownColour, IsALoggedErrorAndReadsAsFree) {
     build("1", 1);
     frames(1);
     EXPECT_TRUE(engine::Log::contains("1 cells of a colour outside the key"));
-    EXPECT_EQ(Map::mapFPlayer(12, 5), cell::kFree);
+    EXPECT_EQ(LevelScope::level().field.mapFPlayer(12, 5), cell::kFree);
 }

@@ -16,6 +16,7 @@
 #include "game/map/Map.h"
 #include "game/map/Wall.h"
 #include "game/match/GameLevelProgress.h"
+#include "game/match/LevelScope.h"
 #include "game/player/BulletController.h"
 #include "game/scenes/FieldTemplates.h"
 #include "game/scenes/Scenes.h"
@@ -34,7 +35,7 @@ protected:
     void build(const std::string& world, int lvl) { SceneTest::build(world, lvl, false); }
     GameObject* bullet(Vec3 at, bool player) { return standInBullet(*w, at, player); }
     GameObject* blockAt(int r, int c) {
-        for (auto& ref : Map::allObject)
+        for (auto& ref : LevelScope::level().field.allObject)
             if (GameObject* o = ref.get()) {
                 auto* b = o->getComponent<Block>();
                 if (b && b->blockX == c && b->blockY == r) return o;
@@ -122,22 +123,22 @@ TEST_F(Field, BuildFlipsRowsAndKeepsSpawnAndBaseBookkeeping) {
     put(rows, 10, 3, '#');
     level(77, rows);
     build("3", 7);
-    ASSERT_EQ(Map::mapWidth, 26);
-    ASSERT_EQ(Map::mapHeight, 26);
-    EXPECT_EQ(Map::map(25, 0), 0);
-    EXPECT_EQ(Map::mapFPlayer(25, 0), 3);
-    EXPECT_EQ(Map::map(10, 3), 1);
-    EXPECT_EQ(Map::map(2, 11), 5);
-    EXPECT_EQ(Map::map(0, 12), 9);
-    ASSERT_EQ(Map::spawnObjects.size(), 4u);
+    ASSERT_EQ(LevelScope::level().field.mapWidth, 26);
+    ASSERT_EQ(LevelScope::level().field.mapHeight, 26);
+    EXPECT_EQ(LevelScope::level().field.map(25, 0), 0);
+    EXPECT_EQ(LevelScope::level().field.mapFPlayer(25, 0), 3);
+    EXPECT_EQ(LevelScope::level().field.map(10, 3), 1);
+    EXPECT_EQ(LevelScope::level().field.map(2, 11), 5);
+    EXPECT_EQ(LevelScope::level().field.map(0, 12), 9);
+    ASSERT_EQ(LevelScope::level().field.spawnObjects.size(), 4u);
     const float xs[] = {160, 0, 384, 768}, ys[] = {96, 800, 800, 800};
     for (size_t i = 0; i < 4; ++i) {
-        EXPECT_EQ(Map::spawnObjects[i]->position().x, xs[i]);
-        EXPECT_EQ(Map::spawnObjects[i]->position().y, ys[i]);
+        EXPECT_EQ(LevelScope::level().field.spawnObjects[i]->position().x, xs[i]);
+        EXPECT_EQ(LevelScope::level().field.spawnObjects[i]->position().y, ys[i]);
     }
-    EXPECT_EQ(Map::allObject.size(), 8u); // 4 spawns, 2 ring walls, the base, a brick
-    EXPECT_EQ(BaseManager::baseTexture.size(), 2u);
-    EXPECT_NE(Map::spawnObjects[0].get(), nullptr);
+    EXPECT_EQ(LevelScope::level().field.allObject.size(), 8u); // 4 spawns, 2 ring walls, the base, a brick
+    EXPECT_EQ(LevelScope::level().field.baseTexture.size(), 2u);
+    EXPECT_NE(LevelScope::level().field.spawnObjects[0].get(), nullptr);
     frames(1);
     GameObject* brick = blockAt(10, 3);
     ASSERT_NE(brick, nullptr);
@@ -175,8 +176,8 @@ TEST_F(Field, MissingOrBrokenLevelGivesAnEmptyFieldAndALogLine) {
         build("1", lvl);
         frames(3);
         EXPECT_TRUE(Log::contains("Levels/" + std::to_string(lvl))) << broken;
-        EXPECT_EQ(Map::mapWidth, 26);
-        EXPECT_EQ(Map::allObject.size(), 0u);
+        EXPECT_EQ(LevelScope::level().field.mapWidth, 26);
+        EXPECT_EQ(LevelScope::level().field.allObject.size(), 0u);
         EXPECT_NE(w->findByName("BorderTop"), nullptr);
         w.reset();
         Log::clearRing();
@@ -202,7 +203,7 @@ TEST_F(Field, FourBulletsBringDownABrickBlock) {
         w->destroy(b);
         frames(1);
     }
-    EXPECT_EQ(Map::map(5, 5), 0);
+    EXPECT_EQ(LevelScope::level().field.map(5, 5), 0);
     EXPECT_FALSE(block->activeSelf());
 }
 
@@ -238,7 +239,7 @@ TEST_F(Field, SteelRingsUnlessTheTankIsFullyUpgraded) {
         auto* steelSound = soundByTag(Tag::InvulBrickHitted);
         bullet({168, 168, 0}, c.playerBullet);
         frames(1);
-        EXPECT_EQ(Map::map(5, 5) == 0, c.cleared) << c.grade << c.playerBullet;
+        EXPECT_EQ(LevelScope::level().field.map(5, 5) == 0, c.cleared) << c.grade << c.playerBullet;
         EXPECT_EQ(!block->activeSelf(), c.cleared);
         EXPECT_EQ(block->getComponent<WallCleanse>()->wallsAlive, 4) << "steel parts never count down";
         EXPECT_TRUE(steelSound->isPlaying());
@@ -254,8 +255,8 @@ TEST_F(Field, BrickTurnedToSteelAndBackStandsWhole) {
     level(1, rows);
     build("1", 1);
     frames(1);
-    ASSERT_EQ(BaseManager::baseTexture.size(), 1u);
-    Wall* wall = BaseManager::baseTexture[0].get();
+    ASSERT_EQ(LevelScope::level().field.baseTexture.size(), 1u);
+    Wall* wall = LevelScope::level().field.baseTexture[0]->getComponent<Wall>();
     GameObject* block = wall->gameObject();
     GameObject* b1 = bullet({360, 72, 0}, false);
     frames(1);
@@ -272,7 +273,7 @@ TEST_F(Field, BrickTurnedToSteelAndBackStandsWhole) {
         EXPECT_TRUE(block->child(i)->activeSelf()) << i;
         EXPECT_FALSE(block->child(i)->getComponent<WallTrigger>()->isInvulnarable);
     }
-    EXPECT_EQ(Map::map(2, 11), 5);
+    EXPECT_EQ(LevelScope::level().field.map(2, 11), 5);
 }
 
 TEST_F(Field, BorderRingsOncePerContact) {

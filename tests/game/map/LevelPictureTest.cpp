@@ -10,6 +10,7 @@
 #include "engine/render/PngWriter.h"
 #include "game/map/Loader.h"
 #include "game/map/Map.h"
+#include "game/match/LevelScope.h"
 
 using namespace engine;
 using namespace game;
@@ -68,7 +69,7 @@ TEST_F(LevelPicture, PicturesPastTheBoundAreRefusedBeforeDecodingAndTheBoundItse
         Log::setQuiet(false);
         EXPECT_TRUE(Log::contains(std::string("\"Levels/1\" refused: ") + c.logged)) << "before decoding";
         EXPECT_TRUE(Log::contains("level picture Levels/1 could not be loaded"));
-        EXPECT_TRUE(Map::allObject.empty()) << "an empty field instead";
+        EXPECT_TRUE(LevelScope::level().field.allObject.empty()) << "an empty field instead";
         w.reset();
         clearLists();
     }

@@ -6,6 +6,7 @@
 #include "engine/prefs/PrefStore.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/UIText.h"
+#include "game/match/LevelScope.h"
 #include "game/screens/ScreenScore.h"
 #include "tests/game/WorldText.h"
 
@@ -54,9 +55,9 @@ TEST_F(LevelEnding, LastEnemyGivesTheTallyAndTheNextLevel) {
     G::match().FourthAIDead = 1;
     G::match().aiCount = 0;
     seconds(1.9);
-    EXPECT_FALSE(Map::allObject.empty()) << "the field stands for 2 s";
+    EXPECT_FALSE(LevelScope::level().field.allObject.empty()) << "the field stands for 2 s";
     seconds(0.2);
-    EXPECT_TRUE(Map::allObject.empty());
+    EXPECT_TRUE(LevelScope::level().field.allObject.empty());
     ASSERT_TRUE(tally()->activeSelf());
     // 1 s, then (kills + 4) steps of 0.2 s, then a frame.
     double counting = 0;
@@ -108,7 +109,7 @@ TEST_F(LevelEnding, GameOverClearsTheFieldAndLeadsToTheMainMenu) {
     EXPECT_FALSE(G::match().LevelSelected);
     EXPECT_TRUE(G::match().gameOverState());
     seconds(3.1);
-    EXPECT_TRUE(Map::allObject.empty());
+    EXPECT_TRUE(LevelScope::level().field.allObject.empty());
     EXPECT_TRUE(tally()->activeSelf());
     EXPECT_EQ(PrefStore::instance().getInt("53"), 0) << "a lost level is not passed";
     seconds(1 + 4 * 0.2 + 0.1 + 5.1);

@@ -8,6 +8,7 @@
 #include "engine/render/Sprite.h"
 #include "game/match/GameLevelProgress.h"
 #include "engine/ui/FocusNavigation.h"
+#include "game/match/LevelScope.h"
 #include "game/screens/InterfaceLevelsNDLifes.h"
 #include "game/menu/DisableMenuPause.h"
 #include "game/localisation/Localisation.h"
@@ -155,7 +156,7 @@ TEST_F(MenuNavigation, ReplayResetsTheMatchAndReloadsTheLevel) {
     G::match().AIalreadySpawned = 9;
     G::match().gameOver();
     G::match().adsCount = 0;
-    ASSERT_FALSE(Map::allObject.empty());
+    ASSERT_FALSE(LevelScope::level().field.allObject.empty());
     menu()->MenuClicked();
     menu()->PlayAgainThisLevelYesButton();
     EXPECT_EQ(G::match().at.currWorld.text(), "2");
@@ -169,7 +170,7 @@ TEST_F(MenuNavigation, ReplayResetsTheMatchAndReloadsTheLevel) {
     EXPECT_EQ(G::match().adsCount, 3);
     EXPECT_TRUE(G::match().adsPermission);
     EXPECT_EQ(Time::timeScale(), 1.f) << "the reset unpauses";
-    EXPECT_TRUE(Map::allObject.empty());
+    EXPECT_TRUE(LevelScope::level().field.allObject.empty());
     GameObject* old = findAny("MenuNavigate");
     Ref<GameObject> oldRef(old);
     frames(1);

@@ -5,6 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/UIText.h"
 #include "game/bonuses/KorablikBonus.h"
+#include "game/match/LevelScope.h"
 #include "game/screens/GameStart.h"
 #include "game/player/PlayerTrigger.h"
 #include "game/screens/LevelEnd.h"
@@ -34,8 +35,8 @@ TEST_F(PlayerScene, DeathCostsALifeAndTheTankComesBackReleasedAndShielded) {
     EXPECT_EQ(tank()->position(), Vec3(256, 32, 0));
     EXPECT_EQ(PlayerController::playerX, 8);
     EXPECT_EQ(PlayerController::playerY, 1);
-    EXPECT_EQ(Map::map(1, 8), 4);
-    EXPECT_EQ(Map::map(12, 12), 0);
+    EXPECT_EQ(LevelScope::level().field.map(1, 8), 4);
+    EXPECT_EQ(LevelScope::level().field.map(12, 12), 0);
     EXPECT_TRUE(releasing(tank()));
     EXPECT_TRUE(controller()->invul);
     EXPECT_FALSE(tank()->child(0)->activeSelf());

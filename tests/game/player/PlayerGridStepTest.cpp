@@ -14,6 +14,7 @@
 #include "engine/core/World.h"
 #include "game/map/CellCode.h"
 #include "game/map/Map.h"
+#include "game/match/LevelScope.h"
 #include "game/player/PlayerController.h"
 
 using namespace game;
@@ -56,10 +57,10 @@ TEST(PlayerGridStep, WeightMapAndSweepMatchTheFullRebuildThroughManyChanges) {
         for (int32_t& c : g.cells) c = pick(3) == 0 ? codes[pick(11)] : cell::kFree;
         return g;
     };
-    Map::map = randomField();
-    Map::mapFPlayer = Grid(26, 26);
+    LevelScope::level().field.map = randomField();
+    LevelScope::level().field.mapFPlayer = Grid(26, 26);
     PlainStep plain;
-    plain.map = Map::map;
+    plain.map = LevelScope::level().field.map;
 
     engine::GameObject* tank = w.createObject("Tank");
     PlayerController* pc = tank->addComponent<PlayerController>();
@@ -76,14 +77,14 @@ TEST(PlayerGridStep, WeightMapAndSweepMatchTheFullRebuildThroughManyChanges) {
         case 0: case 1: case 2: { // an enemy moves: its footprint out, a cell on, in
             const int r = 1 + pick(25), c = pick(25), dr = pick(3) - 1, dc = pick(3) - 1;
             for (int32_t code : {cell::kFree, cell::kSpawn})
-                if (Map::map.inside(r + dr, c + dc)) Map::map(r + dr, c + dc) = code;
-            Map::map(r, c) = cell::kEnemy;
+                if (LevelScope::level().field.map.inside(r + dr, c + dc)) LevelScope::level().field.map(r + dr, c + dc) = code;
+            LevelScope::level().field.map(r, c) = cell::kEnemy;
             break;
         }
-        case 3: Map::map(pick(26), pick(26)) = codes[pick(14)]; break; // a wall falls, anything is written
-        case 4: Map::map(pick(26), pick(26)) = cell::kPlayer; break;  // a stale footprint
+        case 3: LevelScope::level().field.map(pick(26), pick(26)) = codes[pick(14)]; break; // a wall falls, anything is written
+        case 4: LevelScope::level().field.map(pick(26), pick(26)) = cell::kPlayer; break;  // a stale footprint
         case 5: // every enemy cell cleared at once (a tank's death)
-            for (int32_t& c : Map::map.cells)
+            for (int32_t& c : LevelScope::level().field.map.cells)
                 if (c == cell::kSpawn || c == cell::kEnemy) c = cell::kFree;
             break;
         case 6: { // the tank jumps (a respawn), its old footprint left where it was
@@ -92,7 +93,7 @@ TEST(PlayerGridStep, WeightMapAndSweepMatchTheFullRebuildThroughManyChanges) {
         }
         case 7:
             if (pick(40) == 0) { // a new level: a new field, a new tank
-                Map::map = randomField();
+                LevelScope::level().field.map = randomField();
                 w.destroy(tank);
                 w.runFrame(0.02);
                 tank = w.createObject("Tank");
@@ -107,11 +108,11 @@ TEST(PlayerGridStep, WeightMapAndSweepMatchTheFullRebuildThroughManyChanges) {
         const float d = static_cast<float>(pick(5) - 2) * 9.f;
         tank->setPosition(pick(2) ? engine::Vec3{std::clamp(p.x + d, 0.f, 800.f), p.y, 0}
                                   : engine::Vec3{p.x, std::clamp(p.y + d, 32.f, 800.f), 0});
-        plain.map = Map::map;
+        plain.map = LevelScope::level().field.map;
         const int oldY = PlayerController::playerY, oldX = PlayerController::playerX;
         pc->gridStep();
         plain.step(oldY, oldX, PlayerController::playerY, PlayerController::playerX);
-        if (plain.map != Map::map) {
+        if (plain.map != LevelScope::level().field.map) {
             ADD_FAILURE() << "map differs after step " << step;
             ++differences;
         }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "PlayerFixture.h"
+#include "game/match/LevelScope.h"
 #include "game/player/Joystick.h"
 
 using namespace player_test;
@@ -130,16 +131,16 @@ TEST_F(PlayerScene, TurningUpAlignsXExceptInColumnZeroWhenBlocked) {
 TEST_F(PlayerScene, OwnCellsAreFreeInTheWeightMapAndMarkedFourInTheMap) {
     play(emptyRows());
     place(12, 12);
-    Map::map(20, 20) = 4; // stale, away from the tank's row and column
-    Map::map(12, 20) = 4; // stale, but in the tank's row: the sweep keeps it
-    Map::map(3, 4) = 1;
+    LevelScope::level().field.map(20, 20) = 4; // stale, away from the tank's row and column
+    LevelScope::level().field.map(12, 20) = 4; // stale, but in the tank's row: the sweep keeps it
+    LevelScope::level().field.map(3, 4) = 1;
     frames(1);
     for (auto [r, c] : {std::pair{12, 12}, {12, 13}, {11, 12}, {11, 13}}) {
         EXPECT_EQ(PlayerController::weightMapPlayer(r, c), -1) << r << "," << c;
-        EXPECT_EQ(Map::map(r, c), 4) << r << "," << c;
+        EXPECT_EQ(LevelScope::level().field.map(r, c), 4) << r << "," << c;
     }
-    EXPECT_EQ(Map::map(20, 20), 0);
-    EXPECT_EQ(Map::map(12, 20), 4);
+    EXPECT_EQ(LevelScope::level().field.map(20, 20), 0);
+    EXPECT_EQ(LevelScope::level().field.map(12, 20), 4);
     EXPECT_EQ(PlayerController::weightMapPlayer(3, 4), -2);
     // Every blocking code and every passable one.
     for (int code : {1, 2, 3, 5, 7, 9, 11}) EXPECT_TRUE(PlayerController::blocksPlayer(code)) << code;

@@ -3,6 +3,7 @@
 #include "PlayerFixture.h"
 #include "game/bonuses/PistoletBonus.h"
 #include "game/map/Wall.h"
+#include "game/match/LevelScope.h"
 #include "game/scenes/PlayerTemplates.h"
 
 using namespace player_test;
@@ -143,7 +144,7 @@ TEST_F(PlayerScene, BulletContactsByTag) {
         EXPECT_EQ(blown, c.blow);
         if (c.pistol) {
             int woods = 0;
-            for (auto& r : Map::allObject) woods += r && r->activeInHierarchy() ? 1 : 0;
+            for (auto& r : LevelScope::level().field.allObject) woods += r && r->activeInHierarchy() ? 1 : 0;
             EXPECT_EQ(woods, 0); // both blocks cut down
         }
     }
@@ -173,11 +174,11 @@ TEST_F(PlayerScene, ATankWideShotOpensTwoBrickCellsInTwoShots) {
     frames(1);
     gun()->Fire();
     frames(30);
-    EXPECT_EQ(Map::map(8, 12), 1); // the lower halves are gone
+    EXPECT_EQ(LevelScope::level().field.map(8, 12), 1); // the lower halves are gone
     gun()->Fire();
     frames(30);
-    EXPECT_EQ(Map::map(8, 12), 0);
-    EXPECT_EQ(Map::map(8, 13), 0);
+    EXPECT_EQ(LevelScope::level().field.map(8, 12), 0);
+    EXPECT_EQ(LevelScope::level().field.map(8, 13), 0);
     EXPECT_EQ(AITrigger::blowList.size(), 2u);
 }
 
@@ -264,6 +265,6 @@ TEST_F(PlayerScene, AShotTakesTheNearHalfOfABrickFromEverySide) {
         }
         EXPECT_EQ(standing, 2) << "one shot takes two of the four parts";
         EXPECT_EQ(nearStanding, 0) << "and they are the two facing the tank";
-        EXPECT_EQ(Map::map(12, 12), 1) << "the block still stands";
+        EXPECT_EQ(LevelScope::level().field.map(12, 12), 1) << "the block still stands";
     }
 }
