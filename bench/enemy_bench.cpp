@@ -361,7 +361,7 @@ static void BM_SpawnFrame(benchmark::State& state) {
     static const int framesBefore = [] {
         auto w = openLevel("3", 35);
         int n = 0;
-        while (SpawnManager::tanks.empty() && n < 600) {
+        while (LevelScope::level().enemies.tanks.empty() && n < 600) {
             w->runFrame(1.0 / 60);
             ++n;
         }
@@ -373,18 +373,18 @@ static void BM_SpawnFrame(benchmark::State& state) {
         state.PauseTiming();
         auto w = openLevel("3", 35);
         for (int i = 0; i < untimed; ++i) w->runFrame(1.0 / 60);
-        const bool before = SpawnManager::tanks.empty();
+        const bool before = LevelScope::level().enemies.tanks.empty();
         state.ResumeTiming();
         {
             bench::CountedRegion counted;
             w->runFrame(1.0 / 60);
         }
         state.PauseTiming();
-        if (!before || SpawnManager::tanks.empty() != !spawnFrame) {
+        if (!before || LevelScope::level().enemies.tanks.empty() != !spawnFrame) {
             state.SkipWithError("the tanks did not come on the frame found first");
             break;
         }
-        tanks = SpawnManager::tanks.size();
+        tanks = LevelScope::level().enemies.tanks.size();
         w.reset();
         state.ResumeTiming();
     }

@@ -168,8 +168,9 @@ void Autopilot::lookInto(engine::World& world, FieldView& v, bool whole) {
         v.gunReady = true; // the first press gives the tank its gun
     }
     if (!whole) return;
-    for (size_t i = 0; i < SpawnManager::tanks.size(); ++i) {
-        const auto& ref = SpawnManager::tanks[i];
+    const Level& level = LevelScope::level();
+    for (size_t i = 0; i < level.enemies.tanks.size(); ++i) {
+        const auto& ref = level.enemies.tanks[i];
         engine::GameObject* t = ref.get();
         if (!t || !t->activeInHierarchy()) continue;
         const auto* tr = enemyTriggers.at(i, ref, *t);
@@ -179,8 +180,8 @@ void Autopilot::lookInto(engine::World& world, FieldView& v, bool whole) {
         // The body picture is drawn facing down: half a turn from upright.
         v.enemies.push_back({e.x, e.y, facingOf(m->facing() + 180.f), tr->bonus});
     }
-    for (size_t i = 0; i < AIMovement::bullets.size(); ++i) {
-        const auto& ref = AIMovement::bullets[i];
+    for (size_t i = 0; i < level.bullets.size(); ++i) {
+        const auto& ref = level.bullets[i];
         engine::GameObject* b = ref.get();
         if (!b || !b->activeInHierarchy()) continue;
         const auto* bc = bulletControllers.at(i, ref, *b);

@@ -5,6 +5,7 @@
 #include "game/enemies/AITrigger.h"
 #include "game/enemies/InterfaceAI.h"
 #include "game/enemies/SpawnManager.h"
+#include "game/match/LevelScope.h"
 #include "game/names/Find.h"
 
 namespace game {
@@ -23,8 +24,8 @@ const char* stateName(AIMovement::states s) {
 void registerEnemyDumpSections() {
     engine::Dump::registerSection("enemies", [](engine::World&) {
         J arr = J::array();
-        for (size_t i = 0; i < SpawnManager::tanks.size(); ++i) {
-            engine::GameObject* t = SpawnManager::tanks[i].get();
+        for (size_t i = 0; i < LevelScope::level().enemies.tanks.size(); ++i) {
+            engine::GameObject* t = LevelScope::level().enemies.tanks[i].get();
             if (!t || !t->activeInHierarchy()) continue;
             const auto* m = t->getComponent<AIMovement>();
             const auto* tr = t->getComponent<AITrigger>();
@@ -56,9 +57,9 @@ void registerEnemyDumpSections() {
         j["curSpawn"] = s ? s->curSpawn : 0;
         j["curTank"] = s ? s->curTank : 0;
         j["permissionSpawn"] = s ? s->permissionSpawn : false;
-        j["tanks"] = SpawnManager::tanks.size();
+        j["tanks"] = LevelScope::level().enemies.tanks.size();
         int icons = 0;
-        for (auto& r : InterfaceAI::InterfaceAIList)
+        for (auto& r : LevelScope::level().enemies.InterfaceAIList)
             if (r && r->activeInHierarchy()) ++icons;
         j["iconsLeft"] = icons;
         return j;

@@ -24,15 +24,6 @@
 
 namespace game {
 
-namespace {
-// The overlay markers and every bullet of the level; a fresh run also starts
-// with the shared movement sound marked as not playing.
-[[maybe_unused]] const bool kScoped =
-    (LevelScope::add(LevelScope::List::DebugLabels,
-                     LevelScope::objectList(AIMovement::sadasd, true, [] { AIMovement::moving = false; })),
-     LevelScope::add(LevelScope::List::Bullets, LevelScope::objectList(AIMovement::bullets)), true);
-} // namespace
-
 using engine::Vec3;
 using G = GameLevelProgress;
 
@@ -63,17 +54,19 @@ void AIMovement::face(float degrees) {
     if (engine::GameObject* ship = part(gameObject(), EnemyTankPart::ShipSprite)) ship->setLocalRotation(degrees);
 }
 
-void AIMovement::onEnable() { live_.push_back(this); }
+void AIMovement::onEnable() { LevelScope::level().enemies.live.push_back(this); }
 
 void AIMovement::onDisable() {
-    live_.erase(std::remove_if(live_.begin(), live_.end(),
-                               [this](const engine::Ref<AIMovement>& r) { return !r || r.get() == this; }),
-                live_.end());
+    auto& live = LevelScope::level().enemies.live;
+    live.erase(std::remove_if(live.begin(), live.end(),
+                              [this](const engine::Ref<AIMovement>& r) { return !r || r.get() == this; }),
+               live.end());
 }
 
 bool AIMovement::footprintFree(int x, int y, const AIMovement* self) {
     auto overlaps = [](int ax, int ay, int bx, int by) { return std::abs(ax - bx) < 2 && std::abs(ay - by) < 2; };
-    for (const auto& ref : live_) {
+    const Level& level = LevelScope::level();
+    for (const auto& ref : level.enemies.live) {
         const AIMovement* o = ref.get();
         if (!o || o == self || !o->started() || !o->isActiveAndEnabled()) continue;
         const auto* t = o->gameObject()->getComponent<AITrigger>();
@@ -81,7 +74,7 @@ bool AIMovement::footprintFree(int x, int y, const AIMovement* self) {
         if (overlaps(x, y, o->fromX, o->fromY) || overlaps(x, y, o->claimX, o->claimY)) return false;
     }
     for (auto [dr, dc] : {std::pair{0, 0}, {0, 1}, {-1, 0}, {-1, 1}})
-        if (LevelScope::level().field.map.at(y + dr, x + dc, cell::kFree) == cell::kPlayer) return false;
+        if (level.field.map.at(y + dr, x + dc, cell::kFree) == cell::kPlayer) return false;
     return true;
 }
 
@@ -98,7 +91,7 @@ void AIMovement::start() {
         tX = cellOf(p->position().x);
         tY = cellOf(p->position().y);
     }
-    SMove = soundByTag(Tag::SMove);
+    LevelScope::level().sounds.SMove = soundByTag(Tag::SMove);
     invul = true;
     thisColor = AISprite ? AISprite->getComponent<engine::Sprite>() : nullptr;
     ChangeColor();
@@ -131,7 +124,7 @@ void AIMovement::InitializeBullet() {
     }
     b->setActive(false);
     bulletInUse = b;
-    bullets.push_back(b);
+    LevelScope::level().bullets.push_back(b);
 }
 
 void AIMovement::Fire() {
@@ -252,7 +245,7 @@ bool AIMovement::driveToward(Vec3 to) {
 engine::Sequence AIMovement::MoveRandom(bool permission, Vec3 move, int lastPosX, int lastPosY) {
     while (permission && !arrived(gameObject()->position(), move)) {
         driveToward(move);
-        if (engine::SoundSource* s = SMove.get(); s && !s->isPlaying()) s->play();
+        if (engine::SoundSource* s = LevelScope::level().sounds.SMove.get(); s && !s->isPlaying()) s->play();
         co_await engine::nextFrame();
     }
     startPosX = anchorX();
@@ -275,7 +268,7 @@ engine::Sequence AIMovement::MoveRandom(bool permission, Vec3 move, int lastPosX
     } else {
         RandomMovement();
     }
-    if (engine::SoundSource* s = SMove.get()) s->pause();
+    if (engine::SoundSource* s = LevelScope::level().sounds.SMove.get()) s->pause();
 }
 
 engine::Sequence AIMovement::WaitTillChange(bool permission, Vec3 move, int lastPosX, int lastPosY) {
@@ -285,8 +278,9 @@ engine::Sequence AIMovement::WaitTillChange(bool permission, Vec3 move, int last
 }
 
 void AIMovement::clearMarkers() {
-    for (auto& m : sadasd) world().destroy(m);
-    sadasd.clear();
+    Level::Objects& markers = LevelScope::level().enemies.sadasd;
+    for (auto& m : markers) world().destroy(m);
+    markers.clear();
 }
 
 engine::Sequence AIMovement::SetWeight(int startX, int startY, int targetX, int targetY) {
@@ -304,7 +298,7 @@ engine::Sequence AIMovement::SetWeight(int startX, int startY, int targetX, int 
                     world().instantiate(asdf, {static_cast<float>(x) * 32 + 16, static_cast<float>(r) * 32, 0}, 0);
                 if (!mk) continue;
                 if (auto* t = mk->getComponentInChildren<engine::TextMesh>()) t->text = std::to_string(v);
-                sadasd.push_back(mk);
+                LevelScope::level().enemies.sadasd.push_back(mk);
             }
     }
     co_await engine::nextFrame();
@@ -335,16 +329,17 @@ engine::Sequence AIMovement::MoveAI(int myPosX, int myPosY) {
     if (s.newX == kBaseTargetX && s.newY == kBaseTargetY) face(Facing::Right);
     else face(facing());
     auto* anim = gameObject()->getComponent<engine::Animator>();
+    Level& level = LevelScope::level();
     if (s.staysPut(myPosX, myPosY)) {
         ++changeState;
         if (anim) anim->setBool("isMoving", false);
-        moving = false;
-        if (engine::SoundSource* snd = SMove.get()) snd->pause();
+        level.enemies.moving = false;
+        if (engine::SoundSource* snd = level.sounds.SMove.get()) snd->pause();
     } else {
         if (anim) anim->setBool("isMoving", true);
-        if (!moving) {
-            moving = true;
-            if (engine::SoundSource* snd = SMove.get()) snd->play();
+        if (!level.enemies.moving) {
+            level.enemies.moving = true;
+            if (engine::SoundSource* snd = level.sounds.SMove.get()) snd->play();
         }
     }
     clearMarkers();

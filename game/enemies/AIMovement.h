@@ -41,12 +41,6 @@ public:
     int changeState = 0;
     states AIState = random;
 
-    static inline std::vector<engine::Ref<engine::GameObject>> sadasd;
-    // Every bullet of the level, the player's two included; the level clear
-    // destroys them.
-    static inline std::vector<engine::Ref<engine::GameObject>> bullets;
-    static inline engine::Ref<engine::SoundSource> SMove;
-    static inline bool moving = false;
 
 
     void awake() override;
@@ -96,7 +90,6 @@ private:
     bool driveToward(engine::Vec3 to);
     void clearMarkers();
     void settle(int x, int y) { fromX = claimX = x; fromY = claimY = y; }
-    static inline std::vector<engine::Ref<AIMovement>> live_; // Refs: a world torn down leaves no dangling entry
 };
 
 // The cells of a 2 x 2 footprint whose upper-left cell is (x, y).

@@ -21,11 +21,6 @@
 
 namespace game {
 
-namespace {
-[[maybe_unused]] const bool kScoped =
-    (LevelScope::add(LevelScope::List::Explosions, LevelScope::objectList(AITrigger::blowList)), true);
-} // namespace
-
 using G = GameLevelProgress;
 
 namespace {
@@ -166,7 +161,7 @@ engine::Sequence AITrigger::Die() {
     engine::GameObject* tank = gameObject();
     auto* mv = tank->getComponent<AIMovement>();
     setShield(tank, false);
-    if (engine::SoundSource* s = AIMovement::SMove.get()) s->pause();
+    if (engine::SoundSource* s = LevelScope::level().sounds.SMove.get()) s->pause();
     dead = true;
     startSequence(AISpriteDisable());
     if (auto* c = tank->getComponent<engine::Collider>()) c->setEnabled(false);
@@ -180,14 +175,14 @@ engine::Sequence AITrigger::Die() {
     }
     startSequence(ClearFromArray());
     if (giveScore) G::match().enemyKilled(tankLevel, pointsOf(tankLevel));
-    AIMovement::moving = false;
+    LevelScope::level().enemies.moving = false;
     G::match().enemyDestroyed();
     const engine::Vec3 p = tank->position();
     if (engine::GameObject* popup = world().instantiate(Score, p, 0))
         if (auto* t = popup->getComponentInChildren<engine::TextMesh>(true)) t->text = std::to_string(pointsOf(tankLevel));
     if (engine::GameObject* boom = world().instantiate(blow, {p.x + 32, p.y, p.z}, tank->rotation())) {
         if (auto* bd = boom->getComponent<BlowDestroyer>()) bd->permissionSoundAIDie = true;
-        blowList.push_back(boom);
+        LevelScope::level().enemies.blowList.push_back(boom);
     }
     giveScore = true;
     startSequence(ClearAllMapFromAI());

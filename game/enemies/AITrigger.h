@@ -24,8 +24,6 @@ public:
     bool bonus = false;                     // carries a bonus (set by the spawner)
     engine::GameObject* AISprite = nullptr;
     bool dead = false;
-    // Every explosion of an enemy death in the level; the level clear destroys them.
-    static inline std::vector<engine::Ref<engine::GameObject>> blowList;
 
     void awake() override;
     void start() override;

@@ -2,14 +2,16 @@
 
 #include "engine/core/World.h"
 #include "game/map/Wall.h"
+#include "game/match/LevelScope.h"
 #include "game/names/Tags.h"
 
 namespace game {
 
 void BlowDestroyer::start() {
-    SoundDieAI = soundByTag(Tag::SoundDieAI);
+    engine::Ref<engine::SoundSource>& sound = LevelScope::level().sounds.SoundDieAI;
+    sound = soundByTag(Tag::SoundDieAI);
     if (permissionSoundAIDie)
-        if (engine::SoundSource* s = SoundDieAI.get()) s->play();
+        if (engine::SoundSource* s = sound.get()) s->play();
     startSequence(Wait());
 }
 

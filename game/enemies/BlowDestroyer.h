@@ -8,7 +8,6 @@ namespace game {
 class BlowDestroyer : public engine::Behaviour {
 public:
     bool permissionSoundAIDie = false;
-    static inline engine::Ref<engine::SoundSource> SoundDieAI;
     void start() override;
     engine::Sequence Wait();
 };

@@ -11,7 +11,6 @@ class InterfaceAI : public engine::Behaviour {
 public:
     std::string InterfAITank = "ReserveIcon"; // template of one icon
     engine::Vec3 PosInterfAI{865, 725, 0};
-    static inline std::vector<engine::Ref<engine::GameObject>> InterfaceAIList;
 
     void start() override;
 };

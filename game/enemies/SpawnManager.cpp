@@ -12,11 +12,6 @@
 
 namespace game {
 
-namespace {
-[[maybe_unused]] const bool kScoped =
-    (LevelScope::add(LevelScope::List::EnemyTanks, LevelScope::objectList(SpawnManager::tanks)), true);
-} // namespace
-
 using G = GameLevelProgress;
 
 void SpawnManager::start() {
@@ -57,7 +52,7 @@ void SpawnManager::spawnTanks() {
         engine::GameObject* tank = world().instantiateInactive(roster[k], at, 0);
         if (curSpawn == 2) curSpawn = -1;
         if (!tank) continue;
-        tanks.push_back(tank);
+        LevelScope::level().enemies.tanks.push_back(tank);
     }
 }
 
@@ -77,10 +72,11 @@ bool SpawnManager::spawnFree(engine::Vec3 at) {
 }
 
 engine::GameObject* SpawnManager::nextFreeSpawnPoint(int rosterIndex) {
-    if (LevelScope::level().field.spawnObjects.size() < 3) return nullptr;
+    const Level::Objects& points = LevelScope::level().field.spawnObjects;
+    if (points.size() < 3) return nullptr;
     const int own = (rosterIndex + 1) % 3; // tank k was placed at point (k + 1) mod 3
     for (int step = 1; step <= 2; ++step) {
-        engine::GameObject* p = LevelScope::level().field.spawnObjects[static_cast<size_t>((own + step) % 3)].get();
+        engine::GameObject* p = points[static_cast<size_t>((own + step) % 3)].get();
         if (p && spawnFree(p->position())) return p;
     }
     return nullptr;
@@ -88,8 +84,9 @@ engine::GameObject* SpawnManager::nextFreeSpawnPoint(int rosterIndex) {
 
 void SpawnManager::tankSetActive() {
     if (G::match().AIalreadySpawned >= 20) return;
-    if (curTank < 0 || curTank >= static_cast<int>(tanks.size())) return;
-    engine::GameObject* tank = tanks[static_cast<size_t>(curTank)].get();
+    Level::Enemies& enemies = LevelScope::level().enemies;
+    if (curTank < 0 || curTank >= static_cast<int>(enemies.tanks.size())) return;
+    engine::GameObject* tank = enemies.tanks[static_cast<size_t>(curTank)].get();
     // No tank ever appears on top of another: a spawn point with a tank on it
     // (or the player) makes the next tank wait a round. A tank parked there
     // must not hold the level back, though: after that round the waiting tank
@@ -104,8 +101,8 @@ void SpawnManager::tankSetActive() {
     G::match().enemyActivated();
     if (tank) tank->setActive(true);
     const int icon = 19 - curTank;
-    if (icon >= 0 && icon < static_cast<int>(InterfaceAI::InterfaceAIList.size()))
-        if (auto* o = InterfaceAI::InterfaceAIList[static_cast<size_t>(icon)].get()) o->setActive(false);
+    if (icon >= 0 && icon < static_cast<int>(enemies.InterfaceAIList.size()))
+        if (auto* o = enemies.InterfaceAIList[static_cast<size_t>(icon)].get()) o->setActive(false);
     if (tank && isCarrier(curTank)) {
         if (auto* a = tank->getComponent<engine::Animator>()) a->setBool("BonusSpawn", true);
         if (auto* t = tank->getComponent<AITrigger>()) t->bonus = true;

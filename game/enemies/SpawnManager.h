@@ -18,7 +18,6 @@ public:
     // Rounds the next tank has waited at its own, taken, spawn point.
     int blockedRounds = 0;
     static constexpr int kBlockedRoundsBeforeMoving = 2;
-    static inline std::vector<engine::Ref<engine::GameObject>> tanks;
 
     void start() override;
     void fixedUpdate() override;

@@ -20,11 +20,11 @@ Level::Objects* member(LevelScope::List l, Level& v) {
     case LevelScope::List::FieldObjects: return &v.field.allObject;
     case LevelScope::List::SpawnPoints: return &v.field.spawnObjects;
     case LevelScope::List::BaseRing: return &v.field.baseTexture;
-    case LevelScope::List::DebugLabels:
-    case LevelScope::List::Explosions:
-    case LevelScope::List::EnemyTanks:
-    case LevelScope::List::ReserveIcons:
-    case LevelScope::List::Bullets:
+    case LevelScope::List::DebugLabels: return &v.enemies.sadasd;
+    case LevelScope::List::Explosions: return &v.enemies.blowList;
+    case LevelScope::List::EnemyTanks: return &v.enemies.tanks;
+    case LevelScope::List::ReserveIcons: return &v.enemies.InterfaceAIList;
+    case LevelScope::List::Bullets: return &v.bullets;
     case LevelScope::List::BonusItems:
     case LevelScope::List::Count: return nullptr;
     }
@@ -57,12 +57,12 @@ void reportMissing(const char* during) {
 const char* LevelScope::name(List l) {
     switch (l) {
     case List::FieldObjects: return "field.allObject";
-    case List::DebugLabels: return "AIMovement::sadasd";
-    case List::Explosions: return "AITrigger::blowList";
-    case List::EnemyTanks: return "SpawnManager::tanks";
+    case List::DebugLabels: return "enemies.sadasd";
+    case List::Explosions: return "enemies.blowList";
+    case List::EnemyTanks: return "enemies.tanks";
     case List::SpawnPoints: return "field.spawnObjects";
-    case List::ReserveIcons: return "InterfaceAI::InterfaceAIList";
-    case List::Bullets: return "AIMovement::bullets";
+    case List::ReserveIcons: return "enemies.InterfaceAIList";
+    case List::Bullets: return "bullets";
     case List::BonusItems: return "BonusesManager::bonusSpawned";
     case List::BaseRing: return "field.baseTexture";
     case List::Count: break;

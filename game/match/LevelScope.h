@@ -8,7 +8,8 @@
 // emptied in one place at every level end (clear) and the whole value goes
 // back to its defaults in one place at a process reset (resetProcess).
 //
-// Lists not yet moved into the value still register an owner here (add).
+// The bonus items' list, not yet moved into the value, still registers an
+// owner here (add).
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -23,6 +24,8 @@ class World;
 } // namespace engine
 
 namespace game {
+
+class AIMovement;
 
 // Plain data: the rules that read and write it live with their pieces.
 struct Level {
@@ -45,12 +48,35 @@ struct Level {
     };
     Field field;
 
+    // The enemies of the level.
+    struct Enemies {
+        // The tanks the spawner built, in roster order.
+        Objects tanks;
+        // The reserve icons beside the field, one per tank still to come.
+        Objects InterfaceAIList;
+        // Every explosion of an enemy death.
+        Objects blowList;
+        // The path-finding overlay's markers (shown with AIMovement::check).
+        Objects sadasd;
+        // The enemies enabled now, for the test that two footprints do not
+        // overlap; handles, so a world torn down leaves no dangling entry.
+        std::vector<engine::Ref<AIMovement>> live;
+        // The enemies' shared engine sound is playing.
+        bool moving = false;
+    };
+    Enemies enemies;
+
+    // Every bullet of the level, the player's two included.
+    Objects bullets;
+
     // The shared sound sources of the game scene, found by tag as the pieces
     // start; a handle to a source of a scene that is gone reads as null.
     struct Sounds {
         engine::Ref<engine::SoundSource> brickHitted;      // a brick part falls
         engine::Ref<engine::SoundSource> InvulbrickHitted; // steel rings
         engine::Ref<engine::SoundSource> bulletHitted;     // a bullet meets the border
+        engine::Ref<engine::SoundSource> SMove;            // the enemies' engine
+        engine::Ref<engine::SoundSource> SoundDieAI;       // an enemy's explosion
     };
     Sounds sounds;
 };
@@ -67,12 +93,12 @@ public:
     // the same order.
     enum class List : int {
         FieldObjects,  // field.allObject: every object the map build placed
-        DebugLabels,   // AIMovement::sadasd: the path-finding overlay markers
-        Explosions,    // AITrigger::blowList
-        EnemyTanks,    // SpawnManager::tanks
+        DebugLabels,   // enemies.sadasd: the path-finding overlay markers
+        Explosions,    // enemies.blowList
+        EnemyTanks,    // enemies.tanks
         SpawnPoints,   // field.spawnObjects
-        ReserveIcons,  // InterfaceAI::InterfaceAIList
-        Bullets,       // AIMovement::bullets: every bullet of the level
+        ReserveIcons,  // enemies.InterfaceAIList
+        Bullets,       // bullets: every bullet of the level
         BonusItems,    // BonusesManager::bonusSpawned
         BaseRing,      // field.baseTexture: the ring's walls (their objects are field objects)
         Count

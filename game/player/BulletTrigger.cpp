@@ -13,6 +13,7 @@
 #include "game/enemies/AITrigger.h"
 #include "game/map/Wall.h"
 #include "game/match/GameLevelProgress.h"
+#include "game/match/LevelScope.h"
 #include "game/names/Find.h"
 #include "game/names/Tags.h"
 #include "game/names/TankParts.h"
@@ -71,7 +72,8 @@ void BulletTrigger::explode(const std::string& templateName, engine::Vec3 at) {
         engine::Log::error("bullet: no explosion template \"" + templateName + "\"");
         return;
     }
-    if (GameObject* blow = w.instantiate(templateName, at, gameObject()->rotation())) AITrigger::blowList.push_back(blow);
+    if (GameObject* blow = w.instantiate(templateName, at, gameObject()->rotation()))
+        LevelScope::level().enemies.blowList.push_back(blow);
 }
 
 void BulletTrigger::retire() { gameObject()->setActive(false); }

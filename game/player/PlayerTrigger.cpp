@@ -106,7 +106,7 @@ void PlayerTrigger::Die() {
     engine::World& w = world();
     if (w.hasTemplate(blow)) {
         if (GameObject* b = w.instantiate(blow, {p.x + 32, p.y, p.z}, gameObject()->rotation()))
-            AITrigger::blowList.push_back(b);
+            LevelScope::level().enemies.blowList.push_back(b);
     } else {
         engine::Log::error("player tank: no explosion template \"" + blow + "\"");
     }

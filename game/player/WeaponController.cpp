@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "game/enemies/AIMovement.h"
 #include "game/match/GameLevelProgress.h"
+#include "game/match/LevelScope.h"
 #include "game/names/TankParts.h"
 #include "game/player/BulletController.h"
 
@@ -63,7 +64,7 @@ void WeaponController::Initialize() {
     for (auto* b : {bulletInUse.get(), bulletInUse2.get()}) {
         if (!b) continue;
         b->setActive(false);
-        AIMovement::bullets.push_back(b);
+        LevelScope::level().bullets.push_back(b);
     }
 }
 
@@ -71,7 +72,7 @@ engine::Sequence WeaponController::resetFire() {
     engine::World& w = world();
     w.destroy(bulletInUse);
     w.destroy(bulletInUse2);
-    AIMovement::bullets.clear();
+    LevelScope::level().bullets.clear();
     BulletController::BulletsFromPlayer = 0;
     co_await engine::seconds(0.2);
     if (!(permissionFire && permissionFire2)) {

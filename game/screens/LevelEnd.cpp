@@ -28,7 +28,7 @@ void LevelEnd::fixedUpdate() {
     if (match().aiCount != 0) return;
     match().levelCleared();
     if (!clearStarted) startSequence(WaitTillClear());
-    if (engine::SoundSource* s = AIMovement::SMove.get()) s->stop();
+    if (engine::SoundSource* s = LevelScope::level().sounds.SMove.get()) s->stop();
 }
 
 engine::Sequence LevelEnd::WaitTillClear() {

@@ -83,15 +83,15 @@ TEST_F(Enemies, TanksEnterAtSpawnPointsOneTwoZeroAndCarriersAreMarked) {
     frames(1);
     begin();
     seconds(1.1);
-    ASSERT_EQ(SpawnManager::tanks.size(), 20u);
+    ASSERT_EQ(LevelScope::level().enemies.tanks.size(), 20u);
     ASSERT_EQ(LevelScope::level().field.spawnObjects.size(), 3u);
     for (size_t k = 0; k < 20; ++k) {
         const Vec3 want = LevelScope::level().field.spawnObjects[(k + 1) % 3]->position();
-        EXPECT_EQ(SpawnManager::tanks[k]->position(), want) << k;
-        EXPECT_FALSE(SpawnManager::tanks[k]->activeSelf());
+        EXPECT_EQ(LevelScope::level().enemies.tanks[k]->position(), want) << k;
+        EXPECT_FALSE(LevelScope::level().enemies.tanks[k]->activeSelf());
     }
-    ASSERT_EQ(InterfaceAI::InterfaceAIList.size(), 20u);
-    EXPECT_EQ(InterfaceAI::InterfaceAIList[19]->position(), (Vec3{898, 428, 0}));
+    ASSERT_EQ(LevelScope::level().enemies.InterfaceAIList.size(), 20u);
+    EXPECT_EQ(LevelScope::level().enemies.InterfaceAIList[19]->position(), (Vec3{898, 428, 0}));
     SpawnManager* s = spawner();
     for (int k = 0; k < 22; ++k) {
         G::match().AIAlive = 0; // as if every tank had been destroyed at once
@@ -100,8 +100,8 @@ TEST_F(Enemies, TanksEnterAtSpawnPointsOneTwoZeroAndCarriersAreMarked) {
     EXPECT_EQ(G::match().AIalreadySpawned, 20);
     for (int k = 0; k < 20; ++k) {
         const bool carrier = k == 3 || k == 6 || k == 9 || k == 12 || k == 15;
-        EXPECT_EQ(SpawnManager::tanks[static_cast<size_t>(k)]->getComponent<AITrigger>()->bonus, carrier) << k;
-        EXPECT_FALSE(InterfaceAI::InterfaceAIList[static_cast<size_t>(k)]->activeSelf()) << "icon " << k;
+        EXPECT_EQ(LevelScope::level().enemies.tanks[static_cast<size_t>(k)]->getComponent<AITrigger>()->bonus, carrier) << k;
+        EXPECT_FALSE(LevelScope::level().enemies.InterfaceAIList[static_cast<size_t>(k)]->activeSelf()) << "icon " << k;
     }
 }
 
@@ -171,7 +171,7 @@ TEST_F(Enemies, HitsByGradeGivePointsAndCountKills) {
         EXPECT_EQ(*c.counter, 1);
         EXPECT_EQ(G::match().aiCount, 19);
         EXPECT_EQ(G::match().AIAlive, 0);
-        EXPECT_EQ(AITrigger::blowList.size(), 1u);
+        EXPECT_EQ(LevelScope::level().enemies.blowList.size(), 1u);
         seconds(5.1);
         EXPECT_FALSE(t->activeSelf()) << "deactivated 5 s after the death";
         w.reset();
@@ -254,7 +254,7 @@ TEST_F(Enemies, GridMarksStayConsistentThroughRoamingAndDeaths) {
         if (i % 10 == 9) expectMarksConsistent("roaming");
         if (i == 900) {
             // Kill every tank on the field at once.
-            for (auto& r : SpawnManager::tanks)
+            for (auto& r : LevelScope::level().enemies.tanks)
                 if (GameObject* t = r.get(); t && t->activeInHierarchy())
                     if (auto* tr = t->getComponent<AITrigger>(); !tr->dead) {
                         t->getComponent<AIMovement>()->invul = false;
@@ -401,13 +401,13 @@ TEST_F(Enemies, ABoxedInSpawnPointSendsTheWaitingTankToTheNextFreeOne) {
         t += 0.1;
     }
     ASSERT_EQ(G::match().AIalreadySpawned, 1) << "the level must not stall behind a parked tank";
-    EXPECT_EQ(SpawnManager::tanks[0]->position(), LevelScope::level().field.spawnObjects[2]->position()) << "the next point in turn";
+    EXPECT_EQ(LevelScope::level().enemies.tanks[0]->position(), LevelScope::level().field.spawnObjects[2]->position()) << "the next point in turn";
     EXPECT_GT(t, 2.0) << "it waited its round at its own point first";
     // Time still stands: tank 0 now holds point 2, so tank 1 (of point 2) goes
     // on to point 0; with all three held, tank 2 waits until one comes free.
     seconds(20);
     EXPECT_EQ(G::match().AIalreadySpawned, 2);
-    EXPECT_EQ(SpawnManager::tanks[1]->position(), LevelScope::level().field.spawnObjects[0]->position());
+    EXPECT_EQ(LevelScope::level().enemies.tanks[1]->position(), LevelScope::level().field.spawnObjects[0]->position());
     expectMarksConsistent("after the detours");
 }
 

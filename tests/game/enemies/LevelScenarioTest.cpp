@@ -37,7 +37,7 @@ TEST_F(LevelScenario, TwentyTanksFromFirstToLastAndTheCountersAgree) {
     while (G::match().aiCount > 0 && t < 300) {
         w->runFrame(1.0 / 60);
         t += 1.0 / 60;
-        for (auto& ref : SpawnManager::tanks) {
+        for (auto& ref : LevelScope::level().enemies.tanks) {
             GameObject* o = ref.get();
             AITrigger* tr = o && o->activeInHierarchy() ? o->getComponent<AITrigger>() : nullptr;
             if (!tr || tr->dead || !tr->started()) continue;

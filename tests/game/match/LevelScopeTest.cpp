@@ -1,6 +1,7 @@
 // The level scope: every level-wide list is registered, and every way out of a
 // level leaves all of them empty with nothing of the old level alive.
 #include "../SceneFixture.h"
+#include "game/match/LevelScope.h"
 #include "game/menu/MenuNavigate.h"
 #include "game/player/PlayerTrigger.h"
 
@@ -31,8 +32,8 @@ TEST_P(LevelScopeExit, LeavesEveryListEmptyAndNothingOfTheOldLevelAlive) {
     seconds(9);
     std::vector<Ref<GameObject>> old;
     for (GameObject* o : LevelScope::aliveObjects()) old.emplace_back(o);
-    ASSERT_GT(SpawnManager::tanks.size(), 0u);
-    ASSERT_GT(InterfaceAI::InterfaceAIList.size(), 0u);
+    ASSERT_GT(LevelScope::level().enemies.tanks.size(), 0u);
+    ASSERT_GT(LevelScope::level().enemies.InterfaceAIList.size(), 0u);
     ASSERT_GT(old.size(), 30u);
 
     switch (GetParam()) {

@@ -132,15 +132,15 @@ TEST_F(PlayerScene, BulletContactsByTag) {
         std::string blown; // the first explosion's name, read while it still plays
         for (int i = 0; i < 30; ++i) { // 0.6 s: 288 units, well past row 8
             frames(1);
-            if (blown.empty() && !AITrigger::blowList.empty())
-                if (GameObject* e = AITrigger::blowList[0].get()) blown = e->name();
+            if (blown.empty() && !LevelScope::level().enemies.blowList.empty())
+                if (GameObject* e = LevelScope::level().enemies.blowList[0].get()) blown = e->name();
         }
         EXPECT_EQ(b->activeSelf(), c.fliesOn) << b->position().x << "," << b->position().y;
         if (c.fliesOn) {
             EXPECT_GT(b->position().y, 300);
         }
         EXPECT_EQ(BulletController::BulletsFromPlayer, c.counted);
-        ASSERT_EQ(AITrigger::blowList.size(), *c.blow ? 1u : 0u);
+        ASSERT_EQ(LevelScope::level().enemies.blowList.size(), *c.blow ? 1u : 0u);
         EXPECT_EQ(blown, c.blow);
         if (c.pistol) {
             int woods = 0;
@@ -161,7 +161,7 @@ TEST_F(PlayerScene, EnemyBulletsPassEnemiesAndDoNotCount) {
     frames(20); // 192 units up, through the stand-in
     EXPECT_TRUE(b->activeSelf());
     EXPECT_GT(b->position().y, 300);
-    EXPECT_TRUE(AITrigger::blowList.empty());
+    EXPECT_TRUE(LevelScope::level().enemies.blowList.empty());
     EXPECT_EQ(BulletController::BulletsFromPlayer, 0);
 }
 
@@ -179,7 +179,7 @@ TEST_F(PlayerScene, ATankWideShotOpensTwoBrickCellsInTwoShots) {
     frames(30);
     EXPECT_EQ(LevelScope::level().field.map(8, 12), 0);
     EXPECT_EQ(LevelScope::level().field.map(8, 13), 0);
-    EXPECT_EQ(AITrigger::blowList.size(), 2u);
+    EXPECT_EQ(LevelScope::level().enemies.blowList.size(), 2u);
 }
 
 TEST_F(PlayerScene, BulletsCancelEachOtherAndTheCountDropsOnce) {
