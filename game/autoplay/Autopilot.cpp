@@ -189,7 +189,7 @@ void Autopilot::lookInto(engine::World& world, FieldView& v, bool whole) {
         const engine::Vec3 q = b->position();
         v.enemyBullets.push_back({q.x, q.y, facingOf(b->rotation()), bc->bulletSpeed * 8.f});
     }
-    for (const auto& ref : BonusesManager::bonusSpawned) {
+    for (const auto& ref : LevelScope::level().bonuses.bonusSpawned) {
         engine::GameObject* b = ref.get();
         if (!b || !b->activeInHierarchy() || !onField(b->position())) continue;
         v.bonusXY.push_back(b->position().x);

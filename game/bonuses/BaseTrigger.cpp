@@ -9,6 +9,7 @@
 #include "engine/render/Animator.h"
 #include "game/map/Wall.h"
 #include "game/match/GameLevelProgress.h"
+#include "game/match/LevelScope.h"
 #include "game/names/FieldParts.h"
 #include "game/names/Tags.h"
 #include "game/player/PlayerTrigger.h"
@@ -16,15 +17,16 @@
 namespace game {
 
 void BaseTrigger::start() {
-    Explosion = soundByTag(Tag::Explosion);
-    if (!Explosion) engine::Log::error("base: no sound tagged \"Explosion\" in the scene");
+    Level::Sounds& sounds = LevelScope::level().sounds;
+    sounds.Explosion = soundByTag(Tag::Explosion);
+    if (!sounds.Explosion) engine::Log::error("base: no sound tagged \"Explosion\" in the scene");
 }
 
 void BaseTrigger::onTriggerEnter(engine::Collider& other) {
     // Bullets of both sides count: the player can lose the base too.
     if (!hasTag(other, Tag::Bullet)) return;
     if (engine::PrefStore::instance().getString(engine::PrefKeys::kVibro) == "01") engine::Application::vibrate();
-    if (engine::SoundSource* s = Explosion.get()) s->play();
+    if (engine::SoundSource* s = LevelScope::level().sounds.Explosion.get()) s->play();
     // The base is four quarters, each with its own picture: all of them fall,
     // whichever quarter the bullet reached.
     for (engine::GameObject* quarter : world().findAllWithTag(gameObject()->tag()))

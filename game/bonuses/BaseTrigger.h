@@ -7,7 +7,6 @@ namespace game {
 
 class BaseTrigger : public engine::Behaviour {
 public:
-    static inline engine::Ref<engine::SoundSource> Explosion;
 
     void start() override;
     void onTriggerEnter(engine::Collider& other) override;

@@ -5,15 +5,9 @@
 #include "engine/core/World.h"
 #include "engine/render/Animator.h"
 #include "game/match/GameLevelProgress.h"
-#include "game/match/LevelScope.h"
 #include "game/names/Tags.h"
 
 namespace game {
-
-namespace {
-[[maybe_unused]] const bool kScoped =
-    (LevelScope::add(LevelScope::List::BonusItems, LevelScope::objectList(BonusesManager::bonusSpawned)), true);
-} // namespace
 
 using G = GameLevelProgress;
 

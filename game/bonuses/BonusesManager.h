@@ -1,8 +1,6 @@
 #pragma once
 // One object of the game scene: the level's bonus items, and the two effects
 // that belong to no tank part, the extra life and the tank upgrade.
-#include <vector>
-
 #include "engine/core/Behaviour.h"
 #include "game/bonuses/BonusesTrigger.h"
 
@@ -10,9 +8,6 @@ namespace game {
 
 class BonusesManager : public engine::Behaviour {
 public:
-    // Every item placed in the level; the level clear destroys them.
-    static inline std::vector<engine::Ref<engine::GameObject>> bonusSpawned;
-
     void awake() override;
 
     void LifeUP(BonusesTrigger::Types type);

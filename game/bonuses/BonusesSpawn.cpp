@@ -7,19 +7,19 @@
 #include "engine/core/World.h"
 #include "engine/prefs/PrefKeys.h"
 #include "engine/prefs/PrefStore.h"
-#include "game/bonuses/BonusesManager.h"
 #include "game/bonuses/BonusesTrigger.h"
 #include "game/map/Wall.h"
+#include "game/match/LevelScope.h"
 #include "game/names/Tags.h"
 
 namespace game {
 
-void BonusesSpawn::start() { SoundSpawnBonus = soundByTag(Tag::SoundSpawnBonus); }
+void BonusesSpawn::start() { LevelScope::level().sounds.SoundSpawnBonus = soundByTag(Tag::SoundSpawnBonus); }
 
 void BonusesSpawn::BonusMethod() {
     ++drops;
     // At most one item lies on the field: the others make room.
-    for (auto& ref : BonusesManager::bonusSpawned)
+    for (auto& ref : LevelScope::level().bonuses.bonusSpawned)
         if (engine::GameObject* o = ref.get(); o && o->activeInHierarchy())
             o->setPosition(BonusesTrigger::kReplacedPlace);
     startSequence(SpawnBonus());
@@ -35,7 +35,8 @@ engine::Sequence BonusesSpawn::SpawnBonus() {
         engine::Log::error("bonus: tank \"" + gameObject()->name() + "\" has no item template " + std::to_string(k));
         co_return;
     }
-    templateToSpawn = BonusTemplates[static_cast<size_t>(k)];
+    Level& level = LevelScope::level();
+    level.bonuses.templateToSpawn = BonusTemplates[static_cast<size_t>(k)];
     const int i = engine::Random::range(0, 25), j = engine::Random::range(0, 25);
     const engine::Vec3 at{32.f * static_cast<float>(i) + 16.f, 32.f * static_cast<float>(j), 0};
     // Not on the base and its ring.
@@ -43,9 +44,9 @@ engine::Sequence BonusesSpawn::SpawnBonus() {
         engine::Log::info("SpawnPos " + std::to_string(at.x) + " " + std::to_string(at.y));
         co_return;
     }
-    if (engine::SoundSource* s = SoundSpawnBonus.get()) s->play();
-    if (engine::GameObject* item = world().instantiate(templateToSpawn, at, 0))
-        BonusesManager::bonusSpawned.push_back(item);
+    if (engine::SoundSource* s = level.sounds.SoundSpawnBonus.get()) s->play();
+    if (engine::GameObject* item = world().instantiate(level.bonuses.templateToSpawn, at, 0))
+        level.bonuses.bonusSpawned.push_back(item);
     co_await engine::nextFrame();
 }
 

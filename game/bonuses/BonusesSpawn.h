@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/Audio.h"
 #include "engine/core/Behaviour.h"
 
 namespace game {
@@ -12,8 +11,6 @@ class BonusesSpawn : public engine::Behaviour {
 public:
     // The eight item templates, by index (set in the tank template).
     std::vector<std::string> BonusTemplates;
-    static inline std::string templateToSpawn; // the template chosen last
-    static inline engine::Ref<engine::SoundSource> SoundSpawnBonus;
 
     void start() override;
     // Parks the items still on the field and places a new one.

@@ -14,6 +14,7 @@
 #include "game/enemies/AIMovement.h"
 #include "game/enemies/AITrigger.h"
 #include "game/match/GameLevelProgress.h"
+#include "game/match/LevelScope.h"
 #include "game/names/Find.h"
 #include "game/names/Tags.h"
 #include "game/names/TankParts.h"
@@ -47,7 +48,7 @@ GameObject* playerTank(engine::World& w) {
 } // namespace
 
 BonusesTrigger* BonusesTrigger::pickedItem() {
-    if (BonusesTrigger* b = announcing_.get()) return b;
+    if (BonusesTrigger* b = LevelScope::level().bonuses.announcing.get()) return b;
     if (!engine::World::hasCurrent()) return nullptr;
     return findOne<BonusesTrigger>(engine::World::current(), "bonus: no item on the field being picked up");
 }
@@ -114,10 +115,11 @@ void BonusesTrigger::park() {
 
 void BonusesTrigger::SendEvent() {
     if (OnBonusPickedUp.size() > 0 && type != Bonus_Kaska && type != Bonus_TimeStop) {
-        const engine::Ref<BonusesTrigger> outer = announcing_;
-        announcing_ = this;
+        engine::Ref<BonusesTrigger>& announcing = LevelScope::level().bonuses.announcing;
+        const engine::Ref<BonusesTrigger> outer = announcing;
+        announcing = this;
         OnBonusPickedUp.invoke(type);
-        announcing_ = outer;
+        announcing = outer;
     }
     if (type == Bonus_TimeStop) startSequence(WaitTimeStop());
     if (type == Bonus_Kaska) startSequence(WaitShieldStop());
@@ -151,7 +153,7 @@ engine::Sequence BonusesTrigger::WaitTimeStop() {
     if (playerPicked) {
         if (G::match().timeStop && !G::match().RandomPermission) {
             // The new time stop runs its full length: the running one ends now.
-            for (auto& ref : BonusesManager::bonusSpawned) {
+            for (auto& ref : LevelScope::level().bonuses.bonusSpawned) {
                 GameObject* o = ref.get();
                 auto* other = o ? o->getComponent<BonusesTrigger>() : nullptr;
                 if (!other || other == this || other->type != Bonus_TimeStop) continue;

@@ -24,6 +24,8 @@ public:
         Bonus_Korablik = 7,
     };
     using BonusDelegate = std::function<void(Types)>;
+    // Process-wide on purpose: it holds no state of a level, only the handlers
+    // of the behaviours enabled now, which leave it with their behaviour.
     static inline engine::Event<Types> OnBonusPickedUp;
 
     std::string Score = "ScorePopup";                  // points popup template
@@ -43,14 +45,11 @@ public:
     engine::Sequence WaitTimeStop();
     engine::Sequence BlinkPlayer();
 
-    // The item whose pickup is being announced, for the handlers that ask who
-    // took it. Taken items stay alive, parked off the field, so a plain scene
-    // search could find an older one; outside an announcement it falls back
-    // to that search.
+    // The item whose pickup is being announced (the level's
+    // bonuses.announcing), for the handlers that ask who took it. Taken items
+    // stay alive, parked off the field, so a plain scene search could find an
+    // older one; outside an announcement it falls back to that search.
     static BonusesTrigger* pickedItem();
-
-protected:
-    static inline engine::Ref<BonusesTrigger> announcing_;
 
 private:
     void pickedByPlayer(engine::GameObject* tank);

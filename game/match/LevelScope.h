@@ -7,11 +7,7 @@
 // as the match is reached through GameLevelProgress::match(); its lists are
 // emptied in one place at every level end (clear) and the whole value goes
 // back to its defaults in one place at a process reset (resetProcess).
-//
-// The bonus items' list, not yet moved into the value, still registers an
-// owner here (add).
 #include <cstddef>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,6 +22,7 @@ class World;
 namespace game {
 
 class AIMovement;
+class BonusesTrigger;
 
 // Plain data: the rules that read and write it live with their pieces.
 struct Level {
@@ -66,6 +63,18 @@ struct Level {
     };
     Enemies enemies;
 
+    // The bonus items of the level.
+    struct Bonuses {
+        // Every item placed, taken ones too (they wait off the field while
+        // their sequences run on).
+        Objects bonusSpawned;
+        // The template chosen last.
+        std::string templateToSpawn;
+        // The item whose pickup is being announced, while its handlers run.
+        engine::Ref<BonusesTrigger> announcing;
+    };
+    Bonuses bonuses;
+
     // Every bullet of the level, the player's two included.
     Objects bullets;
 
@@ -77,6 +86,8 @@ struct Level {
         engine::Ref<engine::SoundSource> bulletHitted;     // a bullet meets the border
         engine::Ref<engine::SoundSource> SMove;            // the enemies' engine
         engine::Ref<engine::SoundSource> SoundDieAI;       // an enemy's explosion
+        engine::Ref<engine::SoundSource> Explosion;        // the base falls
+        engine::Ref<engine::SoundSource> SoundSpawnBonus;  // an item is placed
     };
     Sounds sounds;
 };
@@ -99,49 +110,26 @@ public:
         SpawnPoints,   // field.spawnObjects
         ReserveIcons,  // enemies.InterfaceAIList
         Bullets,       // bullets: every bullet of the level
-        BonusItems,    // BonusesManager::bonusSpawned
+        BonusItems,    // bonuses.bonusSpawned
         BaseRing,      // field.baseTexture: the ring's walls (their objects are field objects)
         Count
     };
     static const char* name(List l);
 
-    struct Owner {
-        // Destroys what the list holds (deferred to the end of the frame, as
-        // every destroy is). Empty for a list whose objects another list owns.
-        std::function<void(engine::World&)> destroy;
-        // Empties the list.
-        std::function<void()> empty;
-        // Entries held, alive or not.
-        std::function<size_t()> size;
-        // Live objects held (the test that nothing of an old level survives).
-        std::function<std::vector<engine::GameObject*>()> alive;
-        // Back to the value at process start, beyond emptying (tests, a fresh run).
-        std::function<void()> processReset;
-    };
-    // Called once per list not in the value, by its owner. A second
-    // registration, or one for a list of the value, is an error.
-    static void add(List l, Owner owner);
-
     // Destroys every list's objects in order, then empties them all. The rest
-    // of the value (the grids, the sounds) stays until the next level's build
-    // writes it. A list that is neither in the value nor registered is a
-    // logged error (a joint no compiler checks).
+    // of the value (the grids, the sounds, the flags) stays until the next
+    // level's pieces write it, as it always did. A list of the order with no
+    // member behind it is a logged error.
     static void clear(engine::World& w);
-    // The value as at process start, without destroying anything (its objects
-    // belong to a world that is gone), and each registered owner's own reset.
+    // The whole value as at process start, without destroying anything (its
+    // objects belong to a world that is gone): tests, tools, a fresh run.
     static void resetProcess();
 
     // Entries still held over all lists, and the live objects among them.
     static size_t entries();
     static std::vector<engine::GameObject*> aliveObjects();
-    // Lists with neither a member in the value nor a registered owner, by name.
+    // Lists of the order with no member of the value behind them, by name.
     static std::vector<std::string> missing();
-
-    // An owner for a plain list of object handles; `destroyObjects` false for a
-    // list whose objects another list destroys.
-    template <class T>
-    static Owner objectList(std::vector<engine::Ref<T>>& v, bool destroyObjects = true,
-                            std::function<void()> processReset = {});
 
 private:
     // The level's one home, for the whole run (LevelScope.cpp).
@@ -149,5 +137,3 @@ private:
 };
 
 } // namespace game
-
-#include "game/match/LevelScope.inl"

@@ -19,7 +19,7 @@ struct Carried : BonusScene {
         GameLevelProgress::resetToProcessStart();
         PrefStore::instance().deleteAll();
         BonusesTrigger::OnBonusPickedUp.clear();
-        BonusesManager::bonusSpawned.clear();
+        LevelScope::level().bonuses.bonusSpawned.clear();
         play(rows);
         place(12, 12);
         frames(1);
