@@ -24,10 +24,10 @@ static PlayerController* fieldWithTank(engine::World& w) {
         for (int c = 0; c < 26; c += 2) LevelScope::level().field.map(r, c) = 1 + (r + c) % 9;
     engine::GameObject* tank = w.createObject("Tank");
     auto* pc = tank->addComponent<PlayerController>();
-    PlayerController::weightMapPlayer = Grid(26, 26);
+    LevelScope::level().player.weightMapPlayer = Grid(26, 26);
     tank->setPosition({384, 384, 0});
-    PlayerController::playerX = 12;
-    PlayerController::playerY = 12;
+    LevelScope::level().player.playerX = 12;
+    LevelScope::level().player.playerY = 12;
     return pc;
 }
 
@@ -37,8 +37,8 @@ static void BM_PlayerFrameGridWork(benchmark::State& state) {
     bench::CountedRegion counted(state);
     for (auto _ : state) {
         pc->gridStep();
-        const bool open = PlayerController::weightMapPlayer(13, 12) != PlayerController::kBlocked &&
-                          PlayerController::weightMapPlayer(13, 13) != PlayerController::kBlocked;
+        const bool open = LevelScope::level().player.weightMapPlayer(13, 12) != PlayerController::kBlocked &&
+                          LevelScope::level().player.weightMapPlayer(13, 13) != PlayerController::kBlocked;
         benchmark::DoNotOptimize(open);
         benchmark::DoNotOptimize(LevelScope::level().field.map.cells.data());
     }
@@ -66,8 +66,8 @@ static void BM_PlayerFrameGridWorkBusy(benchmark::State& state) {
         pc->gameObject()->setPosition({x, 384, 0});
         ++frame;
         pc->gridStep();
-        const bool open = PlayerController::weightMapPlayer(13, 12) != PlayerController::kBlocked &&
-                          PlayerController::weightMapPlayer(13, 13) != PlayerController::kBlocked;
+        const bool open = LevelScope::level().player.weightMapPlayer(13, 12) != PlayerController::kBlocked &&
+                          LevelScope::level().player.weightMapPlayer(13, 13) != PlayerController::kBlocked;
         benchmark::DoNotOptimize(open);
         benchmark::DoNotOptimize(LevelScope::level().field.map.cells.data());
     }

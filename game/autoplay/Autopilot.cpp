@@ -145,25 +145,25 @@ void Autopilot::lookInto(engine::World& world, FieldView& v, bool whole) {
     v.map = &LevelScope::level().field.map;
     v.floor = &LevelScope::level().field.mapFPlayer;
     v.frameTime = engine::Time::deltaTime() > 0 ? engine::Time::deltaTime() : 1.f / 60.f;
-    PlayerTrigger* pt = GameLevelProgress::playerObject.get();
+    PlayerTrigger* pt = LevelScope::level().player.playerObject.get();
     engine::GameObject* tank = pt ? pt->gameObject() : nullptr;
     if (!tank || !tank->activeInHierarchy()) tank = world.findByName(PlayerInput::kTankName);
     if (!tank || !tank->activeInHierarchy()) return;
     const engine::Vec3 p = tank->position();
     v.px = p.x;
     v.py = p.y;
-    v.ax = PlayerController::playerX;
-    v.ay = PlayerController::playerY;
+    v.ax = LevelScope::level().player.playerX;
+    v.ay = LevelScope::level().player.playerY;
     if (engine::GameObject* hull = part(tank, PlayerTankPart::Hull)) v.facing = facingOf(hull->rotation());
     const bool running = engine::Time::timeScale() > 0 && !GameLevelProgress::match().gameOverState();
-    v.playing = PlayerController::permissionActions && running;
+    v.playing = LevelScope::level().player.permissionActions && running;
     if (const auto* driver = drivers.at(0, engine::Ref<engine::GameObject>(tank), *tank))
         v.sliding = driver->escalator && running;
     if (auto* gun = guns.at(0, engine::Ref<engine::GameObject>(tank), *tank)) {
         const engine::GameObject* b1 = gun->bulletInUse.get();
         const bool flying = b1 && b1->activeSelf();
         v.gunReady = GameLevelProgress::match().playerTankLevel <= 2 ? gun->permissionFire && !flying
-                                                             : BulletController::BulletsFromPlayer < 2;
+                                                             : LevelScope::level().player.BulletsFromPlayer < 2;
     } else {
         v.gunReady = true; // the first press gives the tank its gun
     }

@@ -65,7 +65,7 @@ struct FieldView {
     bool playing = false;         // the tank is on the field and may be steered
     bool sliding = false;         // on its way across ice: no steering, but the gun works
     float px = 0, py = 0;         // the player's tank position
-    int ax = 0, ay = 0;           // its anchor (PlayerController::playerX / playerY)
+    int ax = 0, ay = 0;           // its anchor (the level's player.playerX / playerY)
     Facing facing = Facing::Up;
     bool gunReady = false;        // a press now sends a bullet
     float frameTime = 1.f / 60.f; // seconds this frame

@@ -33,7 +33,7 @@ void BaseTrigger::onTriggerEnter(engine::Collider& other) {
         for (engine::GameObject* o : {quarter, part(quarter, BaseQuarterPart::Picture)})
             if (auto* a = o ? o->getComponent<engine::Animator>() : nullptr) a->setBool("IsDestroyed", true);
     GameLevelProgress::match().baseLost();
-    if (GameLevelProgress* g = PlayerTrigger::gameProgress.get()) {
+    if (GameLevelProgress* g = LevelScope::level().gameProgress.get()) {
         g->startGameOver();
         g->disableMenuPause();
     } else {

@@ -42,7 +42,7 @@ void setAnim(GameObject* o, const std::string& name, bool on) {
 // The player's tank, also while it is down between a death and its return;
 // none once it went with its last life (an enemy's bonus still acts).
 GameObject* playerTank(engine::World& w) {
-    if (PlayerTrigger* t = G::playerObject.get()) return t->gameObject();
+    if (PlayerTrigger* t = LevelScope::level().player.playerObject.get()) return t->gameObject();
     return findWithTagIfAny(w, Tag::Player);
 }
 } // namespace

@@ -56,7 +56,7 @@ void registerGameDumpSections() {
         j["timeStop"] = G::match().timeStop;
         j["adsCount"] = G::match().adsCount;
         j["adsPermission"] = G::match().adsPermission;
-        j["playerObject"] = static_cast<bool>(G::playerObject.raw() && G::playerObject.get());
+        j["playerObject"] = static_cast<bool>(LevelScope::level().player.playerObject.raw() && LevelScope::level().player.playerObject.get());
         return j;
     });
     engine::Dump::registerSection("map", [](engine::World&) {

@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Animator.h"
 #include "game/dumps/Dumps.h"
+#include "game/match/LevelScope.h"
 #include "game/names/TankParts.h"
 #include "game/player/BulletController.h"
 #include "game/player/PlayerController.h"
@@ -43,9 +44,9 @@ void registerPlayerDumpSection() {
         j["y"] = engine::Dump::round3(p.y);
         engine::GameObject* hull = part(tank, PlayerTankPart::Hull);
         j["rotation"] = hull ? facing(hull->rotation()) : 0.0;
-        j["playerX"] = PlayerController::playerX;
-        j["playerY"] = PlayerController::playerY;
-        j["permissionActions"] = PlayerController::permissionActions;
+        j["playerX"] = LevelScope::level().player.playerX;
+        j["playerY"] = LevelScope::level().player.playerY;
+        j["permissionActions"] = LevelScope::level().player.permissionActions;
         const auto* pc = tank ? tank->getComponent<PlayerController>() : nullptr;
         j["invul"] = pc && pc->invul;
         j["escalator"] = pc && pc->escalator;
@@ -56,7 +57,7 @@ void registerPlayerDumpSection() {
         const auto* gun = tank ? tank->getComponent<WeaponController>() : nullptr;
         j["permissionFire"] = gun && gun->permissionFire;
         j["permissionFire2"] = gun && gun->permissionFire2;
-        j["BulletsFromPlayer"] = BulletController::BulletsFromPlayer;
+        j["BulletsFromPlayer"] = LevelScope::level().player.BulletsFromPlayer;
         J bullets = J::array();
         for (BulletController* b : w.findObjectsOfType<BulletController>()) {
             const engine::Vec3 bp = b->gameObject()->position();

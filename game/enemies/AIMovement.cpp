@@ -343,14 +343,14 @@ engine::Sequence AIMovement::MoveAI(int myPosX, int myPosY) {
         }
     }
     clearMarkers();
-    tX = PlayerController::playerX;
-    tY = PlayerController::playerY;
+    tX = LevelScope::level().player.playerX;
+    tY = LevelScope::level().player.playerY;
     if (changeState > 9) {
         randomInt();
         RandomMovement();
         changeState = 0;
     } else if (AIState == targetPlayer) {
-        startSequence(SetWeight(s.newX, s.newY, PlayerController::playerX, PlayerController::playerY));
+        startSequence(SetWeight(s.newX, s.newY, LevelScope::level().player.playerX, LevelScope::level().player.playerY));
     } else if (AIState == targetBase) {
         startSequence(SetWeight(s.newX, s.newY, kBaseTargetX, kBaseTargetY));
     }

@@ -21,7 +21,7 @@
 //     changeState = s.changeState; if s.turns: face s.facing;
 //     drive to (s.newX * 32, s.newY * 32, 0); on arrival: face right at
 //     (kBaseTargetX, kBaseTargetY); changeState += s.staysPut(myPosX, myPosY);
-//     read PlayerController::playerX / playerY (tX, tY); give up above 9,
+//     read the level's player.playerX / playerY (tX, tY); give up above 9,
 //     otherwise SetWeight(s.newX, s.newY, target) with the player's anchor
 //     (state targetPlayer) or (kBaseTargetX, kBaseTargetY) (state targetBase).
 //

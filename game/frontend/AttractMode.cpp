@@ -1,5 +1,6 @@
 #include "game/frontend/AttractMode.h"
 
+#include "game/match/LevelScope.h"
 #include "game/menu/ControlsPanel.h"
 
 #include <optional>
@@ -107,7 +108,7 @@ void AttractMode::endDemo() {
     keptAside().reset();
     // A tap may have paused the game on its way out: the menu runs at full speed.
     engine::Time::setTimeScale(1);
-    PlayerController::permissionActions = true;
+    LevelScope::level().player.permissionActions = true;
     loadScene(SceneId::Menu);
 }
 

@@ -17,7 +17,6 @@ Match& GameLevelProgress::match() {
 
 void GameLevelProgress::resetToProcessStart() {
     match() = Match{};
-    playerObject = nullptr;
 }
 
 void GameLevelProgress::setMenuPauseUsable(bool on) {

@@ -24,8 +24,6 @@ class GameLevelProgress : public engine::Behaviour {
 public:
     // The match, whole; the one place it lives for the run.
     static Match& match();
-    // The level's tank, set as it starts; belongs to the level, not the match.
-    static inline engine::Ref<PlayerTrigger> playerObject;
 
     static constexpr int32_t kMaxPassedLevels = 175;
 

@@ -2,12 +2,14 @@
 // The level's scope: one value, game::Level, holding everything that lives for
 // one level and outlives the scene it was built in (the grids, the lists of
 // field blocks, spawn points, tanks, bullets, explosions, reserve icons, bonus
-// items and base walls, the level's sound handles), and its one owner,
+// items and base walls, the player's position and footprint, the level's
+// sound handles), and its one owner,
 // LevelScope. Every floor from the map up reaches it as LevelScope::level(),
 // as the match is reached through GameLevelProgress::match(); its lists are
 // emptied in one place at every level end (clear) and the whole value goes
 // back to its defaults in one place at a process reset (resetProcess).
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,8 @@ namespace game {
 
 class AIMovement;
 class BonusesTrigger;
+class GameLevelProgress;
+class PlayerTrigger;
 
 // Plain data: the rules that read and write it live with their pieces.
 struct Level {
@@ -44,6 +48,31 @@ struct Level {
         Objects baseTexture;
     };
     Field field;
+
+    // The player's tank on the field.
+    struct Player {
+        // Anchor cell: the upper-left cell of the tank's 2 x 2 footprint.
+        int32_t playerX = 0;
+        int32_t playerY = 0;
+        // Steering (and with it firing) is allowed.
+        bool permissionActions = true;
+        // -2 blocked, -1 free, for every cell, as the map stood at the tank's
+        // last grid step (kept up to date cell by cell; PlayerController::gridStep).
+        Grid weightMapPlayer;
+        // The map's cells as the last grid step left them before the footprint
+        // went in, and which of them hold the player's code (row * width +
+        // column): every other cell's weight still stands.
+        Grid seenMap;
+        std::vector<int32_t> playerCells;
+        // The player's bullets in flight (two at most from grade 3).
+        int BulletsFromPlayer = 0;
+        // The level's tank, set as it starts.
+        engine::Ref<PlayerTrigger> playerObject;
+    };
+    Player player;
+
+    // The game scene's level-ending behaviour; it sets itself here as it starts.
+    engine::Ref<GameLevelProgress> gameProgress;
 
     // The enemies of the level.
     struct Enemies {
@@ -78,12 +107,15 @@ struct Level {
     // Every bullet of the level, the player's two included.
     Objects bullets;
 
-    // The shared sound sources of the game scene, found by tag as the pieces
-    // start; a handle to a source of a scene that is gone reads as null.
+    // The sound sources of the game scene, found as the pieces start (by tag,
+    // or as a part of the player's tank); a handle to a source of a scene that
+    // is gone reads as null.
     struct Sounds {
         engine::Ref<engine::SoundSource> brickHitted;      // a brick part falls
         engine::Ref<engine::SoundSource> InvulbrickHitted; // steel rings
         engine::Ref<engine::SoundSource> bulletHitted;     // a bullet meets the border
+        engine::Ref<engine::SoundSource> playerMoveSound;  // the player's engine (a part of its tank)
+        engine::Ref<engine::SoundSource> BulletFired;      // the player's gun (a part of its tank)
         engine::Ref<engine::SoundSource> SMove;            // the enemies' engine
         engine::Ref<engine::SoundSource> SoundDieAI;       // an enemy's explosion
         engine::Ref<engine::SoundSource> Explosion;        // the base falls

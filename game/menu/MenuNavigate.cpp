@@ -180,7 +180,7 @@ void MenuNavigate::matchReset() {
     if (paused())
         if (Pause* p = scriptPause.get()) p->UnPause();
     LevelScope::clear(world());
-    PlayerController::permissionActions = true;
+    LevelScope::level().player.permissionActions = true;
 }
 
 void MenuNavigate::UpgradeADS() {

@@ -5,6 +5,7 @@
 #include "engine/input/Input.h"
 #include "engine/prefs/PrefKeys.h"
 #include "engine/prefs/PrefStore.h"
+#include "game/match/LevelScope.h"
 #include "game/player/PlayerController.h"
 
 namespace game {
@@ -31,7 +32,7 @@ void Pause::ButtonClicked() {
 void Pause::PauseMethod() {
     if (settingOn(engine::PrefKeys::kVibro)) engine::Application::vibrate();
     show(pressedOverlay(), true);
-    PlayerController::permissionActions = false;
+    LevelScope::level().player.permissionActions = false;
     engine::AudioListener::pause = true;
     if (engine::AudioListener::volume != 0)
         if (engine::SoundSource* s = soundPause.get()) {
@@ -51,7 +52,7 @@ void Pause::UnPause() {
     paused = false;
     engine::Input::resetAxes();
     engine::Time::setTimeScale(1);
-    PlayerController::permissionActions = true;
+    LevelScope::level().player.permissionActions = true;
     engine::AudioListener::pause = false;
     show(pauseSprite.get(), false);
 }

@@ -2,6 +2,7 @@
 
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
+#include "game/match/LevelScope.h"
 
 namespace game {
 
@@ -27,7 +28,7 @@ void BulletController::onBecameInvisible() {
 void BulletController::countDown() {
     if (!playerOwner || !counted) return;
     counted = false;
-    if (BulletsFromPlayer > 0) --BulletsFromPlayer;
+    if (int& n = LevelScope::level().player.BulletsFromPlayer; n > 0) --n;
 }
 
 } // namespace game

@@ -11,7 +11,6 @@ public:
     float bulletSpeed = 60;    // the bullet covers bulletSpeed * 8 world units a second
     bool playerOwner = false;  // the player's bullet
     // The player's bullets counted as in flight.
-    static inline int BulletsFromPlayer = 0;
 
     // This flight is still in BulletsFromPlayer. A bullet is counted down
     // once per flight, however many things it touches on the way out.

@@ -36,6 +36,9 @@ namespace {
 constexpr float kUp = uprightDegrees(Facing::Up), kLeft = uprightDegrees(Facing::Left),
                 kDown = uprightDegrees(Facing::Down), kRight = uprightDegrees(Facing::Right);
 
+// The tank's part of the level's value.
+Level::Player& tank() { return LevelScope::level().player; }
+
 bool fieldReady() {
     const Level::Field& f = LevelScope::level().field;
     return f.map.rows >= Map::kFieldSize && f.map.cols >= Map::kFieldSize && f.mapFPlayer.rows >= Map::kFieldSize &&
@@ -50,6 +53,7 @@ void PlayerController::setMoving(bool on) {
 }
 
 void PlayerController::carryOverBonuses() {
+    Level::Player& t = tank();
     auto& prefs = engine::PrefStore::instance();
     if (prefs.getInt(engine::PrefKeys::kPistolet) == 1) {
         if (auto* p = findOne<PistoletBonus>(world(), "player tank: no gun bonus to carry over")) p->pistoleteOn = true;
@@ -65,10 +69,10 @@ void PlayerController::carryOverBonuses() {
             if (auto* s = shipSprite->getComponent<engine::Sprite>()) s->setEnabled(true);
         invul = true;
     }
-    if (weightMapPlayer.rows != mapHeight || weightMapPlayer.cols != mapWidth)
-        weightMapPlayer = Grid(mapHeight, mapWidth);
+    if (t.weightMapPlayer.rows != mapHeight || t.weightMapPlayer.cols != mapWidth)
+        t.weightMapPlayer = Grid(mapHeight, mapWidth);
     weapon = gameObject()->getComponent<WeaponController>();
-    permissionActions = true;
+    t.permissionActions = true;
 }
 
 void PlayerController::awake() {
@@ -77,16 +81,16 @@ void PlayerController::awake() {
 }
 
 void PlayerController::start() {
-    playerMoveSound = nullptr;
-    if (engine::GameObject* s = part(gameObject(), PlayerTankPart::MoveSound)) playerMoveSound = s->getComponent<engine::SoundSource>();
+    LevelScope::level().sounds.playerMoveSound = nullptr;
+    if (engine::GameObject* s = part(gameObject(), PlayerTankPart::MoveSound)) LevelScope::level().sounds.playerMoveSound = s->getComponent<engine::SoundSource>();
     carryOverBonuses();
     player = gameObject();
     playerSprite = part(gameObject(), PlayerTankPart::Hull);
     if (engine::GameObject* ship = part(gameObject(), PlayerTankPart::Ship)) playerKorablikUp = ship->getComponent<KorablikBonus>();
     playerPistolUp = findOne<PistoletBonus>(world(), "player tank: no gun bonus in the scene");
     const Vec3 p = gameObject()->position();
-    playerX = static_cast<int32_t>(p.x * 0.03125f);
-    playerY = static_cast<int32_t>(p.y * 0.03125f);
+    tank().playerX = static_cast<int32_t>(p.x * 0.03125f);
+    tank().playerY = static_cast<int32_t>(p.y * 0.03125f);
     if (auto* a = animator()) {
         a->setBool("isLevel1", false);
         a->setBool("isLevel" + std::to_string(GameLevelProgress::match().playerTankLevel), true);
@@ -94,25 +98,26 @@ void PlayerController::start() {
     joystickController = nullptr;
     if (engine::GameObject* j = findWithTag(world(), Tag::Joystick, "player tank (the keys steer)"))
         joystickController = j->getComponent<Joystick>();
-    if (!playerMoveSound) engine::Log::error("player tank: no move sound (tag \"PlayerMove\") in the scene");
+    if (!LevelScope::level().sounds.playerMoveSound) engine::Log::error("player tank: no move sound (tag \"PlayerMove\") in the scene");
     if (!fieldReady()) engine::Log::error("player tank: the map grids are smaller than 26 x 26; the footprint is not written");
 }
 
 void PlayerController::update() {
     if (Time::timeScale() == 0) return;
-    if (permissionActions) steer();
+    if (tank().permissionActions) steer();
     gridStep();
 }
 
 void PlayerController::gridStep() {
+    Level::Player& t = tank();
     if (!fieldReady()) {
         trackAnchor();
         return;
     }
     writeFootprint(cell::kFree);
     trackAnchor();
-    const bool sameShape = weightMapPlayer.rows == mapHeight && weightMapPlayer.cols == mapWidth &&
-                           seenMap_.rows == mapHeight && seenMap_.cols == mapWidth;
+    const bool sameShape = t.weightMapPlayer.rows == mapHeight && t.weightMapPlayer.cols == mapWidth &&
+                           t.seenMap.rows == mapHeight && t.seenMap.cols == mapWidth;
     if (weightsBuilt_ && sameShape) updateWeights();
     else rebuildWeights();
     writeFootprint(cell::kPlayer);
@@ -121,20 +126,21 @@ void PlayerController::gridStep() {
 // Every cell: its weight, and a footprint left behind (a respawn, a slide)
 // is cleared, except in the tank's row or column.
 void PlayerController::rebuildWeights() {
-    if (weightMapPlayer.rows != mapHeight || weightMapPlayer.cols != mapWidth) weightMapPlayer = Grid(mapHeight, mapWidth);
-    seenMap_ = Grid(mapHeight, mapWidth);
-    playerCells_.clear();
+    Level::Player& t = tank();
+    if (t.weightMapPlayer.rows != mapHeight || t.weightMapPlayer.cols != mapWidth) t.weightMapPlayer = Grid(mapHeight, mapWidth);
+    t.seenMap = Grid(mapHeight, mapWidth);
+    t.playerCells.clear();
     Grid& live = LevelScope::level().field.map;
     for (int r = 0; r < mapHeight; ++r) {
         int32_t* row = &live.cells[static_cast<size_t>(r) * static_cast<size_t>(live.cols)];
-        int32_t* out = &weightMapPlayer.cells[static_cast<size_t>(r) * static_cast<size_t>(mapWidth)];
-        int32_t* seen = &seenMap_.cells[static_cast<size_t>(r) * static_cast<size_t>(mapWidth)];
+        int32_t* out = &t.weightMapPlayer.cells[static_cast<size_t>(r) * static_cast<size_t>(mapWidth)];
+        int32_t* seen = &t.seenMap.cells[static_cast<size_t>(r) * static_cast<size_t>(mapWidth)];
         for (int c = 0; c < mapWidth; ++c) {
             const int32_t code = row[c];
             out[c] = blocksPlayer(code) ? kBlocked : kFree;
             if (code == cell::kPlayer) {
-                if (r != playerY && c != playerX) row[c] = cell::kFree;
-                else playerCells_.push_back(r * mapWidth + c);
+                if (r != t.playerY && c != t.playerX) row[c] = cell::kFree;
+                else t.playerCells.push_back(r * mapWidth + c);
             }
             seen[c] = row[c];
         }
@@ -147,18 +153,19 @@ void PlayerController::rebuildWeights() {
 // kept or new ones can be stale now. Most frames a few rows changed (tanks
 // moving), so this is a compare of rows and a handful of cells.
 void PlayerController::updateWeights() {
+    Level::Player& t = tank();
     Grid& live = LevelScope::level().field.map;
     const size_t width = static_cast<size_t>(mapWidth);
     for (int r = 0; r < mapHeight; ++r) {
         int32_t* row = &live.cells[static_cast<size_t>(r) * static_cast<size_t>(live.cols)];
-        int32_t* seen = &seenMap_.cells[static_cast<size_t>(r) * width];
+        int32_t* seen = &t.seenMap.cells[static_cast<size_t>(r) * width];
         if (std::memcmp(row, seen, width * sizeof(int32_t)) == 0) continue;
-        int32_t* out = &weightMapPlayer.cells[static_cast<size_t>(r) * width];
+        int32_t* out = &t.weightMapPlayer.cells[static_cast<size_t>(r) * width];
         for (int c = 0; c < mapWidth; ++c) {
             const int32_t code = row[c];
             if (code == seen[c]) continue;
             out[c] = blocksPlayer(code) ? kBlocked : kFree;
-            if (code == cell::kPlayer) playerCells_.push_back(r * mapWidth + c);
+            if (code == cell::kPlayer) t.playerCells.push_back(r * mapWidth + c);
             seen[c] = code;
         }
     }
@@ -168,25 +175,26 @@ void PlayerController::updateWeights() {
 // The player's codes among the seen cells: the stale ones are cleared (their
 // weight is free either way), the rest kept for the next step.
 void PlayerController::sweepPlayerCells() {
+    Level::Player& t = tank();
     Grid& live = LevelScope::level().field.map;
     size_t kept = 0;
-    for (const int32_t at : playerCells_) {
+    for (const int32_t at : t.playerCells) {
         const int r = at / mapWidth, c = at % mapWidth;
         int32_t& cellNow = live.cells[static_cast<size_t>(r) * static_cast<size_t>(live.cols) + static_cast<size_t>(c)];
         if (cellNow != cell::kPlayer) continue; // overwritten since, and seen so
-        if (r != playerY && c != playerX) {
+        if (r != t.playerY && c != t.playerX) {
             cellNow = cell::kFree;
-            seenMap_.cells[static_cast<size_t>(at)] = cell::kFree;
+            t.seenMap.cells[static_cast<size_t>(at)] = cell::kFree;
             continue;
         }
-        playerCells_[kept++] = at;
+        t.playerCells[kept++] = at;
     }
-    playerCells_.resize(kept);
+    t.playerCells.resize(kept);
 }
 
 void PlayerController::writeFootprint(int32_t code) {
     Grid& g = LevelScope::level().field.map;
-    const int r = playerY, c = playerX;
+    const int r = tank().playerY, c = tank().playerX;
     if (!g.inside(r, c) || !g.inside(r - 1, c + 1)) return;
     g(r, c) = code;
     g(r, c + 1) = code;
@@ -195,10 +203,11 @@ void PlayerController::writeFootprint(int32_t code) {
 }
 
 bool PlayerController::weightAt(int r, int c) const {
-    return weightMapPlayer.inside(r, c) && weightMapPlayer(r, c) != kBlocked;
+    return tank().weightMapPlayer.inside(r, c) && tank().weightMapPlayer(r, c) != kBlocked;
 }
 
 void PlayerController::steer() {
+    Level::Player& t = tank();
     float h = 0, v = 0;
     if (Joystick* j = joystickController.get()) {
         h = j->Horizontal();
@@ -234,7 +243,7 @@ void PlayerController::steer() {
     }
     if (applied) {
         const Grid& floor = LevelScope::level().field.mapFPlayer;
-        if (floor.inside(playerY, playerX) && floor(playerY, playerX) == cell::kIce) {
+        if (floor.inside(t.playerY, t.playerX) && floor(t.playerY, t.playerX) == cell::kIce) {
             direction = applied;
             randomEscalator = engine::Random::range(1, 7);
             if (!escalator) startSequence(CheckMovement());
@@ -251,27 +260,31 @@ void PlayerController::steer() {
 }
 
 void PlayerController::MoveUP() {
+    Level::Player& t = tank();
     if (playerSprite) playerSprite->setRotation(kUp);
-    const bool open = playerY <= 24 && weightAt(playerY + 1, playerX) && weightAt(playerY + 1, playerX + 1);
-    if (open || gameObject()->position().y < static_cast<float>(playerY) * 32.f) MoveUPForCode();
+    const bool open = t.playerY <= 24 && weightAt(t.playerY + 1, t.playerX) && weightAt(t.playerY + 1, t.playerX + 1);
+    if (open || gameObject()->position().y < static_cast<float>(t.playerY) * 32.f) MoveUPForCode();
 }
 
 void PlayerController::MoveDown() {
+    Level::Player& t = tank();
     if (playerSprite) playerSprite->setRotation(kDown);
-    const bool open = playerY >= 2 && weightAt(playerY - 2, playerX) && weightAt(playerY - 2, playerX + 1);
-    if (open || gameObject()->position().y > static_cast<float>(playerY) * 32.f) MoveDownForCode();
+    const bool open = t.playerY >= 2 && weightAt(t.playerY - 2, t.playerX) && weightAt(t.playerY - 2, t.playerX + 1);
+    if (open || gameObject()->position().y > static_cast<float>(t.playerY) * 32.f) MoveDownForCode();
 }
 
 void PlayerController::MoveRight() {
+    Level::Player& t = tank();
     if (playerSprite) playerSprite->setRotation(kRight);
-    const bool open = playerX <= 23 && weightAt(playerY, playerX + 2) && weightAt(playerY - 1, playerX + 2);
-    if (open || gameObject()->position().x < static_cast<float>(playerX) * 32.f) MoveRightForCode();
+    const bool open = t.playerX <= 23 && weightAt(t.playerY, t.playerX + 2) && weightAt(t.playerY - 1, t.playerX + 2);
+    if (open || gameObject()->position().x < static_cast<float>(t.playerX) * 32.f) MoveRightForCode();
 }
 
 void PlayerController::MoveLeft() {
+    Level::Player& t = tank();
     if (playerSprite) playerSprite->setRotation(kLeft);
-    const bool open = playerX >= 1 && weightAt(playerY, playerX - 1) && weightAt(playerY - 1, playerX - 1);
-    if (open || gameObject()->position().x > static_cast<float>(playerX) * 32.f) MoveLeftForCode();
+    const bool open = t.playerX >= 1 && weightAt(t.playerY, t.playerX - 1) && weightAt(t.playerY - 1, t.playerX - 1);
+    if (open || gameObject()->position().x > static_cast<float>(t.playerX) * 32.f) MoveLeftForCode();
 }
 
 void PlayerController::MoveUPForCode() {
@@ -305,7 +318,7 @@ void PlayerController::MoveLeftForCode() {
 void PlayerController::MoveUPUnpress() {
     const Vec3 p = gameObject()->position();
     if (std::fmod(p.y, 32.f) != 0) {
-        gameObject()->setPosition({p.x, static_cast<float>(playerY) * 32.f, 0});
+        gameObject()->setPosition({p.x, static_cast<float>(tank().playerY) * 32.f, 0});
         StopPlaySound();
         setMoving(false);
     }
@@ -316,55 +329,57 @@ void PlayerController::MoveDownUnpress() { MoveUPUnpress(); }
 void PlayerController::MoveRightUnpress() {
     const Vec3 p = gameObject()->position();
     if (std::fmod(p.x, 32.f) != 0) {
-        gameObject()->setPosition({static_cast<float>(playerX) * 32.f, p.y, 0});
+        gameObject()->setPosition({static_cast<float>(tank().playerX) * 32.f, p.y, 0});
         StopPlaySound();
         setMoving(false);
     }
 }
 
 void PlayerController::MoveLeftUnpress() {
-    if (playerX == 0) return;
+    if (tank().playerX == 0) return;
     MoveRightUnpress();
 }
 
 void PlayerController::trackAnchor() {
+    Level::Player& t = tank();
     const Vec3 p = gameObject()->position();
-    if (playerX <= 23 && p.x - static_cast<float>(playerX) * 32.f > 17) ++playerX;
-    if (playerX >= 1 && static_cast<int32_t>(p.x / 32.f) < playerX && std::fmod(p.x, 32.f) < 15) --playerX;
-    if (playerY <= 24 && p.y - static_cast<float>(playerY) * 32.f > 17) ++playerY;
-    if (playerY >= 2 && static_cast<int32_t>(p.y / 32.f) < playerY && std::fmod(p.y, 32.f) < 15) --playerY;
+    if (t.playerX <= 23 && p.x - static_cast<float>(t.playerX) * 32.f > 17) ++t.playerX;
+    if (t.playerX >= 1 && static_cast<int32_t>(p.x / 32.f) < t.playerX && std::fmod(p.x, 32.f) < 15) --t.playerX;
+    if (t.playerY <= 24 && p.y - static_cast<float>(t.playerY) * 32.f > 17) ++t.playerY;
+    if (t.playerY >= 2 && static_cast<int32_t>(p.y / 32.f) < t.playerY && std::fmod(p.y, 32.f) < 15) --t.playerY;
 }
 
 engine::Sequence PlayerController::CheckMovement() {
+    Level::Player& t = tank();
     escalator = true;
     bool pass = false;
-    int tr = playerY, tc = playerX;
-    auto freeCell = [](int r, int c) { return weightMapPlayer.inside(r, c) && weightMapPlayer(r, c) == kFree; };
+    int tr = t.playerY, tc = t.playerX;
+    auto freeCell = [&t](int r, int c) { return t.weightMapPlayer.inside(r, c) && t.weightMapPlayer(r, c) == kFree; };
     if (direction == "up") {
-        pass = playerY + 1 <= 25 && playerX + 1 <= 24 && freeCell(playerY + 1, playerX) &&
-               freeCell(playerY + 1, playerX + 1);
-        tr = playerY + 1;
+        pass = t.playerY + 1 <= 25 && t.playerX + 1 <= 24 && freeCell(t.playerY + 1, t.playerX) &&
+               freeCell(t.playerY + 1, t.playerX + 1);
+        tr = t.playerY + 1;
     } else if (direction == "down") {
-        pass = playerY - 2 >= 1 && playerX + 1 <= 24 && freeCell(playerY - 2, playerX) &&
-               freeCell(playerY - 2, playerX + 1);
-        tr = playerY - 1;
+        pass = t.playerY - 2 >= 1 && t.playerX + 1 <= 24 && freeCell(t.playerY - 2, t.playerX) &&
+               freeCell(t.playerY - 2, t.playerX + 1);
+        tr = t.playerY - 1;
     } else if (direction == "right") {
-        pass = playerY - 1 >= 1 && playerX + 2 <= 24 && freeCell(playerY, playerX + 2) &&
-               freeCell(playerY - 1, playerX + 2);
-        tc = playerX + 1;
+        pass = t.playerY - 1 >= 1 && t.playerX + 2 <= 24 && freeCell(t.playerY, t.playerX + 2) &&
+               freeCell(t.playerY - 1, t.playerX + 2);
+        tc = t.playerX + 1;
     } else if (direction == "left") {
-        pass = playerX - 1 >= 0 && playerY - 1 >= 1 && freeCell(playerY, playerX - 1) &&
-               freeCell(playerY - 1, playerX - 1);
-        tc = playerX - 1;
+        pass = t.playerX - 1 >= 0 && t.playerY - 1 >= 1 && freeCell(t.playerY, t.playerX - 1) &&
+               freeCell(t.playerY - 1, t.playerX - 1);
+        tc = t.playerX - 1;
     }
     if (pass) {
         startSequence(MoveEscalator({static_cast<float>(tc) * 32.f, static_cast<float>(tr) * 32.f, 0}));
-        permissionActions = false;
+        t.permissionActions = false;
         --randomEscalator;
     } else {
         randomEscalator = 0;
         escalator = false;
-        permissionActions = true;
+        t.permissionActions = true;
     }
     co_await engine::nextFrame();
 }
@@ -385,24 +400,24 @@ engine::Sequence PlayerController::MoveEscalator(Vec3 coordDirection) {
         startSequence(CheckMovement());
     } else {
         escalator = false;
-        permissionActions = true;
+        tank().permissionActions = true;
     }
 }
 
 void PlayerController::PlayerInputReaction(const std::string& inputButton) {
-    if (!permissionActions && !escalator) return;
+    if (!tank().permissionActions && !escalator) return;
     if ((inputButton == "Fire1" || inputButton == "Fire2") && weapon) weapon->Fire();
 }
 
 void PlayerController::playSoundMove() {
     if (playing) return;
-    if (engine::SoundSource* s = playerMoveSound.get()) s->play();
+    if (engine::SoundSource* s = LevelScope::level().sounds.playerMoveSound.get()) s->play();
     playing = true;
 }
 
 void PlayerController::StopPlaySound() {
     if (!playing) return;
-    if (engine::SoundSource* s = playerMoveSound.get()) s->pause();
+    if (engine::SoundSource* s = LevelScope::level().sounds.playerMoveSound.get()) s->pause();
     playing = false;
 }
 

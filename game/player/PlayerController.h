@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/Audio.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
 #include "game/map/CellCode.h"
@@ -25,16 +24,9 @@ class KorablikBonus;
 
 class PlayerController : public engine::Behaviour {
 public:
-    // Anchor cell: the upper-left cell of the tank's 2 x 2 footprint.
-    static inline int32_t playerX = 0;
-    static inline int32_t playerY = 0;
-    // Steering (and with it firing) is allowed.
-    static inline bool permissionActions = true;
-    // -2 blocked, -1 free, for every cell, as the map stood at the tank's
-    // last grid step (kept up to date cell by cell; see gridStep).
-    static inline Grid weightMapPlayer;
-    static inline engine::Ref<engine::SoundSource> playerMoveSound;
-
+    // The tank's anchor cell, footprint, weight map and steering permission
+    // are the level's (LevelScope::level().player): enemies, bonuses, the menus
+    // and the dumps read them.
     static constexpr int32_t kBlocked = -2;
     static constexpr int32_t kFree = -1;
     static constexpr float kSpeed = 32.f * 4.f; // world units per second: four cells
@@ -102,11 +94,6 @@ private:
     void updateWeights();
     void sweepPlayerCells();
 
-    // The map's first mapHeight x mapWidth cells as the last grid step left
-    // them before the footprint went in, and which of them hold the player's
-    // code (row * mapWidth + column): every other cell's weight still stands.
-    static inline Grid seenMap_;
-    static inline std::vector<int32_t> playerCells_;
     bool weightsBuilt_ = false; // a new tank starts from a full build
 };
 

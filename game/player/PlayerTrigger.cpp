@@ -44,7 +44,7 @@ void PlayerTrigger::start() {
     playerPistolUp = gameObject()->getComponent<PistoletBonus>();
     if (GameObject* ship = part(gameObject(), PlayerTankPart::Ship)) playerKorablikUp = ship->getComponent<KorablikBonus>();
     playerSprite = part(gameObject(), PlayerTankPart::Hull);
-    GameLevelProgress::playerObject = this;
+    LevelScope::level().player.playerObject = this;
 }
 
 void PlayerTrigger::onTriggerEnter(engine::Collider& other) {
@@ -86,11 +86,11 @@ void PlayerTrigger::Die() {
 
     auto* pc = gameObject()->getComponent<PlayerController>();
     if (pc) pc->escalator = false;
-    BulletController::BulletsFromPlayer = 0;
+    LevelScope::level().player.BulletsFromPlayer = 0;
     if (auto* gun = gameObject()->getComponent<WeaponController>()) gun->permissionFire = gun->permissionFire2 = false;
 
     PlayerController::writeFootprint(0);
-    PlayerController::permissionActions = false;
+    LevelScope::level().player.permissionActions = false;
     GameLevelProgress::match().lifeLost();
 
     if (auto* a = gameObject()->getComponent<engine::Animator>()) {
@@ -115,7 +115,7 @@ void PlayerTrigger::Die() {
         Respawn();
         return;
     }
-    if (GameLevelProgress* g = gameProgress.get()) {
+    if (GameLevelProgress* g = LevelScope::level().gameProgress.get()) {
         g->disableMenuPause();
         g->startGameOver();
     } else {
@@ -125,9 +125,9 @@ void PlayerTrigger::Die() {
 
 void PlayerTrigger::Respawn() {
     gameObject()->setPosition({kRespawnX, kRespawnY, 0});
-    PlayerController::permissionActions = true;
-    PlayerController::playerX = 8;
-    PlayerController::playerY = 1;
+    LevelScope::level().player.permissionActions = true;
+    LevelScope::level().player.playerX = 8;
+    LevelScope::level().player.playerY = 1;
     if (playerSprite) playerSprite->setRotation(0);
     gameObject()->setActive(true);
     if (RELEASETHEKRAKEN && RELEASETHEKRAKEN->gameObject()->activeInHierarchy())

@@ -19,8 +19,6 @@ public:
     std::string blow = "BlowTank";  // explosion template
     ReleaseManager* RELEASETHEKRAKEN = nullptr;
     engine::Ref<engine::SoundSource> playerExplosion;
-    // The scene's level-ending behaviour; it sets itself here when it starts.
-    static inline engine::Ref<GameLevelProgress> gameProgress;
     engine::GameObject* playerSprite = nullptr;
     PistoletBonus* playerPistolUp = nullptr;
     KorablikBonus* playerKorablikUp = nullptr;

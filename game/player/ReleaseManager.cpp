@@ -5,6 +5,7 @@
 #include "engine/prefs/PrefStore.h"
 #include "engine/render/Animator.h"
 #include "game/match/GameLevelProgress.h"
+#include "game/match/LevelScope.h"
 #include "game/names/Tags.h"
 #include "game/names/TankParts.h"
 #include "game/player/PlayerController.h"
@@ -28,7 +29,7 @@ engine::Sequence ReleaseManager::SpawnTank() {
     if (Player) {
         if (engine::GameObject* hull = part(Player, PlayerTankPart::Hull)) hull->setActive(false);
         if (hasTag(*Player, Tag::Player)) {
-            PlayerController::permissionActions = false;
+            LevelScope::level().player.permissionActions = false;
             if (auto* pc = Player->getComponent<PlayerController>()) pc->invul = true;
         }
     }
@@ -41,7 +42,7 @@ engine::Sequence ReleaseManager::WaitTillEnd() {
     if (!Player) co_return;
     if (engine::GameObject* hull = part(Player, PlayerTankPart::Hull)) hull->setActive(true);
     if (!hasTag(*Player, Tag::Player)) co_return;
-    PlayerController::permissionActions = true;
+    LevelScope::level().player.permissionActions = true;
     if (engine::GameObject* tank = gameObject()->parent())
         if (auto* gun = tank->getComponent<WeaponController>()) gun->permissionFire = gun->permissionFire2 = true;
     setBool(shield, "shieldActive", true);

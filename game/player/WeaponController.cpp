@@ -49,7 +49,7 @@ void WeaponController::StartOnShoot() {
     firstShootDone = true;
     if (bulletTemplate.empty()) bulletTemplate = "Bullet";
     startSequence(resetFire());
-    if (engine::GameObject* s = part(gameObject(), PlayerTankPart::FireSound)) BulletFired = s->getComponent<engine::SoundSource>();
+    if (engine::GameObject* s = part(gameObject(), PlayerTankPart::FireSound)) LevelScope::level().sounds.BulletFired = s->getComponent<engine::SoundSource>();
     Initialize();
 }
 
@@ -73,11 +73,11 @@ engine::Sequence WeaponController::resetFire() {
     w.destroy(bulletInUse);
     w.destroy(bulletInUse2);
     LevelScope::level().bullets.clear();
-    BulletController::BulletsFromPlayer = 0;
+    LevelScope::level().player.BulletsFromPlayer = 0;
     co_await engine::seconds(0.2);
     if (!(permissionFire && permissionFire2)) {
         // A shot fired inside these first moments is withdrawn with its cool-down.
-        BulletController::BulletsFromPlayer = 0;
+        LevelScope::level().player.BulletsFromPlayer = 0;
         for (auto* b : {bulletInUse.get(), bulletInUse2.get()})
             if (b) b->setActive(false);
         permissionFire = permissionFire2 = true;
@@ -86,7 +86,7 @@ engine::Sequence WeaponController::resetFire() {
 
 void WeaponController::playShot() {
     if (!GameLevelProgress::match().sounds) return;
-    if (engine::SoundSource* s = BulletFired.get()) s->play();
+    if (engine::SoundSource* s = LevelScope::level().sounds.BulletFired.get()) s->play();
 }
 
 void WeaponController::Fire() {
@@ -98,22 +98,22 @@ void WeaponController::Fire() {
         if (active(bulletInUse)) return;
         if (permissionFire) {
             playShot();
-            ++BulletController::BulletsFromPlayer;
+            ++LevelScope::level().player.BulletsFromPlayer;
             RotateBullet(first);
             startSequence(WaitTillPermission());
         }
-    } else if (BulletController::BulletsFromPlayer < 2) {
+    } else if (LevelScope::level().player.BulletsFromPlayer < 2) {
         const bool a = active(bulletInUse), b = active(bulletInUse2);
         if (!a && !b) {
             if (permissionFire) {
                 RotateBullet(first);
-                ++BulletController::BulletsFromPlayer;
+                ++LevelScope::level().player.BulletsFromPlayer;
                 playShot();
             }
         } else if (a && !b) {
             if (permissionFire2 && second) {
                 startSequence(waitTillFireSecondBullet());
-                ++BulletController::BulletsFromPlayer;
+                ++LevelScope::level().player.BulletsFromPlayer;
             }
         } else if (a && b) {
             return;

@@ -15,7 +15,6 @@ public:
     std::string bulletTemplate;
     engine::Ref<engine::GameObject> bulletInUse, bulletInUse2;
     engine::GameObject* gun = nullptr; // the muzzle, turned with the hull
-    static inline engine::Ref<engine::SoundSource> BulletFired;
     bool permissionFire = true;
     bool permissionFire2 = true;
     bool firstShootDone = false;

@@ -14,14 +14,13 @@
 #include "game/match/LevelScope.h"
 #include "game/names/Find.h"
 #include "game/names/SceneId.h"
-#include "game/player/PlayerController.h"
 #include "game/player/PlayerTrigger.h"
 
 namespace game {
 
 void LevelEnd::start() {
     match().offersRenewed();
-    PlayerTrigger::gameProgress = this;
+    LevelScope::level().gameProgress = this;
 }
 
 void LevelEnd::fixedUpdate() {
@@ -89,8 +88,8 @@ void LevelEnd::RewardedShown() {
 
 engine::Sequence LevelEnd::playerSpawn() {
     co_await engine::seconds(0.5);
-    PlayerController::permissionActions = false;
-    if (PlayerTrigger* t = playerObject.get()) t->Respawn();
+    LevelScope::level().player.permissionActions = false;
+    if (PlayerTrigger* t = LevelScope::level().player.playerObject.get()) t->Respawn();
     else engine::Log::error("match: no player tank to bring back after the reward");
 }
 
@@ -123,7 +122,7 @@ engine::Sequence LevelEnd::noAdsCor() {
         startSequence(WaitTillClearGameOver());
         m.worldLeftAfterLoss();
     }
-    PlayerController::permissionActions = false;
+    LevelScope::level().player.permissionActions = false;
     m.levelUnchosen();
 }
 
@@ -146,7 +145,7 @@ void LevelEnd::clearField() {
     engine::World& w = world();
     LevelScope::clear(w);
     for (engine::GameObject* o : PlayController) o->setActive(false);
-    PlayerController::permissionActions = true;
+    LevelScope::level().player.permissionActions = true;
     if (GameOverSprite) GameOverSprite->setActive(false);
     if (ScreenScore) ScreenScore->setActive(true);
 }
@@ -187,7 +186,7 @@ engine::Sequence LevelEnd::goOn() {
         // editor's way on, or the main menu.
         m.levelWon();
         co_await engine::seconds(5.0);
-        PlayerController::permissionActions = true;
+        LevelScope::level().player.permissionActions = true;
         m.worldEnded();
         m.gameEnded();
         if (editor::customLevelEnded(true)) co_return;
@@ -204,7 +203,7 @@ engine::Sequence LevelEnd::goOn() {
     co_await engine::seconds(5.0);
     m.nextLevel();
     if (m.at.currLevel == 36) {
-        PlayerController::permissionActions = true;
+        LevelScope::level().player.permissionActions = true;
         m.worldEnded();
         if (m.score > m.gameHiScore && m.score > 20000 && GameOverScreen) {
             m.gameEnded();

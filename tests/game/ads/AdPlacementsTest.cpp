@@ -21,6 +21,7 @@
 #include "game/ads/AdUnits.h"
 #include "game/ads/InterstitialAdShow.h"
 #include "game/ads/RewAd.h"
+#include "game/match/LevelScope.h"
 #include "game/menu/Pause.h"
 #include "game/player/PlayerTrigger.h"
 #include "tests/game/WorldText.h"
@@ -81,7 +82,7 @@ public:
     // The tank dies with its last life.
     void loseLastLife() {
         G::match().playerLifes = 1;
-        game::PlayerTrigger* t = G::playerObject.get();
+        game::PlayerTrigger* t = game::LevelScope::level().player.playerObject.get();
         ASSERT_NE(t, nullptr);
         t->Die();
     }
@@ -201,12 +202,12 @@ TEST_F(AdPlacements, TheOfferStopsTimeAndTheRewardGivesALifeAndAPause) {
     ASSERT_TRUE(pause->paused) << "the match goes on paused";
     play(2);
     EXPECT_EQ(lives, "1") << "the life bought shows while the match is paused";
-    EXPECT_FALSE(G::playerObject->gameObject()->activeSelf()) << "the tank waits for the player";
+    EXPECT_FALSE(game::LevelScope::level().player.playerObject->gameObject()->activeSelf()) << "the tank waits for the player";
     progress().pauseBtn->invokeClick();
     play(0.4);
-    EXPECT_FALSE(G::playerObject->gameObject()->activeSelf());
+    EXPECT_FALSE(game::LevelScope::level().player.playerObject->gameObject()->activeSelf());
     play(0.2);
-    EXPECT_TRUE(G::playerObject->gameObject()->activeSelf()) << "back 0.5 s of play later";
+    EXPECT_TRUE(game::LevelScope::level().player.playerObject->gameObject()->activeSelf()) << "back 0.5 s of play later";
     EXPECT_TRUE(engine::Log::contains("Rewarded ad rewarded the user. Type: life, amount: 1."));
 }
 

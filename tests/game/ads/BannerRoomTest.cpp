@@ -30,6 +30,7 @@
 #include "game/frontend/AttractMode.h"
 #include "game/frontend/InitializeMenu.h"
 #include "game/localisation/Localisation.h"
+#include "game/match/LevelScope.h"
 #include "game/menu/MenuNavigate.h"
 #include "game/player/PlayerTrigger.h"
 #include "tests/game/WorldText.h"
@@ -241,7 +242,7 @@ TEST_F(BannerScreens, NoPanelLabelOrControlOfAnyScreenIsUnderTheBannerAtAnyShape
          [](BannerScreens& t) {
              t.play(3);
              G::match().playerLifes = 1;
-             game::PlayerTrigger* p = G::playerObject.get();
+             game::PlayerTrigger* p = game::LevelScope::level().player.playerObject.get();
              ASSERT_NE(p, nullptr);
              p->Die();
          }},

@@ -13,6 +13,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/input/Input.h"
 #include "game/autoplay/Autopilot.h"
+#include "game/match/LevelScope.h"
 #include "game/menu/Pause.h"
 #include "game/player/PlayerTrigger.h"
 
@@ -94,7 +95,7 @@ TEST_F(AutopilotOffer, AnsweredByTheSkillWithATap) {
         Autopilot::engage(c.skill, 5, c.demo);
         play(210); // the start screen; the tank in play, the video loaded
         G::match().playerLifes = 1;
-        game::PlayerTrigger* t = G::playerObject.get();
+        game::PlayerTrigger* t = game::LevelScope::level().player.playerObject.get();
         ASSERT_NE(t, nullptr);
         ASSERT_TRUE(progress().rewardedReady()) << "the video loaded";
         t->Die();
@@ -131,7 +132,7 @@ TEST_F(AutopilotOffer, AnsweredByTheSkillWithATap) {
         play(Autopilot::kReadFrames + 40);
         EXPECT_FALSE(pause->paused) << "and the computer player lets go of the pause";
         EXPECT_EQ(w->time().timeScale, 1);
-        EXPECT_TRUE(G::playerObject->gameObject()->activeSelf()) << "the tank back in play";
+        EXPECT_TRUE(game::LevelScope::level().player.playerObject->gameObject()->activeSelf()) << "the tank back in play";
     }
 }
 

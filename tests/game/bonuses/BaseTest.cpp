@@ -15,10 +15,10 @@ struct Ring : BonusScene {
         BonusScene::SetUp();
         build(ringRows(), "1", 1, false); // the field alone, no player
         frames(2);
-        ASSERT_EQ(LevelScope::level().field.baseTexture.size(), 8u);
+        ASSERT_EQ(game::LevelScope::level().field.baseTexture.size(), 8u);
     }
-    GameObject* block(int i) const { return LevelScope::level().field.baseTexture[static_cast<size_t>(i)].get(); }
-    static int cell(int i) { return LevelScope::level().field.map(kRing[i][0], kRing[i][1]); }
+    GameObject* block(int i) const { return game::LevelScope::level().field.baseTexture[static_cast<size_t>(i)].get(); }
+    static int cell(int i) { return game::LevelScope::level().field.map(kRing[i][0], kRing[i][1]); }
     // The ring is steel / brick / gone, as a tank or a bullet meets it.
     std::string look() const {
         int steel = 0, brick = 0, gone = 0;
@@ -126,7 +126,7 @@ TEST_F(Ring, ABulletOnTheBaseEndsTheGameWhoeverFiredIt) {
     auto* endingsProgress = endings->addComponent<LevelEnd>();
     endingsProgress->menuBtn = named("MenuButton")->getComponent<Button>();
     endingsProgress->pauseBtn = named("PauseButton")->getComponent<Button>();
-    PlayerTrigger::gameProgress = endingsProgress;
+    game::LevelScope::level().gameProgress = endingsProgress;
     struct Case {
         const char* name;
         const char* tag;
@@ -166,5 +166,5 @@ TEST_F(Ring, ABulletOnTheBaseEndsTheGameWhoeverFiredIt) {
     frames(1);
     EXPECT_TRUE(Log::contains("vibrate"));
     EXPECT_TRUE(Log::contains("GameOver!"));
-    PlayerTrigger::gameProgress = nullptr;
+    game::LevelScope::level().gameProgress = nullptr;
 }

@@ -19,12 +19,12 @@ struct BonusScene : PlayerScene {
     void SetUp() override {
         PlayerScene::SetUp();
         BonusesTrigger::OnBonusPickedUp.clear();
-        LevelScope::level().bonuses.bonusSpawned.clear();
+        game::LevelScope::level().bonuses.bonusSpawned.clear();
     }
     void TearDown() override {
         PlayerScene::TearDown();
         BonusesTrigger::OnBonusPickedUp.clear();
-        LevelScope::level().bonuses.bonusSpawned.clear();
+        game::LevelScope::level().bonuses.bonusSpawned.clear();
     }
     // The base (rows 0-1, columns 12-13) in a ring of eight blocks.
     static Rows ringRows() {
@@ -38,7 +38,7 @@ struct BonusScene : PlayerScene {
     // An item of `kind` placed by hand, as a drop would place it.
     BonusesTrigger* drop(int kind, Vec3 at) {
         GameObject* o = w->instantiate(bonusTemplateNames()[static_cast<size_t>(kind)], at, 0);
-        LevelScope::level().bonuses.bonusSpawned.push_back(o);
+        game::LevelScope::level().bonuses.bonusSpawned.push_back(o);
         return o->getComponent<BonusesTrigger>();
     }
     // Where an item lies under the footprint of a tank anchored at (row, col).

@@ -24,7 +24,7 @@ struct Pickup : BonusScene {
         GameLevelProgress::resetToProcessStart();
         PrefStore::instance().deleteAll();
         BonusesTrigger::OnBonusPickedUp.clear();
-        LevelScope::level().bonuses.bonusSpawned.clear();
+        game::LevelScope::level().bonuses.bonusSpawned.clear();
         announced.clear();
         play(emptyRows());
         place(12, 12);
@@ -161,7 +161,7 @@ TEST_F(Pickup, ASecondTimeStopCancelsTheFirstAndRunsItsFullTen) {
     EXPECT_TRUE(Log::contains("1st"));
     seconds(5);
     drop(T::Bonus_TimeStop, {5000, 5000, 0}); // parked at once: place it under the tank below
-    T* second = LevelScope::level().bonuses.bonusSpawned.back()->getComponent<T>();
+    T* second = game::LevelScope::level().bonuses.bonusSpawned.back()->getComponent<T>();
     second->gameObject()->setPosition(under(12, 12));
     frames(2);
     EXPECT_FALSE(first->gameObject()->activeSelf()) << "the first one ends now";

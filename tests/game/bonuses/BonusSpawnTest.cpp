@@ -44,7 +44,7 @@ struct Spawn : BonusScene {
     // Items that are neither taken nor replaced.
     std::vector<T*> onField() const {
         std::vector<T*> out;
-        for (auto& ref : LevelScope::level().bonuses.bonusSpawned)
+        for (auto& ref : game::LevelScope::level().bonuses.bonusSpawned)
             if (GameObject* o = ref.get())
                 if (o->position() != T::kTakenPlace && o->position() != T::kReplacedPlace)
                     out.push_back(o->getComponent<T>());
@@ -77,18 +77,18 @@ TEST_F(Spawn, TheStoredLastKindIsNeverDrawnAgain) {
             if (last.empty()) PrefStore::instance().deleteKey("lastBonus");
             else PrefStore::instance().setString("lastBonus", last);
             const Expected e = expected(seed, last);
-            const size_t before = LevelScope::level().bonuses.bonusSpawned.size();
+            const size_t before = game::LevelScope::level().bonuses.bonusSpawned.size();
             Log::clearRing();
             Random::seed(seed);
             carrier->BonusMethod();
             EXPECT_EQ(PrefStore::instance().getString("lastBonus"), std::to_string(e.kind));
             EXPECT_NE(PrefStore::instance().getString("lastBonus"), last);
-            ASSERT_EQ(LevelScope::level().bonuses.bonusSpawned.size(), before + (e.placed ? 1 : 0));
+            ASSERT_EQ(game::LevelScope::level().bonuses.bonusSpawned.size(), before + (e.placed ? 1 : 0));
             if (e.placed) {
-                GameObject* item = LevelScope::level().bonuses.bonusSpawned.back().get();
+                GameObject* item = game::LevelScope::level().bonuses.bonusSpawned.back().get();
                 EXPECT_EQ(item->getComponent<T>()->type, e.kind);
                 EXPECT_EQ(item->position(), e.at);
-                EXPECT_EQ(LevelScope::level().bonuses.templateToSpawn, bonusTemplateNames()[static_cast<size_t>(e.kind)]);
+                EXPECT_EQ(game::LevelScope::level().bonuses.templateToSpawn, bonusTemplateNames()[static_cast<size_t>(e.kind)]);
                 EXPECT_TRUE(named("SoundSpawnBonus")->getComponent<SoundSource>()->isPlaying());
             } else {
                 EXPECT_TRUE(Log::contains("SpawnPos"));
@@ -104,13 +104,13 @@ TEST_F(Spawn, ALongRunNeverRepeatsAKindKeepsOneItemOutAndSparesTheBase) {
     int dropped = 0, missed = 0;
     for (int n = 0; n < 200; ++n) {
         if (n == 100) open(); // a restart: only the store remembers
-        const size_t before = LevelScope::level().bonuses.bonusSpawned.size();
+        const size_t before = game::LevelScope::level().bonuses.bonusSpawned.size();
         carrier->BonusMethod();
         const std::string now = PrefStore::instance().getString("lastBonus");
         EXPECT_NE(now, last) << n;
         last = now;
         const auto out = onField();
-        if (LevelScope::level().bonuses.bonusSpawned.size() > before) {
+        if (game::LevelScope::level().bonuses.bonusSpawned.size() > before) {
             ++dropped;
             ASSERT_EQ(out.size(), 1u) << n;
             const Vec3 p = out[0]->gameObject()->position();

@@ -6,6 +6,7 @@
 #include "../SceneFixture.h"
 #include "engine/app/Runner.h"
 #include "engine/prefs/PrefStore.h"
+#include "game/match/LevelScope.h"
 #include "game/player/PlayerTrigger.h"
 
 using namespace engine;
@@ -34,7 +35,7 @@ TEST_F(CarriedBonuses, ALostGameDropsThemOnTheWayBack) {
     frames(2);
     EXPECT_EQ(PrefStore::instance().getInt("Pistolet"), 1) << "a level of a running game keeps them";
     // The last life: the tally, the game-over screens and back to the menu.
-    PlayerTrigger::gameProgress->startGameOver();
+    LevelScope::level().gameProgress->startGameOver();
     for (int i = 0; i < 3000 && w->sceneIndex() != 1; ++i) w->runFrame(0.02);
     ASSERT_EQ(w->sceneIndex(), 1);
     frames(2);

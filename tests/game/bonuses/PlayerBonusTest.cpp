@@ -19,13 +19,13 @@ struct Carried : BonusScene {
         GameLevelProgress::resetToProcessStart();
         PrefStore::instance().deleteAll();
         BonusesTrigger::OnBonusPickedUp.clear();
-        LevelScope::level().bonuses.bonusSpawned.clear();
+        game::LevelScope::level().bonuses.bonusSpawned.clear();
         play(rows);
         place(12, 12);
         frames(1);
     }
     void take(int kind) {
-        drop(kind, under(PlayerController::playerY, PlayerController::playerX));
+        drop(kind, under(game::LevelScope::level().player.playerY, game::LevelScope::level().player.playerX));
         frames(2);
     }
     KorablikBonus* ship() const { return tank()->child(6)->getComponent<KorablikBonus>(); }
@@ -141,14 +141,14 @@ TEST_F(Carried, TheShipCrossesWaterAndLeavesItWater) {
         bool crossedFree = false;
         for (int i = 0; i < 150; ++i) {
             frames(1);
-            if (PlayerController::playerY >= 14 && PlayerController::playerY <= 16) crossedFree = true;
+            if (game::LevelScope::level().player.playerY >= 14 && game::LevelScope::level().player.playerY <= 16) crossedFree = true;
         }
         steer(0, 0);
         frames(2);
         EXPECT_EQ(crossedFree, withShip);
-        EXPECT_EQ(PlayerController::playerY >= 18, withShip) << PlayerController::playerY;
+        EXPECT_EQ(game::LevelScope::level().player.playerY >= 18, withShip) << game::LevelScope::level().player.playerY;
         for (int c = 8; c <= 16; ++c)
-            for (int r = 14; r <= 15; ++r) EXPECT_EQ(LevelScope::level().field.map(r, c), 7) << r << "," << c;
+            for (int r = 14; r <= 15; ++r) EXPECT_EQ(game::LevelScope::level().field.map(r, c), 7) << r << "," << c;
     }
 }
 

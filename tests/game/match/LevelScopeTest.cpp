@@ -42,8 +42,8 @@ TEST_P(LevelScopeExit, LeavesEveryListEmptyAndNothingOfTheOldLevelAlive) {
         seconds(2.1);
         break;
     case Exit::Lost:
-        ASSERT_TRUE(PlayerTrigger::gameProgress);
-        PlayerTrigger::gameProgress->startGameOver();
+        ASSERT_TRUE(LevelScope::level().gameProgress);
+        LevelScope::level().gameProgress->startGameOver();
         seconds(3.1);
         break;
     case Exit::Replay:

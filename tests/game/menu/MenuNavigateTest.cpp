@@ -85,7 +85,7 @@ TEST_F(MenuNavigation, OpeningPausesAndResumeLeavesTimeStopped) {
     frames(1);
     EXPECT_TRUE(pause()->paused);
     EXPECT_EQ(Time::timeScale(), 0.f);
-    EXPECT_FALSE(PlayerController::permissionActions);
+    EXPECT_FALSE(LevelScope::level().player.permissionActions);
     EXPECT_TRUE(AudioListener::pause);
     EXPECT_FALSE(usable("PauseButton"));
     EXPECT_FALSE(usable("Fire1"));
@@ -101,7 +101,7 @@ TEST_F(MenuNavigation, OpeningPausesAndResumeLeavesTimeStopped) {
     frames(1);
     EXPECT_FALSE(pause()->paused);
     EXPECT_EQ(Time::timeScale(), 1.f);
-    EXPECT_TRUE(PlayerController::permissionActions);
+    EXPECT_TRUE(LevelScope::level().player.permissionActions);
     EXPECT_FALSE(AudioListener::pause);
     EXPECT_FALSE(up("PauseSprite"));
 }
@@ -357,7 +357,7 @@ TEST_F(MenuNavigation, KeysWorkThePanels) {
     key(Key::Up);
     pad(PadButton::South);
     EXPECT_FALSE(up("menuUI")) << "resume by the pad";
-    EXPECT_EQ(BulletController::BulletsFromPlayer, 0) << "the keys that work the menu fire nothing";
+    EXPECT_EQ(LevelScope::level().player.BulletsFromPlayer, 0) << "the keys that work the menu fire nothing";
     key(Key::P);
     EXPECT_FALSE(pause()->paused) << "P presses the pause button";
 }

@@ -33,14 +33,14 @@ TEST_F(PlayerScene, DeathCostsALifeAndTheTankComesBackReleasedAndShielded) {
     EXPECT_FALSE(anim()->getBool("isLevel3"));
     EXPECT_EQ(PrefStore::instance().getInt("Pistolet"), 0);
     EXPECT_EQ(tank()->position(), Vec3(256, 32, 0));
-    EXPECT_EQ(PlayerController::playerX, 8);
-    EXPECT_EQ(PlayerController::playerY, 1);
-    EXPECT_EQ(LevelScope::level().field.map(1, 8), 4);
-    EXPECT_EQ(LevelScope::level().field.map(12, 12), 0);
+    EXPECT_EQ(game::LevelScope::level().player.playerX, 8);
+    EXPECT_EQ(game::LevelScope::level().player.playerY, 1);
+    EXPECT_EQ(game::LevelScope::level().field.map(1, 8), 4);
+    EXPECT_EQ(game::LevelScope::level().field.map(12, 12), 0);
     EXPECT_TRUE(releasing(tank()));
     EXPECT_TRUE(controller()->invul);
     EXPECT_FALSE(tank()->child(0)->activeSelf());
-    EXPECT_FALSE(PlayerController::permissionActions);
+    EXPECT_FALSE(game::LevelScope::level().player.permissionActions);
     EXPECT_FALSE(Log::contains("vibrate")); // "Vibro" absent
     // A second enemy bullet during the release does nothing.
     enemyBullet({288, 150, 0}, 180);
@@ -49,7 +49,7 @@ TEST_F(PlayerScene, DeathCostsALifeAndTheTankComesBackReleasedAndShielded) {
     seconds(0.8);
     EXPECT_FALSE(releasing(tank()));
     EXPECT_TRUE(shielded(tank()));
-    EXPECT_TRUE(PlayerController::permissionActions);
+    EXPECT_TRUE(game::LevelScope::level().player.permissionActions);
     EXPECT_TRUE(gun()->permissionFire);
     EXPECT_TRUE(controller()->invul);
     seconds(2.1);
@@ -64,7 +64,7 @@ TEST_F(PlayerScene, LastLifeLocksMenuAndPauseAndHandsOverToTheGameOver) {
     auto* endingsProgress = endings->addComponent<LevelEnd>();
     endingsProgress->menuBtn = named("MenuButton")->getComponent<Button>();
     endingsProgress->pauseBtn = named("PauseButton")->getComponent<Button>();
-    PlayerTrigger::gameProgress = endingsProgress;
+    game::LevelScope::level().gameProgress = endingsProgress;
     GameLevelProgress::match().playerLifes = 1;
     place(12, 12);
     frames(1);
@@ -83,7 +83,7 @@ TEST_F(PlayerScene, LastLifeLocksMenuAndPauseAndHandsOverToTheGameOver) {
     EXPECT_FALSE(named("PauseButton")->getComponent<Button>()->interactable);
     seconds(2);
     EXPECT_FALSE(tank()->activeSelf());
-    PlayerTrigger::gameProgress = nullptr;
+    game::LevelScope::level().gameProgress = nullptr;
 }
 
 TEST_F(PlayerScene, InvulnerableTankLosesItsShipThenItsLevelFourArmour) {

@@ -128,8 +128,8 @@ struct PlayerScene : ::testing::Test {
         GameLevelProgress::resetToProcessStart();
         clearLists();
         PlayerInput::OnPlayerInput.clear();
-        PlayerController::permissionActions = true;
-        BulletController::BulletsFromPlayer = 0;
+        LevelScope::level().player.permissionActions = true;
+        LevelScope::level().player.BulletsFromPlayer = 0;
     }
     void TearDown() override {
         w.reset();
@@ -180,8 +180,8 @@ struct PlayerScene : ::testing::Test {
     // Puts the tank on an anchor cell, standing.
     void place(int row, int col) {
         tank()->setPosition({static_cast<float>(col) * 32, static_cast<float>(row) * 32, 0});
-        PlayerController::playerX = col;
-        PlayerController::playerY = row;
+        LevelScope::level().player.playerX = col;
+        LevelScope::level().player.playerY = row;
     }
     void steer(float h, float v) {
         Input::setAxis("Horizontal", h);

@@ -66,8 +66,8 @@ TEST(PlayerGridStep, WeightMapAndSweepMatchTheFullRebuildThroughManyChanges) {
     PlayerController* pc = tank->addComponent<PlayerController>();
     auto place = [&](int y, int x) {
         tank->setPosition({static_cast<float>(x) * 32.f, static_cast<float>(y) * 32.f, 0});
-        PlayerController::playerX = x;
-        PlayerController::playerY = y;
+        LevelScope::level().player.playerX = x;
+        LevelScope::level().player.playerY = y;
     };
     place(12, 12);
     int differences = 0;
@@ -109,14 +109,14 @@ TEST(PlayerGridStep, WeightMapAndSweepMatchTheFullRebuildThroughManyChanges) {
         tank->setPosition(pick(2) ? engine::Vec3{std::clamp(p.x + d, 0.f, 800.f), p.y, 0}
                                   : engine::Vec3{p.x, std::clamp(p.y + d, 32.f, 800.f), 0});
         plain.map = LevelScope::level().field.map;
-        const int oldY = PlayerController::playerY, oldX = PlayerController::playerX;
+        const int oldY = LevelScope::level().player.playerY, oldX = LevelScope::level().player.playerX;
         pc->gridStep();
-        plain.step(oldY, oldX, PlayerController::playerY, PlayerController::playerX);
+        plain.step(oldY, oldX, LevelScope::level().player.playerY, LevelScope::level().player.playerX);
         if (plain.map != LevelScope::level().field.map) {
             ADD_FAILURE() << "map differs after step " << step;
             ++differences;
         }
-        if (plain.weights != PlayerController::weightMapPlayer) {
+        if (plain.weights != LevelScope::level().player.weightMapPlayer) {
             ADD_FAILURE() << "weight map differs after step " << step;
             ++differences;
         }

@@ -61,12 +61,12 @@ TEST_F(PlayerScene, LettingGoStopsSoundAndLookButDoesNotAlign) {
     auto* joy = named("Joystick")->getComponent<Joystick>();
     EXPECT_TRUE(joy->RightClickJoystick->activeSelf());
     EXPECT_FALSE(joy->UpClickJoystick->activeSelf());
-    EXPECT_TRUE(PlayerController::playerMoveSound->isPlaying());
+    EXPECT_TRUE(game::LevelScope::level().sounds.playerMoveSound->isPlaying());
     steer(0, 0);
     frames(1);
     EXPECT_FALSE(moving());
     EXPECT_FALSE(controller()->playing);
-    EXPECT_FALSE(PlayerController::playerMoveSound->isPlaying());
+    EXPECT_FALSE(game::LevelScope::level().sounds.playerMoveSound->isPlaying());
     for (auto* o : {joy->RightClickJoystick.get(), joy->LeftClickJoystick.get(), joy->UpClickJoystick.get(),
                     joy->DownClickJoystick.get()})
         EXPECT_FALSE(o->activeSelf()) << o->name();
@@ -81,7 +81,7 @@ TEST_F(PlayerScene, BlockedTankGlidesToItsAnchorThenTheNextTurnAligns) {
     place(12, 12);
     steer(1, 0);
     frames(60);
-    EXPECT_EQ(PlayerController::playerX, 13);
+    EXPECT_EQ(game::LevelScope::level().player.playerX, 13);
     const float x = tank()->position().x;
     EXPECT_GE(x, 416.f);
     EXPECT_LE(x, 416.f + 128 * 0.02f);
@@ -117,8 +117,8 @@ TEST_F(PlayerScene, TurningUpAlignsXExceptInColumnZeroWhenBlocked) {
         }
         play(rows);
         tank()->setPosition({c.x, 384, 0});
-        PlayerController::playerX = static_cast<int>(c.x / 32);
-        PlayerController::playerY = 12;
+        game::LevelScope::level().player.playerX = static_cast<int>(c.x / 32);
+        game::LevelScope::level().player.playerY = 12;
         frames(1);
         steer(0, 1);
         frames(1);
@@ -131,17 +131,17 @@ TEST_F(PlayerScene, TurningUpAlignsXExceptInColumnZeroWhenBlocked) {
 TEST_F(PlayerScene, OwnCellsAreFreeInTheWeightMapAndMarkedFourInTheMap) {
     play(emptyRows());
     place(12, 12);
-    LevelScope::level().field.map(20, 20) = 4; // stale, away from the tank's row and column
-    LevelScope::level().field.map(12, 20) = 4; // stale, but in the tank's row: the sweep keeps it
-    LevelScope::level().field.map(3, 4) = 1;
+    game::LevelScope::level().field.map(20, 20) = 4; // stale, away from the tank's row and column
+    game::LevelScope::level().field.map(12, 20) = 4; // stale, but in the tank's row: the sweep keeps it
+    game::LevelScope::level().field.map(3, 4) = 1;
     frames(1);
     for (auto [r, c] : {std::pair{12, 12}, {12, 13}, {11, 12}, {11, 13}}) {
-        EXPECT_EQ(PlayerController::weightMapPlayer(r, c), -1) << r << "," << c;
-        EXPECT_EQ(LevelScope::level().field.map(r, c), 4) << r << "," << c;
+        EXPECT_EQ(game::LevelScope::level().player.weightMapPlayer(r, c), -1) << r << "," << c;
+        EXPECT_EQ(game::LevelScope::level().field.map(r, c), 4) << r << "," << c;
     }
-    EXPECT_EQ(LevelScope::level().field.map(20, 20), 0);
-    EXPECT_EQ(LevelScope::level().field.map(12, 20), 4);
-    EXPECT_EQ(PlayerController::weightMapPlayer(3, 4), -2);
+    EXPECT_EQ(game::LevelScope::level().field.map(20, 20), 0);
+    EXPECT_EQ(game::LevelScope::level().field.map(12, 20), 4);
+    EXPECT_EQ(game::LevelScope::level().player.weightMapPlayer(3, 4), -2);
     // Every blocking code and every passable one.
     for (int code : {1, 2, 3, 5, 7, 9, 11}) EXPECT_TRUE(PlayerController::blocksPlayer(code)) << code;
     for (int code : {0, 4, 6, 8, 10, 12}) EXPECT_FALSE(PlayerController::blocksPlayer(code)) << code;
@@ -160,15 +160,15 @@ TEST_F(PlayerScene, IceWithAWallTwoCellsAheadSlidesOneCellAndHandsSteeringBack) 
     frames(1);
     steer(0, 0);
     EXPECT_TRUE(controller()->escalator);
-    EXPECT_FALSE(PlayerController::permissionActions);
+    EXPECT_FALSE(game::LevelScope::level().player.permissionActions);
     // Firing stays on during the slide.
     w->findObjectOfType<PlayerInput>()->PressButton("Fire1");
     EXPECT_EQ(bullets().size(), 1u);
     frames(50);
     EXPECT_EQ(tank()->position(), Vec3(384, 416, 0));
-    EXPECT_EQ(PlayerController::playerY, 13);
+    EXPECT_EQ(game::LevelScope::level().player.playerY, 13);
     EXPECT_FALSE(controller()->escalator);
-    EXPECT_TRUE(PlayerController::permissionActions);
+    EXPECT_TRUE(game::LevelScope::level().player.permissionActions);
     EXPECT_FLOAT_EQ(tank()->child(0)->rotation(), 0);
 }
 
@@ -190,6 +190,6 @@ TEST_F(PlayerScene, OpenIceSlidesOneToSixWholeCells) {
         const int cells = static_cast<int>(y / 32) - 8;
         EXPECT_GE(cells, 1) << seed;
         EXPECT_LE(cells, 6) << seed;
-        EXPECT_TRUE(PlayerController::permissionActions);
+        EXPECT_TRUE(game::LevelScope::level().player.permissionActions);
     }
 }

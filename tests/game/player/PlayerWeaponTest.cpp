@@ -27,7 +27,7 @@ TEST_F(PlayerScene, OneBulletAtLevelsOneAndTwoTheSecondComesAfterOneFiftiethsFro
         frames(1); // 0.16 s
         const int want = level >= 3 ? 2 : 1;
         EXPECT_EQ(activeBullets(bullets()), want);
-        EXPECT_EQ(BulletController::BulletsFromPlayer, want);
+        EXPECT_EQ(game::LevelScope::level().player.BulletsFromPlayer, want);
         input->Fire1();
         frames(10);
         EXPECT_EQ(activeBullets(bullets()), want);
@@ -45,7 +45,7 @@ TEST_F(PlayerScene, CoolDownHoldsAQuarterSecondAfterAShotThatLandedAtOnce) {
     gun()->Fire();
     frames(1);
     EXPECT_EQ(activeBullets(bullets()), 0); // landed on the steel above
-    EXPECT_EQ(BulletController::BulletsFromPlayer, 0);
+    EXPECT_EQ(game::LevelScope::level().player.BulletsFromPlayer, 0);
     frames(4);                              // 0.1 s after the shot
     gun()->Fire();
     EXPECT_EQ(activeBullets(bullets()), 0);
@@ -63,7 +63,7 @@ TEST_F(PlayerScene, ShotSoundFollowsTheSoundSwitch) {
         gun()->Fire();
         frames(1);
         EXPECT_EQ(activeBullets(bullets()), 1);
-        EXPECT_EQ(WeaponController::BulletFired->isPlaying(), on);
+        EXPECT_EQ(game::LevelScope::level().sounds.BulletFired->isPlaying(), on);
     }
     GameLevelProgress::match().sounds = true;
 }
@@ -132,19 +132,19 @@ TEST_F(PlayerScene, BulletContactsByTag) {
         std::string blown; // the first explosion's name, read while it still plays
         for (int i = 0; i < 30; ++i) { // 0.6 s: 288 units, well past row 8
             frames(1);
-            if (blown.empty() && !LevelScope::level().enemies.blowList.empty())
-                if (GameObject* e = LevelScope::level().enemies.blowList[0].get()) blown = e->name();
+            if (blown.empty() && !game::LevelScope::level().enemies.blowList.empty())
+                if (GameObject* e = game::LevelScope::level().enemies.blowList[0].get()) blown = e->name();
         }
         EXPECT_EQ(b->activeSelf(), c.fliesOn) << b->position().x << "," << b->position().y;
         if (c.fliesOn) {
             EXPECT_GT(b->position().y, 300);
         }
-        EXPECT_EQ(BulletController::BulletsFromPlayer, c.counted);
-        ASSERT_EQ(LevelScope::level().enemies.blowList.size(), *c.blow ? 1u : 0u);
+        EXPECT_EQ(game::LevelScope::level().player.BulletsFromPlayer, c.counted);
+        ASSERT_EQ(game::LevelScope::level().enemies.blowList.size(), *c.blow ? 1u : 0u);
         EXPECT_EQ(blown, c.blow);
         if (c.pistol) {
             int woods = 0;
-            for (auto& r : LevelScope::level().field.allObject) woods += r && r->activeInHierarchy() ? 1 : 0;
+            for (auto& r : game::LevelScope::level().field.allObject) woods += r && r->activeInHierarchy() ? 1 : 0;
             EXPECT_EQ(woods, 0); // both blocks cut down
         }
     }
@@ -161,8 +161,8 @@ TEST_F(PlayerScene, EnemyBulletsPassEnemiesAndDoNotCount) {
     frames(20); // 192 units up, through the stand-in
     EXPECT_TRUE(b->activeSelf());
     EXPECT_GT(b->position().y, 300);
-    EXPECT_TRUE(LevelScope::level().enemies.blowList.empty());
-    EXPECT_EQ(BulletController::BulletsFromPlayer, 0);
+    EXPECT_TRUE(game::LevelScope::level().enemies.blowList.empty());
+    EXPECT_EQ(game::LevelScope::level().player.BulletsFromPlayer, 0);
 }
 
 TEST_F(PlayerScene, ATankWideShotOpensTwoBrickCellsInTwoShots) {
@@ -174,12 +174,12 @@ TEST_F(PlayerScene, ATankWideShotOpensTwoBrickCellsInTwoShots) {
     frames(1);
     gun()->Fire();
     frames(30);
-    EXPECT_EQ(LevelScope::level().field.map(8, 12), 1); // the lower halves are gone
+    EXPECT_EQ(game::LevelScope::level().field.map(8, 12), 1); // the lower halves are gone
     gun()->Fire();
     frames(30);
-    EXPECT_EQ(LevelScope::level().field.map(8, 12), 0);
-    EXPECT_EQ(LevelScope::level().field.map(8, 13), 0);
-    EXPECT_EQ(LevelScope::level().enemies.blowList.size(), 2u);
+    EXPECT_EQ(game::LevelScope::level().field.map(8, 12), 0);
+    EXPECT_EQ(game::LevelScope::level().field.map(8, 13), 0);
+    EXPECT_EQ(game::LevelScope::level().enemies.blowList.size(), 2u);
 }
 
 TEST_F(PlayerScene, BulletsCancelEachOtherAndTheCountDropsOnce) {
@@ -193,7 +193,7 @@ TEST_F(PlayerScene, BulletsCancelEachOtherAndTheCountDropsOnce) {
     frames(40);
     EXPECT_FALSE(mine->activeSelf());
     EXPECT_FALSE(theirs->activeSelf());
-    EXPECT_EQ(BulletController::BulletsFromPlayer, 0);
+    EXPECT_EQ(game::LevelScope::level().player.BulletsFromPlayer, 0);
 }
 
 TEST_F(PlayerScene, TwoPartsAtOnceCountABulletDownOnce) {
@@ -208,9 +208,9 @@ TEST_F(PlayerScene, TwoPartsAtOnceCountABulletDownOnce) {
     gun()->Fire();
     gun()->Fire();
     frames(8); // the second is out, the first still short of the wall
-    EXPECT_EQ(BulletController::BulletsFromPlayer, 2);
+    EXPECT_EQ(game::LevelScope::level().player.BulletsFromPlayer, 2);
     frames(12);
-    EXPECT_EQ(BulletController::BulletsFromPlayer, activeBullets(bullets()));
+    EXPECT_EQ(game::LevelScope::level().player.BulletsFromPlayer, activeBullets(bullets()));
 }
 
 TEST_F(PlayerScene, ABulletLeavingTheViewRetiresAndCountsDown) {
@@ -221,11 +221,11 @@ TEST_F(PlayerScene, ABulletLeavingTheViewRetiresAndCountsDown) {
     b->setRotation(270);
     b->getComponent<BulletController>()->counted = true;
     b->getComponent<BulletController>()->playerOwner = true;
-    BulletController::BulletsFromPlayer = 1;
+    game::LevelScope::level().player.BulletsFromPlayer = 1;
     b->setActive(true);
     frames(40);
     EXPECT_FALSE(b->activeSelf());
-    EXPECT_EQ(BulletController::BulletsFromPlayer, 0);
+    EXPECT_EQ(game::LevelScope::level().player.BulletsFromPlayer, 0);
 }
 
 // A shot cuts brick the same way whichever way it flies: the near half of the
@@ -265,6 +265,6 @@ TEST_F(PlayerScene, AShotTakesTheNearHalfOfABrickFromEverySide) {
         }
         EXPECT_EQ(standing, 2) << "one shot takes two of the four parts";
         EXPECT_EQ(nearStanding, 0) << "and they are the two facing the tank";
-        EXPECT_EQ(LevelScope::level().field.map(12, 12), 1) << "the block still stands";
+        EXPECT_EQ(game::LevelScope::level().field.map(12, 12), 1) << "the block still stands";
     }
 }

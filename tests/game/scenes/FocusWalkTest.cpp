@@ -270,7 +270,7 @@ bool sceneIs(Walk& k, int i) { return k.w->sceneIndex() == i; }
 
 void loseLastLife(Walk&) {
     G::match().playerLifes = 1;
-    if (game::PlayerTrigger* t = G::playerObject.get()) t->Die();
+    if (game::PlayerTrigger* t = game::LevelScope::level().player.playerObject.get()) t->Die();
 }
 
 bool shown(Walk& k, const char* name) {
