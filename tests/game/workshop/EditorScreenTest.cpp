@@ -254,7 +254,9 @@ TEST_F(EditorTest, TheFixedCellsCannotBePaintedOver) {
     pointer(P::Up, 20, 20);
     for (int r = 0; r < 26; ++r)
         for (int c = 0; c < 26; ++c)
-            if (game::editor::isFixed({r, c})) EXPECT_EQ(at(r, c), fixed(r, c)) << r << "," << c;
+            if (game::editor::isFixed({r, c})) {
+                EXPECT_EQ(at(r, c), fixed(r, c)) << r << "," << c;
+            }
     EXPECT_EQ(at(0, 7), cell::kBrick);
     EXPECT_EQ(at(0, 15), cell::kBrick);
     EXPECT_EQ(at(13, 13), cell::kWater);
