@@ -107,6 +107,13 @@ void Application::vibrate(int milliseconds) {
     else Log::info("vibrate " + std::to_string(milliseconds) + " ms");
 }
 
+void Application::setClipboardText(const std::string& text) {
+    if (platform_) platform_->setClipboardText(text);
+    else clipboard_ = text;
+}
+
+std::string Application::clipboardText() { return platform_ ? platform_->clipboardText() : clipboard_; }
+
 int Application::screenWidth() { return platform_ ? platform_->screenWidth() : 1920; }
 int Application::screenHeight() { return platform_ ? platform_->screenHeight() : 1080; }
 float Application::aspect() {

@@ -31,6 +31,10 @@ public:
     // The last address handed to the platform (the dump and tests read it).
     static const std::string& lastOpenedURL() { return lastOpened_; }
     static void vibrate(int milliseconds = 400);
+    // The clipboard's text (the level editor's share code); without a
+    // platform, a process-wide text stands in.
+    static void setClipboardText(const std::string& text);
+    static std::string clipboardText();
     // The desktop's vsync setting (PrefKeys::kVsync), applied to the window
     // at once.
     static void setVsync(bool on);
@@ -57,6 +61,7 @@ private:
     static inline std::string languageOverride_;
     static inline Orientations orientations_;
     static inline std::string lastOpened_;
+    static inline std::string clipboard_;
 };
 
 } // namespace engine

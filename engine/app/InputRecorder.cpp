@@ -91,6 +91,15 @@ void InputRecorder::onPointer(const PointerEvent& e) {
 
 void InputRecorder::onWheel(int notches) { line("wheel " + std::to_string(notches)); }
 
+void InputRecorder::onDrop(const std::string& path) {
+    // One token, as the script reads it back.
+    if (path.empty() || path.find_first_of(" \t#") != std::string::npos) {
+        if (file_) buffer_ += "# not replayable: drop '" + path + "'\n";
+        return;
+    }
+    line("drop " + path);
+}
+
 void InputRecorder::onRaw(bool pad, const std::string& name) {
     // A script word is one token: a name with a space in it ("Left Shift")
     // cannot be written back, and is noted instead.

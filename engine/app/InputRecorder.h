@@ -41,6 +41,7 @@ public:
     void onPointer(const PointerEvent& e) override;
     void onRaw(bool pad, const std::string& name) override;
     void onWheel(int notches) override;
+    void onDrop(const std::string& path) override;
     // A script's `click`, or a `press` that found no object (one that did
     // comes in as its pointer down and up).
     void onButton(bool click, const std::string& name);

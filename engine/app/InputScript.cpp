@@ -180,6 +180,14 @@ std::optional<std::string> parseLine(const std::vector<std::string_view>& t, Scr
         return extra(next);
     }
 
+    if (kind == "drop") {
+        if (auto e = missing(3, "drop needs a file's path")) return e;
+        if (auto e = extra(3)) return e;
+        ev.type = Type::Drop;
+        ev.name = std::string(t[2]);
+        return std::nullopt;
+    }
+
     if (kind == "wheel") {
         if (auto e = missing(3, "wheel needs a whole number of notches")) return e;
         const std::string_view n = t[2];
@@ -220,7 +228,7 @@ std::optional<std::string> parseLine(const std::vector<std::string_view>& t, Scr
         return std::nullopt;
     }
 
-    return "unknown event kind " + q(kind) + " (expected key, axis, stick, pad, pointer, wheel, press, click, focus, app or quit)";
+    return "unknown event kind " + q(kind) + " (expected key, axis, stick, pad, pointer, wheel, drop, press, click, focus, app or quit)";
 }
 
 } // namespace

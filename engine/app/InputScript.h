@@ -20,6 +20,7 @@ struct ScriptEvent {
         RawKey, RawPad, // a physical key or pad button reported by name (what the controls panel binds)
         Stick,                 // the gamepad stick at (x, y)
         Wheel,                 // the mouse wheel turned by `value` notches, up positive
+        Drop,                  // a file dropped on the window, its path in `name`
     } type;
     // Key, axis, pad button, or UI object name; empty for pointer and quit.
     std::string name;

@@ -35,6 +35,10 @@ public:
     // The desktop window's vsync, switched at once (no window: nothing to do).
     virtual void setVsync(bool) {}
     virtual void setRunInBackground(bool on) { runInBackground_ = on; }
+    // The system's clipboard (text). Without one (headless) the platform
+    // keeps the text itself, so a copy and a paste meet as they would.
+    virtual void setClipboardText(const std::string& text) { clipboard_ = text; }
+    virtual std::string clipboardText() { return clipboard_; }
     bool runInBackground() const { return runInBackground_; }
     // Between frames: wait for the display (vsync) or pace the loop.
     virtual void endFrame() {}
@@ -42,6 +46,7 @@ public:
     virtual std::string pacingReport() const { return {}; }
 protected:
     bool runInBackground_ = false;
+    std::string clipboard_;
 };
 
 // Maps a locale language code ("ru", "zh", "pt") and optional country or

@@ -327,6 +327,7 @@ void Runner::applyScriptEvents() {
             break;
         }
         case T::Wheel: Input::wheelEvent(static_cast<int>(e.value)); break;
+        case T::Drop: Input::fileDropped(e.name); break;
         case T::Press:
         case T::Click: {
             // Recorded whether or not it finds its object: a replay misses

@@ -61,6 +61,7 @@ void Input::beginFrame() {
     s.keysUp.fill(false);
     s.padDown.fill(false);
     s.wheel = 0;
+    s.dropped.clear();
     s.raw.clear();
 }
 
@@ -118,6 +119,13 @@ void Input::pointerEvent(const PointerEvent& e) {
     } else if (e.phase == PointerEvent::Phase::Down && held == s.pointersHeld.end()) {
         s.pointersHeld.push_back(e.pointerId);
     }
+}
+
+void Input::fileDropped(const std::string& path) {
+    State& s = state();
+    ++s.serial;
+    if (InputObserver* o = watcher()) o->onDrop(path);
+    s.dropped.push_back(path);
 }
 
 void Input::wheelEvent(int notches) {

@@ -48,6 +48,7 @@ public:
     virtual void onRaw(bool pad, const std::string& name) = 0;
     // Mouse wheel notches, up positive.
     virtual void onWheel(int /*notches*/) {}
+    virtual void onDrop(const std::string& /*path*/) {}
 };
 
 class Input {
@@ -76,6 +77,9 @@ public:
     static void padStick(float x, float y);
     static void setAxis(const std::string& name, float value); // scripts: like a stick held there
     static void pointerEvent(const PointerEvent& e);
+    // A file dropped on the window (its path), this frame's in order.
+    static void fileDropped(const std::string& path);
+    static const std::vector<std::string>& droppedFiles() { return state().dropped; }
     // Mouse wheel notches (up positive), summed over the frame.
     static void wheelEvent(int notches);
     static int wheel() { return state().wheel; }
@@ -125,6 +129,7 @@ private:
         Vec2 stick;
         Vec2 scripted;
         int wheel = 0; // this frame's
+        std::vector<std::string> dropped; // this frame's
         std::vector<PointerEvent> pointers;
         std::vector<int> pointersHeld; // ids down and not yet up
         std::vector<RawPress> raw; // this frame's

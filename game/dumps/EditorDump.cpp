@@ -24,7 +24,15 @@ void registerEditorDumpSection() {
         j["zone"] = kZones[static_cast<int>(e->zone())];
         j["undoDepth"] = d.undoDepth();
         j["redoDepth"] = d.redoDepth();
-        j["problems"] = J::array();
+        J problems = J::array();
+        for (const editor::LevelProblem& p : e->problems()) {
+            J cells = J::array();
+            for (editor::Cell c : p.cells) cells.push_back({c.row, c.col});
+            problems.push_back({{"code", editor::problemCode(p.kind)}, {"cells", std::move(cells)}});
+        }
+        j["problems"] = std::move(problems);
+        j["file"] = e->file();
+        j["status"] = e->status();
         j["unsaved"] = d.unsaved();
         // The field as rows of codes, top row first, as a level source reads.
         J rows = J::array();

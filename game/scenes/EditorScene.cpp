@@ -225,19 +225,21 @@ void buildEditorScene(World& w) {
         const char* name;
         const char* key;
     };
-    const Tool rows[][2] = {
+    const std::vector<std::vector<Tool>> rows = {
         {{"ToolPencil", "EditorCell"}, {"ToolBlock", "EditorBlock"}},
         {{"ToolLine", "EditorLine"}, {"ToolRectangle", "EditorRectangle"}},
         {{"ToolFill", "EditorFill"}, {"ToolMirror", "EditorMirror"}},
         {{"ToolUndo", "EditorUndo"}, {"ToolRedo", "EditorRedo"}},
         {{"ToolClear", "EditorClear"}, {"ToolBack", "EditorBack"}},
         {{"ToolFromLevel", "EditorFromLevel"}, {"ToolEnemies", "EditorEnemies"}},
+        {{"ToolSave", "EditorSave"}, {"ToolCopyCode", "EditorCopyCode"}},
+        {{"ToolPasteCode", "EditorPasteCode"}},
     };
     const float colX[2] = {-(kToolWidth + 8) / 2, (kToolWidth + 8) / 2};
     int r = 0;
     for (const auto& row : rows) {
         std::vector<Ref<Button>> out;
-        for (int k = 0; k < 2; ++k) {
+        for (size_t k = 0; k < row.size(); ++k) {
             Button* b = smallButton(w, right, row[k].name, row[k].key,
                                     {colX[k], kToolTop - static_cast<float>(r) * kToolPitch}, {kToolWidth, kToolHeight});
             out.push_back(b);
@@ -266,6 +268,18 @@ void buildEditorScene(World& w) {
     LevelChooser* from = buildLevelChooser(w, canvas, editor);
     button(5, 0)->onClick([r = Ref<LevelChooser>(from)] { if (r) r->Open(); });
     button(5, 1)->onClick([r = Ref<RosterChooser>(roster)] { if (r) r->Open(); });
+    button(6, 0)->onClick([ed] { if (ed) ed->Save(); });
+    button(6, 1)->onClick([ed] { if (ed) ed->CopyCode(); });
+    button(7, 0)->onClick([ed] { if (ed) ed->PasteCode(); });
+    // Under the tools: what the last save or code did.
+    UIText* status = uiLabel(w, "EditorStatus", right, "", {0, kToolTop - 8.5f * kToolPitch - 70}, {kColumnWidth, 200}, 24,
+                             TextAnchor::UpperLeft);
+    status->color = kGold;
+    editor->statusText = status;
+    // Under the palette: the rules' problems, or that the level is ready.
+    UIText* problems = uiLabel(w, "EditorProblems", left, "", {0, kPaletteTop - 5.5f * kPalettePitch - 200},
+                               {kColumnWidth, 340}, 24, TextAnchor::UpperLeft);
+    editor->problemsText = problems;
 
     // --- leaving with unsaved changes --------------------------------------
     GameObject* leave = uiFill(w, "EditorLeave", canvas, {0, 0, 0, 0.65f}, true);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/app/App.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -9,6 +10,10 @@
 #include "engine/ui/FocusNavigation.h"
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIText.h"
+#include "game/editor/LevelFile.h"
+#include "game/editor/ShareCode.h"
+#include "game/editor/Workshop.h"
+#include "game/localisation/Localisation.h"
 #include "game/menu/BackPress.h"
 #include "game/workshop/EditorField.h"
 
@@ -79,6 +84,20 @@ void EditorScreen::update() {
     // The wheel up goes up the palette, a material a notch.
     if (const int notches = Input::wheel()) stepMaterial(-notches);
     if (doc_.revision() != shownRevision_) changed();
+}
+
+void EditorScreen::lateUpdate() {
+    // A file dropped on the window, read as a level (the last one wins).
+    const auto& dropped = Input::droppedFiles();
+    if (dropped.empty()) return;
+    const editor::LevelRead read = editor::readLevelFile(dropped.back());
+    if (!read.ok()) {
+        say(Localisation::GetString(editor::fileErrorTextKey(read.error)));
+        return;
+    }
+    StartFrom(*read.level);
+    file_.clear();
+    say(Localisation::GetString(read.rosterMissing ? "EditorFileNoRoster" : "EditorFileOpened"));
 }
 
 void EditorScreen::onApplicationFocus(bool focused) {
@@ -165,9 +184,78 @@ void EditorScreen::LeaveCancelled() {
 }
 
 void EditorScreen::changed() {
-    shownRevision_ = doc_.revision();
-    if (EditorField* f = field.get()) f->show(doc_.level().grid());
+    if (shownRevision_ != doc_.revision()) {
+        shownRevision_ = doc_.revision();
+        // The rules take a few microseconds on the densest field; every
+        // change runs them, so what the screen says is never stale.
+        problems_ = editor::checkLevel(doc_.level().grid());
+        std::vector<std::pair<int, int>> marks;
+        std::string text;
+        // One line a kind of problem; a kind found at several spawn points
+        // says how many, its cells all marked.
+        for (size_t i = 0; i < problems_.size(); ++i) {
+            const editor::LevelProblem& p = problems_[i];
+            for (Cell c : p.cells) marks.push_back({c.row, c.col});
+            if (i > 0 && problems_[i - 1].kind == p.kind) continue;
+            size_t same = 1;
+            while (i + same < problems_.size() && problems_[i + same].kind == p.kind) ++same;
+            text += (text.empty() ? "" : "\n") + std::string("• ") + Localisation::GetString(editor::problemTextKey(p.kind)) +
+                    (same > 1 ? " (" + std::to_string(same) + ")" : "");
+        }
+        if (EditorField* f = field.get()) {
+            f->show(doc_.level().grid());
+            f->markProblems(marks);
+        }
+        if (engine::UIText* t = problemsText.get()) {
+            t->text = problems_.empty() ? Localisation::GetString("EditorReady") : text;
+            t->color = problems_.empty() ? engine::Color::rgb8(0x8c, 0xe0, 0x7a) : engine::Color::rgb8(0xff, 0x8a, 0x6a);
+        }
+    }
     refreshLooks();
+}
+
+void EditorScreen::say(const std::string& text) {
+    if (engine::UIText* t = statusText.get()) t->text = text;
+}
+
+std::string EditorScreen::status() const {
+    const engine::UIText* t = statusText.get();
+    return t ? t->text : std::string();
+}
+
+void EditorScreen::Save() {
+    editor::Workshop shop = editor::Workshop::forPlayer();
+    shop.refresh();
+    const editor::LevelWrite w = file_.empty() ? shop.saveNew(doc_.level(), file_) : shop.save(file_, doc_.level());
+    if (!w.ok()) {
+        // The log line is the store's; the player reads why, and the work stays here unsaved.
+        say(Localisation::GetString(editor::fileErrorTextKey(w.error)));
+        return;
+    }
+    doc_.markSaved();
+    say(Localisation::GetString(problems_.empty() ? "EditorSaved" : "EditorSavedDraft"));
+    refreshLooks();
+}
+
+void EditorScreen::CopyCode() {
+    const std::optional<std::string> code = editor::encodeShareCode(doc_.level());
+    if (!code) {
+        say(Localisation::GetString("EditorNoCodeForDraft"));
+        return;
+    }
+    engine::Application::setClipboardText(*code);
+    say(Localisation::GetString("EditorCodeCopied"));
+}
+
+void EditorScreen::PasteCode() {
+    const editor::CodeRead read = editor::decodeShareCode(engine::Application::clipboardText());
+    if (!read.ok()) {
+        say(editor::codeErrorText(read)); // and the decoder's log line
+        return;
+    }
+    StartFrom(*read.level);
+    file_.clear(); // a level from a code is a new one of the player's
+    say(Localisation::GetString("EditorCodePasted"));
 }
 
 // --- the pointer -----------------------------------------------------------------

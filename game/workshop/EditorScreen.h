@@ -13,6 +13,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "game/editor/EditorDocument.h"
+#include "game/editor/LevelRules.h"
 
 namespace engine {
 class Button;
@@ -41,6 +42,8 @@ public:
     std::vector<engine::Ref<engine::Button>> toolButtons; // by editor::Tool
     engine::Ref<engine::Button> mirrorButton;
     engine::Ref<engine::UIText> unsavedLabel;
+    engine::Ref<engine::UIText> problemsText; // the rules' problems, in the player's language
+    engine::Ref<engine::UIText> statusText;   // what the last save or code did
     engine::Ref<engine::GameObject> leavePanel; // "leave without saving?"
     std::function<void()> onLeave;              // where Back goes
 
@@ -49,6 +52,12 @@ public:
     EditorZone zone() const { return zone_; }
     // A line or rectangle begun by a key press, waiting for its other end.
     bool anchored() const { return keyStroke_; }
+    // The rules' problems with the field as it is (run again on every change).
+    const std::vector<editor::LevelProblem>& problems() const { return problems_; }
+    // The Workshop file the level was opened from or last saved to; "" for a new one.
+    const std::string& file() const { return file_; }
+    // The status line's text (a save's outcome, a refused code).
+    std::string status() const;
 
     // --- the buttons' operations ---
     void ChooseMaterial(int index);
@@ -57,6 +66,14 @@ public:
     void Undo();
     void Redo();
     void Clear();
+    // Into the player's Workshop folder: a new file the first time, the same
+    // one after. A level with problems is saved too, as a draft.
+    void Save();
+    // The share code to the clipboard (a level with problems has none), and
+    // a level from the clipboard's code.
+    void CopyCode();
+    void PasteCode();
+
     // A new roster, a level to start from: each one undo step.
     void SetRoster(const editor::Roster& r);
     void StartFrom(const editor::EditorLevel& level);
@@ -82,15 +99,19 @@ public:
     void attach(engine::FocusNavigation* nav);
     void start() override;
     void update() override;
+    void lateUpdate() override;
     void onApplicationFocus(bool focused) override;
 
 private:
     void changed();
+    void say(const std::string& text);
     void refreshLooks();
     void focusZone();
     void stepMaterial(int by);
 
     editor::EditorDocument doc_;
+    std::vector<editor::LevelProblem> problems_;
+    std::string file_;
     uint64_t shownRevision_ = UINT64_MAX;
     EditorZone zone_ = EditorZone::Field;
     int paletteRow_ = 0, toolRow_ = 0, toolCol_ = 0;

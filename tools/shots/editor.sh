@@ -2,7 +2,7 @@
 # Redraws the level editor's pictures in docs/editor/ with the headless game:
 # the editor with level 1 of world 1 taken as a start and a few cells painted
 # by the keys (the cursor's frame on the field, woods chosen, the unsaved
-# flag up), in English, German, Russian and Chinese at 4:3, 16:10, 16:9 and
+# flag up, "ready to play" under the palette), in English, German, Russian and Chinese at 4:3, 16:10, 16:9 and
 # 21:9; and the enemies chooser with a roster of the player's own at 16:9.
 # Usage: tools/shots/editor.sh [path/to/steel-bastion]
 set -eu

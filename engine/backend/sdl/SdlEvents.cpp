@@ -88,6 +88,14 @@ void SdlEvents::handle(World& world, const SDL_Event& e) {
         if (e.wheel.which != SDL_TOUCH_MOUSEID && e.wheel.y != 0)
             Input::wheelEvent(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y);
         break;
+    case SDL_DROPFILE:
+        // A file dropped on the window: its path for the game (the level
+        // editor opens a level picture), SDL's copy freed.
+        if (e.drop.file) {
+            Input::fileDropped(e.drop.file);
+            SDL_free(e.drop.file);
+        }
+        break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {

@@ -314,6 +314,16 @@ public:
         return false;
     }
 
+    void setClipboardText(const std::string& text) override {
+        if (SDL_SetClipboardText(text.c_str()) != 0) Log::error(std::string("clipboard: cannot copy: ") + SDL_GetError());
+    }
+    std::string clipboardText() override {
+        char* t = SDL_GetClipboardText(); // "" (never null) when empty or on failure
+        std::string out = t ? t : "";
+        SDL_free(t);
+        return out;
+    }
+
     void vibrate(int ms) override {
         if (!pads_.rumble(ms)) Log::info("vibrate " + std::to_string(ms) + " ms (no rumble device)");
     }

@@ -102,7 +102,7 @@ TEST(InputScript, TheEditorsKeysButtonsAndWheel) {
         {"1 pointer down 4 5 right", Type::PointerDown, "", 0, 0, true},
         {"1 pointer drag 4 5 id 2 right", Type::PointerDrag, "", 0, 2, true},
         {"1 pointer up 4 5 id 2", Type::PointerUp, "", 0, 2, false},
-        {"1 wheel 3", Type::Wheel, "", 3, 0, false},          {"1 wheel -100", Type::Wheel, "", -100, 0, false},
+        {"1 wheel 3", Type::Wheel, "", 3, 0, false},          {"1 drop levels/fort.png", Type::Drop, "levels/fort.png", 0, 0, false},          {"1 wheel -100", Type::Wheel, "", -100, 0, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
@@ -178,6 +178,8 @@ TEST(InputScript, BadLinesNameTheLineAndTheReason) {
         {"1 wheel -101", "bad number '-101' for the wheel"},
         {"1 wheel 2 3", "extra tokens after the event: '3'"},
         {"1 key down 7", "unknown key name '7'"},
+        {"1 drop", "drop needs a file's path"},
+        {"1 drop a b", "extra tokens after the event: 'b'"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
@@ -261,7 +263,7 @@ TEST(InputScript, LoadsFromFileAndReportsAMissingOne) {
     auto bad = loadInputScript(file);
     ASSERT_TRUE(std::holds_alternative<ScriptError>(bad));
     EXPECT_EQ(std::get<ScriptError>(bad).message(), file.string() + ":2: unknown event kind 'jump' "
-                                                    "(expected key, axis, stick, pad, pointer, wheel, press, click, focus, app or quit)");
+                                                    "(expected key, axis, stick, pad, pointer, wheel, drop, press, click, focus, app or quit)");
 
     auto missing = loadInputScript(dir / "nope.txt");
     ASSERT_TRUE(std::holds_alternative<ScriptError>(missing));

@@ -5,11 +5,13 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/app/App.h"
 #include "engine/app/Dump.h"
 #include "engine/assets/Assets.h"
 #include "engine/backend/sdl/SdlBackend.h"
@@ -19,8 +21,12 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UIText.h"
 #include "engine/ui/UiSystem.h"
+#include "game/editor/LevelFile.h"
+#include "game/editor/LevelRules.h"
 #include "game/frontend/InitializeMenu.h"
+#include "game/localisation/Localisation.h"
 #include "game/map/CellCode.h"
 #include "game/match/GameLevelProgress.h"
 #include "game/match/LevelScope.h"
@@ -458,6 +464,102 @@ TEST_F(EditorTest, TheLevelChooserOffersTheOpenedLevelsOnly) {
     EXPECT_EQ(ed().document().undoDepth(), 1u);
     ed().Undo();
     EXPECT_EQ(cells(), game::editor::EditorLevel::blank().grid());
+}
+
+} // namespace
+
+namespace {
+
+// The rules run on every change: each kind of problem shows once in the
+// player's language (with how many spawn points it holds for), its cells are
+// marked on the field, and an undo that mends it clears both.
+TEST_F(EditorTest, TheProblemsShowInWordsAndOnTheField) {
+    open();
+    auto* field = w->findObjectOfType<game::EditorField>();
+    ASSERT_TRUE(ed().problems().empty());
+    const std::string ready = game::Localisation::GetString("EditorReady");
+    EXPECT_EQ(ed().problemsText->text, ready);
+    // A wall of steel across the field: no spawn point gets through.
+    ed().ChooseTool(Tool::Rectangle);
+    ed().ChooseMaterial(2);
+    using P = PointerEvent::Phase;
+    pointer(P::Down, 20, 0);
+    pointer(P::Drag, 20, 25);
+    pointer(P::Up, 20, 25);
+    ASSERT_EQ(ed().problems().size(), 3u);
+    const std::string unreachable =
+        game::Localisation::GetString(game::editor::problemTextKey(game::editor::Problem::Unreachable));
+    EXPECT_EQ(ed().problemsText->text, "• " + unreachable + " (3)");
+    EXPECT_EQ(field->problemMarks(), 3u) << "each spawn's anchor";
+    const auto e = engine::Dump::line(*w, 0)["editor"];
+    EXPECT_EQ(e["problems"][0]["code"], "unreachable");
+    EXPECT_EQ(e["problems"][2]["cells"][0][1], 24);
+    ed().Undo();
+    EXPECT_TRUE(ed().problems().empty());
+    EXPECT_EQ(ed().problemsText->text, ready);
+    EXPECT_EQ(field->problemMarks(), 0u);
+}
+
+// Save keeps the level in the player's Workshop folder (a draft too), the
+// code goes to the clipboard and comes back, and a file dropped on the window
+// opens; what cannot be read or shared says why on the status line.
+TEST_F(EditorTest, SaveShareAndOpenADroppedFile) {
+    using P = PointerEvent::Phase;
+    open();
+    pointer(P::Down, 10, 3);
+    pointer(P::Drag, 10, 9);
+    pointer(P::Up, 10, 9);
+    ed().Save();
+    EXPECT_EQ(ed().file(), "level-0001.png");
+    EXPECT_FALSE(ed().document().unsaved());
+    EXPECT_EQ(ed().status(), game::Localisation::GetString("EditorSaved"));
+    const std::filesystem::path saved = prefsDir / "levels" / "level-0001.png";
+    ASSERT_TRUE(std::filesystem::exists(saved));
+    key(Key::Num3);
+    key(Key::Space); // steel at the cursor, which the pointer left at (10, 9)
+    ed().Save();
+    EXPECT_EQ(ed().file(), "level-0001.png") << "the same file again";
+
+    ed().CopyCode();
+    const std::string code = engine::Application::clipboardText();
+    EXPECT_EQ(code.rfind("SB", 0), 0u) << code;
+    const game::Grid want = cells();
+    EXPECT_EQ(at(10, 9), cell::kSteel);
+    ed().Clear();
+    ed().PasteCode();
+    EXPECT_EQ(cells(), want);
+    EXPECT_EQ(ed().file(), "") << "a level from a code is a new one";
+
+    engine::Application::setClipboardText("SB1 not a level at all");
+    ed().PasteCode();
+    EXPECT_EQ(cells(), want) << "a refused code changes nothing";
+    EXPECT_NE(ed().status(), game::Localisation::GetString("EditorCodePasted"));
+
+    // The first save's file, dropped on the window.
+    ed().Clear();
+    Input::fileDropped((prefsDir / "levels" / "level-0001.png").string());
+    frames(1);
+    EXPECT_EQ(cells(), want);
+    EXPECT_EQ(ed().status(), game::Localisation::GetString("EditorFileOpened"));
+    const std::filesystem::path text = prefsDir / "note.txt";
+    std::ofstream(text) << "not a picture";
+    Input::fileDropped(text.string());
+    frames(1);
+    EXPECT_EQ(cells(), want);
+    EXPECT_EQ(ed().status(), game::Localisation::GetString(
+                                 game::editor::fileErrorTextKey(game::editor::FileError::NotPicture)));
+
+    // A draft is saved, but has no code.
+    ed().ChooseTool(Tool::Rectangle); // steel still
+    pointer(P::Down, 20, 0);
+    pointer(P::Drag, 20, 25);
+    pointer(P::Up, 20, 25);
+    ed().Save();
+    EXPECT_EQ(ed().status(), game::Localisation::GetString("EditorSavedDraft"));
+    engine::Application::setClipboardText("kept");
+    ed().CopyCode();
+    EXPECT_EQ(engine::Application::clipboardText(), "kept");
+    EXPECT_EQ(ed().status(), game::Localisation::GetString("EditorNoCodeForDraft"));
 }
 
 } // namespace
