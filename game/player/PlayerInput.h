@@ -16,7 +16,9 @@ class WeaponController;
 
 class PlayerInput : public engine::Behaviour {
 public:
-    // Announces a press with the name of the pressed button.
+    // Announces a press with the name of the pressed button. Process-wide on
+    // purpose: it holds no state of a level, only the handlers of the
+    // behaviours enabled now, which leave it with their behaviour.
     static inline engine::Event<const std::string&> OnPlayerInput;
 
     // Pressed overlays of the two fire buttons, normal and big size (set in the scene).
