@@ -300,18 +300,26 @@ BENCHMARK(BM_GameOverWorstFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The one frame after a game over in which the field is cleared (the frame
 // BM_GameOverWorstFrame finds the worst), alone, so its instructions are
-// counted exactly. Timed: that frame. Not timed: building the level, playing
-// it to the game over and the frames up to the clear, redone every iteration.
+// counted exactly, on world 3 level 35 (the level of its earlier figures) and
+// on each of the densest levels (bench/DensestLevels.h), where the field to
+// clear is largest. The player stands idle until the game is over (on 1-35
+// that takes over four minutes, hence the long limit). Timed: that frame.
+// Not timed: building the level, playing it to the game over and the frames
+// up to the clear, redone every iteration.
 static void BM_GameOverClearFrame(benchmark::State& state) {
     setUp();
-    auto toGameOver = [] {
-        auto w = openLevel("3", 35);
-        for (double t = 0; !G::match().gameOverState() && t < 240; t += 1.0 / 60) w->runFrame(1.0 / 60);
+    const std::string world = std::to_string(state.range(0));
+    const int level = static_cast<int>(state.range(1));
+    auto toGameOver = [&] {
+        auto w = openLevel(world.c_str(), level);
+        for (double t = 0; !G::match().gameOverState() && t < 1200; t += 1.0 / 60) w->runFrame(1.0 / 60);
         return w;
     };
-    // The clearing frame, found once as the one that frees the most objects:
-    // the run is the same every time.
-    static const int framesBefore = [&] {
+    // The clearing frame, found once a level as the one that frees the most
+    // objects: the run is the same every time.
+    static std::map<std::pair<int64_t, int64_t>, int> found;
+    const auto key = std::make_pair(state.range(0), state.range(1));
+    if (!found.count(key)) {
         auto w = toGameOver();
         size_t before = w->allObjects().size(), most = 0;
         int at = -1;
@@ -324,8 +332,9 @@ static void BM_GameOverClearFrame(benchmark::State& state) {
             }
             before = now;
         }
-        return at;
-    }();
+        found[key] = at;
+    }
+    const int framesBefore = found[key];
     if (framesBefore < 0) {
         state.SkipWithError("the game did not end, or its field was never cleared");
         return;
@@ -348,7 +357,14 @@ static void BM_GameOverClearFrame(benchmark::State& state) {
     }
     state.counters["objects_freed"] = static_cast<double>(freed);
 }
-BENCHMARK(BM_GameOverClearFrame)->Unit(benchmark::kMicrosecond)->Iterations(10);
+BENCHMARK(BM_GameOverClearFrame)
+    ->Apply([](benchmark::internal::Benchmark* b) {
+        b->Args({3, 35});
+        for (const bench::DenseLevel& l : bench::kDensestLevels) b->Args({l.world, l.level});
+    })
+    ->ArgNames({"world", "level"})
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(10);
 
 // The frame a second into the level in which the spawner builds the level's
 // twenty tanks (inactive until their turn), against the frame just before it

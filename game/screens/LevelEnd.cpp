@@ -133,14 +133,14 @@ engine::Sequence LevelEnd::WaitTillClearGameOver() {
     clearField();
 }
 
-// The whole field goes in this one frame (some 2,600 objects on the densest
-// level), the longest frame after a game over: about 0.5 ms there against a
-// 16.7 ms frame (bench-enemy_bench BM_GameOverClearFrame, 2.1 M instructions;
-// the engine frees the objects' memory over the next frames, 256 a frame), to
-// be kept under 2 ms. It comes as play has ended and the score screen takes
-// the field's place, where one late frame is no stutter of play; spreading
-// the clear itself over frames would only leave a half-cleared field on view
-// for longer.
+// The whole field goes in this one frame (some 1,800 objects on the densest
+// levels), the longest frame after a game over: 3.1-4.6 M instructions,
+// under 1 ms on the densest, against a 16.7 ms frame (bench-enemy_bench
+// BM_GameOverClearFrame; the engine frees the objects' memory over the next
+// frames, 256 a frame), to be kept under 2 ms. It comes as play has ended
+// and the score screen takes the field's place, where one late frame is no
+// stutter of play; spreading the clear itself over frames would only leave a
+// half-cleared field on view for longer.
 void LevelEnd::clearField() {
     engine::World& w = world();
     LevelScope::clear(w);
