@@ -233,7 +233,7 @@ void buildEditorScene(World& w) {
         {{"ToolClear", "EditorClear"}, {"ToolBack", "EditorBack"}},
         {{"ToolFromLevel", "EditorFromLevel"}, {"ToolEnemies", "EditorEnemies"}},
         {{"ToolSave", "EditorSave"}, {"ToolCopyCode", "EditorCopyCode"}},
-        {{"ToolPasteCode", "EditorPasteCode"}},
+        {{"ToolPasteCode", "EditorPasteCode"}, {"ToolPlay", "EditorPlay"}},
     };
     const float colX[2] = {-(kToolWidth + 8) / 2, (kToolWidth + 8) / 2};
     int r = 0;
@@ -271,6 +271,7 @@ void buildEditorScene(World& w) {
     button(6, 0)->onClick([ed] { if (ed) ed->Save(); });
     button(6, 1)->onClick([ed] { if (ed) ed->CopyCode(); });
     button(7, 0)->onClick([ed] { if (ed) ed->PasteCode(); });
+    button(7, 1)->onClick([ed] { if (ed) ed->Play(); });
     // Under the tools: what the last save or code did.
     UIText* status = uiLabel(w, "EditorStatus", right, "", {0, kToolTop - 8.5f * kToolPitch - 70}, {kColumnWidth, 200}, 24,
                              TextAnchor::UpperLeft);

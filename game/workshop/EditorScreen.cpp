@@ -10,11 +10,13 @@
 #include "engine/ui/FocusNavigation.h"
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIText.h"
+#include "game/editor/CustomPlay.h"
 #include "game/editor/LevelFile.h"
 #include "game/editor/ShareCode.h"
 #include "game/editor/Workshop.h"
 #include "game/localisation/Localisation.h"
 #include "game/menu/BackPress.h"
+#include "game/names/SceneId.h"
 #include "game/workshop/EditorField.h"
 
 namespace game {
@@ -40,6 +42,12 @@ void EditorScreen::attach(engine::FocusNavigation* nav) {
 
 void EditorScreen::start() {
     if (!field) engine::Log::error("EditorScreen: no field to draw on");
+    // Back from playing it: the level as it was left, with its file.
+    if (parked_) {
+        doc_ = editor::EditorDocument(parked_->level);
+        file_ = parked_->file;
+        parked_.reset();
+    }
     changed();
     focusZone();
 }
@@ -235,6 +243,18 @@ void EditorScreen::Save() {
     doc_.markSaved();
     say(Localisation::GetString(problems_.empty() ? "EditorSaved" : "EditorSavedDraft"));
     refreshLooks();
+}
+
+void EditorScreen::Play() {
+    if (!problems_.empty()) {
+        say(Localisation::GetString("EditorNoPlayForDraft"));
+        return;
+    }
+    const std::filesystem::path path = file_.empty() ? std::filesystem::path() : editor::Workshop::forPlayer().folder() / file_;
+    if (!editor::playCustomLevel(doc_.level(), path)) return; // the rules' log line; cannot be, with no problems
+    parked_ = Parked{doc_.level(), file_};
+    editor::setAfterCustomLevel([](bool) { loadScene(SceneId::Editor); });
+    loadScene(SceneId::Game);
 }
 
 void EditorScreen::CopyCode() {

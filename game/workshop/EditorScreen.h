@@ -9,6 +9,8 @@
 // edge the focus goes to the palette, past its right edge to the tool bar,
 // and there a press presses the focused button.
 #include <functional>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -73,6 +75,10 @@ public:
     // a level from the clipboard's code.
     void CopyCode();
     void PasteCode();
+    // Plays the level at once with the game's normal rules (a level with
+    // problems cannot be played); after its tally the editor opens again on
+    // it, as it was left.
+    void Play();
 
     // A new roster, a level to start from: each one undo step.
     void SetRoster(const editor::Roster& r);
@@ -108,6 +114,15 @@ private:
     void refreshLooks();
     void focusZone();
     void stepMaterial(int by);
+
+    // The level being edited while its game is played: the game scene's
+    // load destroys the editor, and the editor opened after the tally takes
+    // the level back from here. Process-wide for that one hand-over only.
+    struct Parked {
+        editor::EditorLevel level;
+        std::string file;
+    };
+    static inline std::optional<Parked> parked_;
 
     editor::EditorDocument doc_;
     std::vector<editor::LevelProblem> problems_;

@@ -95,6 +95,12 @@ TEXTS = {
                          "Le fichier du niveau est ouvert", "El archivo del nivel está abierto",
                          "Il file del livello è aperto", "O ficheiro do nível está aberto", "Soubor úrovně je otevřený",
                          "Файл рівня відкрито"],
+    "EditorPlay": ["Play", "Spielen", "Играть", "开始游戏", "Jouer", "Jugar", "Gioca", "Jogar", "Hrát", "Грати"],
+    "EditorNoPlayForDraft": ["Mend the problems first to play the level", "Erst die Fehler beheben, dann spielen",
+                             "Сначала исправьте ошибки, чтобы сыграть", "请先修正问题再游玩",
+                             "Corrigez d'abord les problèmes pour jouer", "Corrige primero los problemas para jugar",
+                             "Correggi prima i problemi per giocare", "Corrija primeiro os problemas para jogar",
+                             "Nejprve opravte chyby, pak hrajte", "Спершу виправте помилки, щоб грати"],
 }
 
 
