@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/FocusNavigation.h"
+#include "game/match/GameLevelProgress.h"
 #include "game/dumps/Dumps.h"
 #include "game/frontend/InitializeMenu.h"
 #include "game/screens/GameOver.h"
@@ -58,7 +59,7 @@ void registerInGameMenuDumpSection() {
                          {"blocks", over ? blocks(over->GameOverLoader) : 0}};
         j["highScore"] = {{"active", record && record->gameObject()->activeInHierarchy()},
                           {"blocks", record ? blocks(record->GameOverLoader) : 0}};
-        j["currScore"] = InitializeMenu::currScore;
+        j["currScore"] = GameLevelProgress::match().currScore;
         return j;
     });
 }

@@ -29,16 +29,15 @@ using G = GameLevelProgress;
 // own places, kept aside for the demonstration and put back after it.
 struct MatchState {
     Match match;
-    int32_t currCartridge, currLevelSelected, currScore;
+    int32_t currCartridge, currLevelSelected;
 
     static MatchState take() {
-        return {G::match(), CartridgeMove::currCartridge, MenuNavigate::currLevelSelected, InitializeMenu::currScore};
+        return {G::match(), CartridgeMove::currCartridge, MenuNavigate::currLevelSelected};
     }
     void putBack() const {
         G::match() = match;
         CartridgeMove::currCartridge = currCartridge;
         MenuNavigate::currLevelSelected = currLevelSelected;
-        InitializeMenu::currScore = currScore;
     }
 };
 

@@ -37,7 +37,6 @@ void show(const engine::Ref<engine::GameObject>& o, bool on) {
 } // namespace
 
 void InitializeMenu::resetToProcessStart() {
-    currScore = 0;
     fstLogged = false;
     Aspect = 0;
     aspectKnown = false;

@@ -32,10 +32,6 @@ public:
     engine::Ref<engine::GameObject> ratePrompt;
     engine::Ref<Rate> ratePanel;
 
-    // Final score of the last game (the high-score screen shows it). The
-    // game-over screen hands it on by keepGameScore(), not by a write.
-    static inline int32_t currScore = 0;
-    static void keepGameScore(int32_t score) { currScore = score; }
     // Screen width over height; see ensureAspect(). Process-wide: the
     // screen's shape is measured once a process (tests set it).
     static inline float Aspect = 0;

@@ -74,6 +74,9 @@ struct Match {
     int32_t score = 0;
     int32_t HiScore = 20000;
     int32_t gameHiScore = 0;
+    // The final score of the last game lost, which the high-score screen and
+    // the main menu show after it (gameScoreKept()).
+    int32_t currScore = 0;
     // The level's enemies: activated, still to destroy, on the field now.
     int32_t AIalreadySpawned = 0;
     int32_t aiCount = kEnemiesPerLevel;
@@ -166,6 +169,9 @@ struct Match {
     // The score leaves the match for the main menu's record: it is returned
     // and the match's is 0.
     int32_t scoreTaken();
+    // A lost game's score leaves the match (scoreTaken()) and is kept as the
+    // last game's, for the high-score screen.
+    void gameScoreKept() { currScore = scoreTaken(); }
     // A lost game leaves its world: it is kept as the last one, and the
     // match's world is the lost game's mark.
     void worldLeftAfterLoss();

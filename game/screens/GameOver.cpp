@@ -6,7 +6,6 @@
 #include "engine/prefs/PrefKeys.h"
 #include "engine/prefs/PrefStore.h"
 #include "game/ads/InterstitialAdShow.h"
-#include "game/frontend/InitializeMenu.h"
 #include "game/map/Block.h"
 #include "game/map/Loader.h"
 #include "game/match/GameLevelProgress.h"
@@ -77,7 +76,7 @@ engine::Sequence GameOver::showScore() {
 }
 
 engine::Sequence GameOver::WaitAndLoadMenu() {
-    InitializeMenu::keepGameScore(G::match().scoreTaken());
+    G::match().gameScoreKept();
     co_await engine::seconds(3.0);
     G::match().gameOverLeft();
     show(Loading, true);

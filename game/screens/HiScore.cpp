@@ -5,6 +5,7 @@
 #include "engine/render/Sprite.h"
 #include "game/frontend/InitializeMenu.h"
 #include "game/map/Loader.h"
+#include "game/match/GameLevelProgress.h"
 #include "game/screens/GameOver.h"
 
 namespace game {
@@ -19,7 +20,7 @@ void HiScore::start() {
     map = GameOver::loadPicture(loader.get(), kPicture, "high score");
     mapWidth = map.cols;
     mapHeight = map.rows;
-    if (engine::TextMesh* t = Score.get()) t->text = std::to_string(InitializeMenu::currScore);
+    if (engine::TextMesh* t = Score.get()) t->text = std::to_string(GameLevelProgress::match().currScore);
     startSequence(CreateMap());
 }
 

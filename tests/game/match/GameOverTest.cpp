@@ -26,7 +26,7 @@ protected:
         dir = std::filesystem::path(::testing::TempDir()) / ("gameover_" + std::to_string(getpid()) + "_" + std::to_string(++runs));
         std::filesystem::remove_all(dir);
         PrefStore::instance().open(dir);
-        InitializeMenu::currScore = 0;
+        G::match().currScore = 0;
         level(1, standardRows());
         // The game-over picture: two blocks in its bottom row.
         auto pic = std::vector<std::string>(3, std::string(4, '.'));
@@ -77,7 +77,7 @@ TEST_F(GameOverScreen, TheRecordTestAndTheWayToTheMenu) {
             frames(2);
             EXPECT_EQ(findAny("HighScoreScore")->getComponent<TextMesh>()->text, std::to_string(c.score));
             EXPECT_EQ(G::match().score, 0);
-            EXPECT_EQ(InitializeMenu::currScore, c.score);
+            EXPECT_EQ(G::match().currScore, c.score);
         }
         EXPECT_FALSE(findAny("HighScore")->activeSelf() && !c.record);
         seconds(4.4);
@@ -172,7 +172,7 @@ TEST_F(GameOverScreen, TheHighScorePictureIsPlacedWithItsShift) {
         build("0", 1);
         frames(2);
         InitializeMenu::Aspect = c.aspect; // computed once per process; the test sets it
-        InitializeMenu::currScore = 20001;
+        G::match().currScore = 20001;
         findAny("HighScore")->setActive(true);
         frames(2);
         HiScore* h = findAny("HighScore")->getComponent<HiScore>();
