@@ -24,7 +24,7 @@ struct ScriptEvent {
     } type;
     // Key, axis, pad button, or UI object name; empty for pointer and quit.
     std::string name;
-    float value = 0;      // axis value, -1..1
+    float value = 0;      // axis value, -1..1; for Wheel, notches (-100..100, not 0)
     float x = 0, y = 0;   // pointer position in screen pixels, top-left origin
     int pointerId = 0;    // finger id for multi-touch
     bool secondary = false; // the mouse's right button

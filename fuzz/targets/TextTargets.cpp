@@ -25,7 +25,13 @@ int inputScript(const uint8_t* data, size_t size) {
     for (const engine::ScriptEvent& e : std::get<std::vector<engine::ScriptEvent>>(result)) {
         if (!(e.time >= last) || !std::isfinite(e.time)) broken("events out of time order");
         last = e.time;
-        if (!(e.value >= -1 && e.value <= 1)) broken("an axis value outside [-1, 1]");
+        if (e.type == engine::ScriptEvent::Type::Wheel) {
+            // The wheel's value counts notches, not an axis.
+            if (!(e.value >= -100 && e.value <= 100) || e.value == 0 || e.value != std::trunc(e.value))
+                broken("a wheel turn that is no whole number of notches in -100..100, or none");
+        } else if (!(e.value >= -1 && e.value <= 1)) {
+            broken("an axis value outside [-1, 1]");
+        }
         if (!std::isfinite(e.x) || !std::isfinite(e.y)) broken("a pointer coordinate that is not finite");
         if (std::fabs(static_cast<double>(e.x)) > engine::kMaxPointerPixels ||
             std::fabs(static_cast<double>(e.y)) > engine::kMaxPointerPixels)
