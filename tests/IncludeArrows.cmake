@@ -61,11 +61,8 @@ set(game_floors
   "."                       # main.cpp
 )
 # Includes that still run upward, each with why, file and included header.
-# Each is work left: one that is mended must leave this list (a stale entry
-# fails too), and none may join it.
+# None is left; none may join (a stale entry would fail too).
 set(game_upward
-  # A wall tells a bullet from a tank by the bullet's component.
-  "game/map/Wall.cpp|game/player/BulletController.h"
 )
 
 set(game_floor_of)

@@ -7,9 +7,9 @@
 #include "game/map/CellCode.h"
 #include "game/match/LevelScope.h"
 #include "game/names/Grid.h"
+#include "game/names/ShotOwner.h"
 #include "game/match/GameLevelProgress.h"
 #include "game/names/Tags.h"
-#include "game/player/BulletController.h"
 
 namespace game {
 
@@ -64,8 +64,8 @@ void WallTrigger::onTriggerEnter(engine::Collider& other) {
         if (cleanse && --cleanse->wallsAlive == 0) cleanse->Cleanse();
         return;
     }
-    const auto* bullet = other.gameObject()->getComponent<BulletController>();
-    if (GameLevelProgress::match().playerTankLevel == 4 && bullet && bullet->playerOwner) {
+    const auto* bullet = other.gameObject()->getComponent<ShotOwner>();
+    if (GameLevelProgress::match().playerTankLevel == 4 && bullet && bullet->firedByPlayer()) {
         play(LevelScope::level().sounds.InvulbrickHitted);
         if (cleanse) cleanse->Cleanse();
         return;

@@ -2,10 +2,11 @@
 // A bullet in flight: its owner, its speed, the flight along its facing every
 // physics step and its retirement when it leaves the view.
 #include "engine/core/Behaviour.h"
+#include "game/names/ShotOwner.h"
 
 namespace game {
 
-class BulletController : public engine::Behaviour {
+class BulletController : public engine::Behaviour, public ShotOwner {
 public:
     bool AIOwner = false;      // an enemy's bullet
     float bulletSpeed = 60;    // the bullet covers bulletSpeed * 8 world units a second
@@ -21,6 +22,8 @@ public:
     // cuts a passage the tank fits through, and shallow along it.
     float across = 56;
     float along = 16; // two head-on bullets cannot step past each other
+
+    bool firedByPlayer() const override { return playerOwner; }
 
     void fixedUpdate() override;
     void onEnable() override;
