@@ -145,6 +145,21 @@ float cell(const benchmark::State& s) { return static_cast<float>(s.range(0)); }
 // median step time of each (µs) and the spread of the ratios (the rounds'
 // 10th and 90th percentiles). Timed: the blocks; not timed: the warming
 // steps and each solver's first step (its pairs built from nothing).
+// The rounds' all-pairs over grid ratios (median and the 10th and 90th
+// percentiles) and the median times of each, as the side-by-side runs report them.
+void reportRatios(benchmark::State& state, const std::vector<double>& ratios, const std::vector<double>& gridUs,
+                  const std::vector<double>& allUs) {
+    auto quantile = [](std::vector<double> v, double q) {
+        std::sort(v.begin(), v.end());
+        return v[static_cast<size_t>(q * static_cast<double>(v.size() - 1) + 0.5)];
+    };
+    state.counters["ratio"] = quantile(ratios, 0.5);
+    state.counters["ratio_p10"] = quantile(ratios, 0.1);
+    state.counters["ratio_p90"] = quantile(ratios, 0.9);
+    state.counters["grid_us"] = quantile(gridUs, 0.5);
+    state.counters["allpairs_us"] = quantile(allUs, 0.5);
+}
+
 void ratioRun(benchmark::State& state, Layout layout) {
     constexpr int kRounds = 80, kBlock = 25;
     std::vector<double> ratios, gridUs, allUs;
@@ -194,15 +209,7 @@ void ratioRun(benchmark::State& state, Layout layout) {
             }
         }
     }
-    auto quantile = [](std::vector<double> v, double q) {
-        std::sort(v.begin(), v.end());
-        return v[static_cast<size_t>(q * static_cast<double>(v.size() - 1) + 0.5)];
-    };
-    state.counters["ratio"] = quantile(ratios, 0.5);
-    state.counters["ratio_p10"] = quantile(ratios, 0.1);
-    state.counters["ratio_p90"] = quantile(ratios, 0.9);
-    state.counters["grid_us"] = quantile(gridUs, 0.5);
-    state.counters["allpairs_us"] = quantile(allUs, 0.5);
+    reportRatios(state, ratios, gridUs, allUs);
 }
 
 void BM_Packed_GridVsAllPairs(benchmark::State& s) { ratioRun(s, Layout::Packed); }
@@ -361,15 +368,7 @@ void engineRatioRun(benchmark::State& state, Layout layout) {
         }
         state.counters["compared_callbacks"] = static_cast<double>(compared);
     }
-    auto quantile = [](std::vector<double> v, double q) {
-        std::sort(v.begin(), v.end());
-        return v[static_cast<size_t>(q * static_cast<double>(v.size() - 1) + 0.5)];
-    };
-    state.counters["ratio"] = quantile(ratios, 0.5);
-    state.counters["ratio_p10"] = quantile(ratios, 0.1);
-    state.counters["ratio_p90"] = quantile(ratios, 0.9);
-    state.counters["grid_us"] = quantile(gridUs, 0.5);
-    state.counters["allpairs_us"] = quantile(allUs, 0.5);
+    reportRatios(state, ratios, gridUs, allUs);
 }
 
 void BM_PackedEngine_GridVsAllPairs(benchmark::State& s) { engineRatioRun(s, Layout::Packed); }
